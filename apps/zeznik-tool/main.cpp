@@ -1,0 +1,58 @@
+// zeznik-tool: runs the program's cores from the command line, for tests, content
+// authors and batch use.
+#include <exception>
+#include <iostream>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "Errors.h"
+#include "ToolSupport.h"
+
+namespace {
+
+constexpr const char* kUsage =
+    "usage: zeznik-tool SUBCOMMAND [ARGS]\n"
+    "  eval [--set NAME=TEXT] [--num NAME=NUMBER] EXPR   value of the expression and its kind\n"
+    "  cond [values] COND                                1 (holds) or 2 (does not)\n"
+    "  round [values] EXPR                               the expression rounded to 2 decimals\n"
+    "  pak create OUT VERSION FILE...                    build a pack archive\n"
+    "  pak list PAK                                      name, offset and size of each entry\n"
+    "  pak extract PAK DIR                               unpack every entry into DIR\n"
+    "  scramble | unscramble                             standard input to standard output, line by line\n";
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    using namespace zeznik::tool;
+    const std::map<std::string, Command> commands = {
+        {"eval", EvalCommand},   {"cond", CondCommand},         {"round", RoundCommand},
+        {"pak", PakCommand},     {"scramble", ScrambleCommand}, {"unscramble", UnscrambleCommand},
+    };
+    if (argc < 2) {
+        std::cerr << kUsage;
+        return kExitUsage;
+    }
+    const std::string name = argv[1];
+    if (name == "--help" || name == "-h" || name == "help") {
+        std::cout << kUsage;
+        return kExitOk;
+    }
+    const auto command = commands.find(name);
+    if (command == commands.end()) {
+        std::cerr << "zeznik-tool: unknown subcommand '" << name << "'\n" << kUsage;
+        return kExitUsage;
+    }
+    try {
+        return command->second(std::vector<std::string>(argv + 2, argv + argc));
+    } catch (const UsageError& error) {
+        std::cerr << "zeznik-tool " << name << ": " << error.what() << '\n' << kUsage;
+        return kExitUsage;
+    } catch (const zeznik::EngineError& error) {
+        std::cerr << "zeznik-tool " << name << ": " << ConsoleText(error.what()) << '\n';
+        return kExitFailed;
+    } catch (const std::exception& error) {
+        std::cerr << "zeznik-tool " << name << ": " << error.what() << '\n';
+        return kExitFailed;
+    }
+}

@@ -1,0 +1,106 @@
+// TParser: the script engine. Holds the script store, the patterns archive and the
+// VariableTable, and evaluates expressions and conditions over the named values.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "AssocArray.h"
+#include "SplitLib.h"
+#include "Value.h"
+#include "Variables.h"
+
+namespace zeznik {
+
+// Progress codes of a load, as the main window maps them to its command message.
+enum ProgressCode : int {
+    kProgressStart = 200,
+    kProgressCount = 201,
+    kProgressEntry = 202,
+    kProgressEnd = 203,
+};
+
+// Called after each progress step with the code and its argument; the window
+// side also lets pending events run there.
+using ProgressCallback = std::function<void(int code, std::int64_t argument)>;
+
+class TParser {
+public:
+    // programFolder: the folder holding Dane/, Wzorce/ and the archives (engine
+    // text, '/' separators); a trailing '/' is added when missing.
+    explicit TParser(std::string programFolder = {});
+    TParser(const TParser&) = delete;
+    TParser& operator=(const TParser&) = delete;
+
+    void SetProgramFolder(std::string programFolder);
+    const std::string& ProgramFolder() const { return programFolder_; }
+    // programFolder + "Dane/" + name + ".pit"
+    std::string ScriptPath(std::string_view name) const;
+
+    void SetProgressCallback(ProgressCallback callback) { progress_ = std::move(callback); }
+
+    // --- script store and loading ---
+
+    // Fills the store from scripts.pak, or from the .pit files of Dane/ when there
+    // is no archive. Errors of a damaged archive propagate (FileError).
+    void LoadScriptStore();
+    // Reads patterns.pak whole into memory, replacing any earlier copy.
+    void LoadPatterns();
+    // The plain lines of a script file: the store first, the disk second, then
+    // unscrambled when the first line is the scramble marker.
+    StringArray ReadScriptLines(std::string_view path) const;
+    // ReadScriptLines joined, every line followed by CR LF.
+    std::string GetScriptText(std::string_view path) const;
+    // The store key of a path: folder unchanged, file name upper-cased (a-z only).
+    static std::string StoreKey(std::string_view path);
+
+    const TAssocArray& ScriptStore() const { return store_; }
+    // The whole patterns.pak, or nothing when there was none.
+    const std::optional<std::string>& Patterns() const { return patterns_; }
+
+    // --- named values ---
+
+    VariableTable& Variables() { return variables_; }
+    const VariableTable& Variables() const { return variables_; }
+    int IndexOfName(std::string_view name, bool create) { return variables_.IndexOfName(name, create); }
+    void SetValue(std::string_view name, Value value) { variables_.SetValue(name, std::move(value)); }
+    Value GetValue(std::string_view name) const { return variables_.GetValue(name); }
+    Value GetValueOrEmpty(std::string_view name) const { return variables_.GetValueOrEmpty(name); }
+
+    // --- evaluation (errors are EngineError subclasses and end the evaluation) ---
+
+    // One token as a value: quoted text, a named value, TRUE/FALSE, a number or a percentage.
+    Value ReadOperand(std::string_view token) const;
+    // Space-separated tokens applied strictly left to right; the result is currency.
+    Value EvaluateFlat(std::string_view expression) const;
+    // Parenthesised parts first (innermost, last first), then EvaluateFlat.
+    Value Evaluate(std::string_view expression) const;
+    // Evaluate rounded to 2 decimals the way page fields round (see the source).
+    double EvaluateRounded(std::string_view expression) const;
+    // 1 when the condition holds, 2 when not.
+    int EvaluateCondition(std::string_view condition) const;
+    // One comparison (=, <>, <, >) or logical pair (&, ^).
+    bool CompareOnce(std::string_view comparison) const;
+
+private:
+    void Report(int code, std::int64_t argument) const;
+
+    std::string programFolder_;
+    TAssocArray store_;
+    std::optional<std::string> patterns_;
+    VariableTable variables_;
+    ProgressCallback progress_;
+};
+
+// Puts spaces around + - * / so that they become separate tokens; a backslash
+// before an operator keeps it unspaced (the backslash is removed).
+void SpaceOperators(std::string& text);
+
+// Rounds to n decimal places (negative n: tens, hundreds ...), halves away from
+// zero. DivisionError for n of 5 or more.
+Currency RoundCurrency(int n, Currency value);
+
+}  // namespace zeznik

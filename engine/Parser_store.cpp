@@ -1,0 +1,89 @@
+// TParser: filling the script store, reading the patterns archive, reading scripts.
+#include <filesystem>
+#include <system_error>
+
+#include "Biblioteka.h"
+#include "Errors.h"
+#include "PackArchive.h"
+#include "Parser.h"
+#include "TextFile.h"
+
+namespace zeznik {
+
+namespace {
+
+// The lists of tax offices and organisations are read and written on disk only.
+bool IsStoredScriptName(const std::string& name) {
+    return name.find(".pit") != std::string::npos && name != "opp.pit" && name != "us.pit";
+}
+
+}  // namespace
+
+std::string TParser::StoreKey(std::string_view path) {
+    const std::size_t slash = path.find_last_of("/\\");
+    const std::size_t nameStart = slash == std::string_view::npos ? 0 : slash + 1;
+    std::string key(path.substr(0, nameStart));
+    key.append(AsciiUpper(path.substr(nameStart)));
+    return key;
+}
+
+void TParser::LoadScriptStore() {
+    store_.Clear();
+    const std::string danePrefix = programFolder_ + "Dane/";
+    const auto archivePath = LocateFile(programFolder_ + "scripts.pak");
+    if (!archivePath) {
+        std::error_code ec;
+        std::filesystem::directory_iterator it(NativePath(danePrefix), ec);
+        if (ec) return;
+        for (const auto& entry : it) {
+            if (!entry.is_regular_file(ec)) continue;
+            const std::string name = EngineName(entry.path().filename());
+            if (!IsStoredScriptName(name)) continue;
+            store_.Put(danePrefix + AsciiUpper(name), Value::Text(JoinLines(SplitLines(ReadWholeFile(entry.path())))));
+        }
+        return;
+    }
+
+    Report(kProgressStart, 0);
+    const FileSource archive(*archivePath);
+    if (const auto directory = ReadPackDirectory(archive)) {
+        Report(kProgressCount, static_cast<std::int64_t>(directory->entries.size()));
+        std::int64_t index = 0;
+        for (const PackEntry& entry : directory->entries) {
+            Report(kProgressEntry, ++index);
+            store_.Put(danePrefix + AsciiUpper(entry.name),
+                       Value::Text(JoinLines(SplitLines(ReadPackEntry(archive, entry)))));
+        }
+    }
+    Report(kProgressEnd, 0);
+}
+
+void TParser::LoadPatterns() {
+    patterns_.reset();
+    const auto archivePath = LocateFile(programFolder_ + "patterns.pak");
+    if (!archivePath) return;
+    Report(kProgressStart, 0);
+    Report(kProgressCount, 2);
+    Report(kProgressEntry, 1);
+    patterns_ = ReadWholeFile(*archivePath);
+    Report(kProgressEnd, 0);
+}
+
+StringArray TParser::ReadScriptLines(std::string_view path) const {
+    StringArray lines;
+    if (const Value* stored = store_.Find(StoreKey(path)); stored != nullptr && stored->AsText() != nullptr) {
+        lines = SplitLines(*stored->AsText());
+    } else {
+        lines = SplitLines(ReadWholeFile(path));
+    }
+    if (lines.empty()) throw IndexError("List index out of bounds (0)");
+    if (TrimView(lines.front()) == kScrambleMarker) {
+        lines.erase(lines.begin());
+        for (std::string& line : lines) line = UnscrambleText(kScramblerKey, line);
+    }
+    return lines;
+}
+
+std::string TParser::GetScriptText(std::string_view path) const { return JoinLines(ReadScriptLines(path)); }
+
+}  // namespace zeznik
