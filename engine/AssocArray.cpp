@@ -57,7 +57,8 @@ void TAssocArray::Remove(std::string_view key) {
 void TAssocArray::Clear() {
     index_.clear();
     // Unlink one by one so that a long list is not destroyed recursively.
-    while (first_) first_ = std::move(first_->next);
+    while (first_)
+        first_ = std::move(first_->next);
     last_ = nullptr;
 }
 

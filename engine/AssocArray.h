@@ -32,7 +32,8 @@ public:
     // Visits the entries in order: visit(key, value).
     template <typename Visit>
     void ForEach(Visit visit) const {
-        for (const TAssocItem* item = first_.get(); item != nullptr; item = item->next.get()) visit(item->key, item->value);
+        for (const TAssocItem* item = first_.get(); item != nullptr; item = item->next.get())
+            visit(item->key, item->value);
     }
     // The key of the last entry (empty when the map is empty); the list's tail.
     const std::string* LastKey() const { return last_ ? &last_->key : nullptr; }

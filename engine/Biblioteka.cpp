@@ -28,11 +28,13 @@ std::size_t WalkWords(std::string_view text, const CharSet& delimiters, Found fo
     std::size_t count = 0;
     std::size_t i = 0;
     while (i < text.size()) {
-        while (i < text.size() && delimiters.Contains(text[i])) ++i;
+        while (i < text.size() && delimiters.Contains(text[i]))
+            ++i;
         if (i >= text.size()) break;
         ++count;
         if (found(i, count)) return count;
-        while (i < text.size() && !delimiters.Contains(text[i])) ++i;
+        while (i < text.size() && !delimiters.Contains(text[i]))
+            ++i;
     }
     return count;
 }
@@ -58,7 +60,8 @@ WordAt ExtractWordN(std::size_t n, std::string_view text, const CharSet& delimit
     result.position = WordStart(n, text, delimiters);
     if (result.position == 0) return result;
     std::size_t end = result.position - 1;
-    while (end < text.size() && !delimiters.Contains(text[end])) ++end;
+    while (end < text.size() && !delimiters.Contains(text[end]))
+        ++end;
     result.word.assign(text.substr(result.position - 1, end - (result.position - 1)));
     return result;
 }
@@ -67,7 +70,8 @@ std::string ExtractWordAt(std::string_view text, std::size_t& position, const Ch
     if (position == 0) position = 1;
     std::size_t i = position - 1;
     const std::size_t start = i;
-    while (i < text.size() && !delimiters.Contains(text[i])) ++i;
+    while (i < text.size() && !delimiters.Contains(text[i]))
+        ++i;
     std::string word(start < text.size() ? text.substr(start, i - start) : std::string_view());
     position = i < text.size() ? i + 2 : text.size() + 1;
     return word;
@@ -132,8 +136,10 @@ std::string UnscrambleText(std::string_view key, std::string_view scrambled) {
 std::string_view TrimView(std::string_view text) {
     std::size_t begin = 0;
     std::size_t end = text.size();
-    while (begin < end && static_cast<unsigned char>(text[begin]) <= 32) ++begin;
-    while (end > begin && static_cast<unsigned char>(text[end - 1]) <= 32) --end;
+    while (begin < end && static_cast<unsigned char>(text[begin]) <= 32)
+        ++begin;
+    while (end > begin && static_cast<unsigned char>(text[end - 1]) <= 32)
+        --end;
     return text.substr(begin, end - begin);
 }
 

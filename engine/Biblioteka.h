@@ -13,7 +13,8 @@ class CharSet {
 public:
     CharSet() = default;
     explicit CharSet(std::string_view members) {
-        for (const char c : members) bits_.set(static_cast<unsigned char>(c));
+        for (const char c : members)
+            bits_.set(static_cast<unsigned char>(c));
     }
     bool Contains(char c) const { return bits_.test(static_cast<unsigned char>(c)); }
 

@@ -86,7 +86,8 @@ constexpr std::array<CodePageRow, 256> kTable{{
 const std::unordered_map<std::uint32_t, char>& ReverseTable() {
     static const std::unordered_map<std::uint32_t, char> reverse = [] {
         std::unordered_map<std::uint32_t, char> map;
-        for (std::size_t b = 0; b < kTable.size(); ++b) map.emplace(kTable[b].unicode, static_cast<char>(b));
+        for (std::size_t b = 0; b < kTable.size(); ++b)
+            map.emplace(kTable[b].unicode, static_cast<char>(b));
         return map;
     }();
     return reverse;
@@ -147,7 +148,8 @@ std::uint32_t DecodeUtf8(std::string_view text, std::size_t& i) {
 std::string Cp1250ToUtf8(std::string_view text) {
     std::string out;
     out.reserve(text.size() + text.size() / 4);
-    for (const char c : text) AppendUtf8(out, kTable[static_cast<unsigned char>(c)].unicode);
+    for (const char c : text)
+        AppendUtf8(out, kTable[static_cast<unsigned char>(c)].unicode);
     return out;
 }
 
@@ -169,13 +171,15 @@ char LowerChar(char c) { return static_cast<char>(kTable[static_cast<unsigned ch
 
 std::string PolishUpper(std::string_view text) {
     std::string out(text);
-    for (char& c : out) c = UpperChar(c);
+    for (char& c : out)
+        c = UpperChar(c);
     return out;
 }
 
 std::string PolishLower(std::string_view text) {
     std::string out(text);
-    for (char& c : out) c = LowerChar(c);
+    for (char& c : out)
+        c = LowerChar(c);
     return out;
 }
 

@@ -16,13 +16,15 @@ constexpr char kMagic[4] = {3, 'P', 'A', 'K'};
 
 std::int64_t ReadInt(const char* p, std::size_t bytes) {
     std::uint64_t value = 0;
-    for (std::size_t i = 0; i < bytes; ++i) value |= static_cast<std::uint64_t>(static_cast<unsigned char>(p[i])) << (8 * i);
+    for (std::size_t i = 0; i < bytes; ++i)
+        value |= static_cast<std::uint64_t>(static_cast<unsigned char>(p[i])) << (8 * i);
     if (bytes == 4) return static_cast<std::int32_t>(static_cast<std::uint32_t>(value));
     return static_cast<std::int64_t>(value);
 }
 
 void WriteInt(std::string& out, std::uint64_t value, std::size_t bytes) {
-    for (std::size_t i = 0; i < bytes; ++i) out.push_back(static_cast<char>((value >> (8 * i)) & 0xFF));
+    for (std::size_t i = 0; i < bytes; ++i)
+        out.push_back(static_cast<char>((value >> (8 * i)) & 0xFF));
 }
 
 [[noreturn]] void ThrowReadError() { throw FileError("Stream read error: the archive ends before its data"); }
@@ -112,7 +114,8 @@ std::string BuildPack(std::int32_t version, const std::vector<std::pair<std::str
         out.append(record);
         offset += data.size();
     }
-    for (const auto& file : files) out.append(file.second);
+    for (const auto& file : files)
+        out.append(file.second);
     return out;
 }
 

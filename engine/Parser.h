@@ -27,6 +27,10 @@ enum ProgressCode : int {
 // side also lets pending events run there.
 using ProgressCallback = std::function<void(int code, std::int64_t argument)>;
 
+// Receives the "name = value" lines of the whole table after every statement a
+// block runs, for a script author's debugging list.
+using DebugListCallback = std::function<void(const StringArray& lines)>;
+
 class TParser {
 public:
     // programFolder: the folder holding Dane/, Wzorce/ and the archives (engine
@@ -61,6 +65,31 @@ public:
     // The whole patterns.pak, or nothing when there was none.
     const std::optional<std::string>& Patterns() const { return patterns_; }
 
+    // --- statement blocks ---
+
+    // Runs the lines as a statement block. An error ends the block at the failing
+    // line: earlier assignments stay and the error reaches the caller.
+    void RunScript(const StringArray& lines, const DebugListCallback& debugList = {});
+    // ReadScriptLines, then RunScript.
+    void RunScriptFile(std::string_view path, const DebugListCallback& debugList = {});
+    // True when a SPECIAL statement named the word (letter case ignored).
+    bool IsSpecial(std::string_view word) const;
+    const StringArray& SpecialList() const { return special_; }
+    // One "name = value" line per named value, in table order.
+    StringArray ShowVariables() const;
+
+    // --- declaration files ---
+
+    // Writes the whole table as a declaration file: the header line, the step
+    // count, then name and value lines, all but the header scrambled. The previous
+    // file is replaced only once the new one is complete on the disk.
+    void SaveVariables(std::string_view path, int step, std::string_view header) const;
+    // Replaces the table by the file's pairs (every value as text) and returns the
+    // step count; -2 when the file's header line is not empty but the expected one
+    // is, -1 when they differ otherwise. A damaged file raises an EngineError and
+    // leaves the table as it was.
+    int LoadVariables(std::string_view path, std::string_view header);
+
     // --- named values ---
 
     VariableTable& Variables() { return variables_; }
@@ -87,11 +116,15 @@ public:
 
 private:
     void Report(int code, std::int64_t argument) const;
+    void RunSet(const StringArray& words);
+    void RunSums(const StringArray& words);
+    void RunGetFile(const StringArray& words);
 
     std::string programFolder_;
     TAssocArray store_;
     std::optional<std::string> patterns_;
     VariableTable variables_;
+    StringArray special_;
     ProgressCallback progress_;
 };
 

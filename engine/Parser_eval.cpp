@@ -37,9 +37,15 @@ double Apply(char op, double acc, double operand) {
     const long double b = operand;
     long double result = 0;
     switch (op) {
-        case '+': result = a + b; break;
-        case '-': result = a - b; break;
-        case '*': result = a * b; break;
+        case '+':
+            result = a + b;
+            break;
+        case '-':
+            result = a - b;
+            break;
+        case '*':
+            result = a * b;
+            break;
         default:
             if (operand == 0.0) throw DivisionError("Floating point division by zero");
             result = a / b;
@@ -162,7 +168,8 @@ bool TParser::CompareOnce(std::string_view comparison) const {
     const std::string rawLeft = ExtractWordAt(comparison, position, kComparisonChars);
     if (rawLeft.empty()) return false;  // empty, or starts with an operator character
     std::size_t opEnd = rawLeft.size();
-    while (opEnd < comparison.size() && kComparisonChars.Contains(comparison[opEnd])) ++opEnd;
+    while (opEnd < comparison.size() && kComparisonChars.Contains(comparison[opEnd]))
+        ++opEnd;
     const std::string_view op = comparison.substr(rawLeft.size(), opEnd - rawLeft.size());
     const std::string left = Trim(rawLeft);
     const std::string right = Trim(comparison.substr(opEnd, 255));
@@ -215,7 +222,8 @@ Currency RoundCurrency(int n, Currency value) {
     if (n >= 5) throw DivisionError("Division by zero");
     if (n <= -15) throw InvalidOperationError("Invalid floating point operation");
     std::int64_t unit = 1;
-    for (int i = 0; i < 4 - n; ++i) unit *= 10;
+    for (int i = 0; i < 4 - n; ++i)
+        unit *= 10;
     const std::int64_t c = value.ticks;
     std::int64_t q = c / unit;
     const std::int64_t r = c % unit;

@@ -39,7 +39,7 @@ void TParser::LoadScriptStore() {
             if (!entry.is_regular_file(ec)) continue;
             const std::string name = EngineName(entry.path().filename());
             if (!IsStoredScriptName(name)) continue;
-            store_.Put(danePrefix + AsciiUpper(name), Value::Text(JoinLines(SplitLines(ReadWholeFile(entry.path())))));
+            store_.Put(danePrefix + AsciiUpper(name), Value::Text(JoinLines(SplitLines(ReadNativeFile(entry.path())))));
         }
         return;
     }
@@ -65,7 +65,7 @@ void TParser::LoadPatterns() {
     Report(kProgressStart, 0);
     Report(kProgressCount, 2);
     Report(kProgressEntry, 1);
-    patterns_ = ReadWholeFile(*archivePath);
+    patterns_ = ReadNativeFile(*archivePath);
     Report(kProgressEnd, 0);
 }
 
@@ -79,7 +79,8 @@ StringArray TParser::ReadScriptLines(std::string_view path) const {
     if (lines.empty()) throw IndexError("List index out of bounds (0)");
     if (TrimView(lines.front()) == kScrambleMarker) {
         lines.erase(lines.begin());
-        for (std::string& line : lines) line = UnscrambleText(kScramblerKey, line);
+        for (std::string& line : lines)
+            line = UnscrambleText(kScramblerKey, line);
     }
     return lines;
 }

@@ -33,9 +33,7 @@ std::size_t NthPos(std::string_view c, std::string_view text, std::size_t n) {
     return 0;
 }
 
-std::string TextBefore(std::string_view text, char c) {
-    return std::string(text.substr(0, text.find(c)));
-}
+std::string TextBefore(std::string_view text, char c) { return std::string(text.substr(0, text.find(c))); }
 
 std::string CutField(std::string& text, char c) {
     const std::size_t at = text.find(c);

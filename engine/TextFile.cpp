@@ -2,10 +2,19 @@
 #include "TextFile.h"
 
 #include <fstream>
+#include <random>
 #include <system_error>
 
 #include "CodePage.h"
 #include "Errors.h"
+
+#if defined(_WIN32)
+#include <fcntl.h>
+#include <io.h>
+#else
+#include <fcntl.h>
+#include <unistd.h>
+#endif
 
 namespace zeznik {
 
@@ -30,7 +39,8 @@ StringArray SplitLines(std::string_view text) {
 
 std::string JoinLines(const StringArray& lines) {
     std::size_t total = 0;
-    for (const auto& line : lines) total += line.size() + 2;
+    for (const auto& line : lines)
+        total += line.size() + 2;
     std::string text;
     text.reserve(total);
     for (const auto& line : lines) {
@@ -67,7 +77,7 @@ std::optional<std::filesystem::path> LocateFile(std::string_view enginePath) {
 
 bool FileExists(std::string_view enginePath) { return LocateFile(enginePath).has_value(); }
 
-std::string ReadWholeFile(const std::filesystem::path& path) {
+std::string ReadNativeFile(const std::filesystem::path& path) {
     std::ifstream in(path, std::ios::binary | std::ios::ate);
     if (!in) throw FileError("Cannot open file \"" + EngineName(path) + "\"");
     const std::streamoff size = in.tellg();
@@ -84,7 +94,7 @@ std::string ReadWholeFile(const std::filesystem::path& path) {
 std::string ReadWholeFile(std::string_view enginePath) {
     const auto located = LocateFile(enginePath);
     if (!located) throw FileError("Cannot open file \"" + std::string(enginePath) + "\". No such file or directory");
-    return ReadWholeFile(*located);
+    return ReadNativeFile(*located);
 }
 
 void WriteWholeFile(const std::filesystem::path& path, std::string_view bytes) {
@@ -93,6 +103,65 @@ void WriteWholeFile(const std::filesystem::path& path, std::string_view bytes) {
     out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
     out.close();
     if (!out) throw FileError("Cannot write file \"" + EngineName(path) + "\"");
+}
+
+namespace {
+
+// Flushes what the system holds of the file (or folder) to the disk.
+bool SyncToDisk(const std::filesystem::path& path, bool isFolder) {
+#if defined(_WIN32)
+    if (isFolder) return true;  // folder entries are written through on this system
+    const int fd = _wopen(path.c_str(), _O_RDWR | _O_BINARY);
+    if (fd < 0) return false;
+    const bool ok = _commit(fd) == 0;
+    _close(fd);
+    return ok;
+#else
+    const int fd = ::open(path.c_str(), isFolder ? O_RDONLY | O_DIRECTORY : O_RDONLY);
+    if (fd < 0) return isFolder;  // a folder that cannot be opened for syncing is not an error
+    const bool ok = ::fsync(fd) == 0 || isFolder;
+    ::close(fd);
+    return ok;
+#endif
+}
+
+std::filesystem::path TemporarySibling(const std::filesystem::path& target) {
+    static constexpr char kHex[] = "0123456789abcdef";
+    std::random_device random;
+    std::string suffix = ".tmp-";
+    for (int i = 0; i < 8; ++i)
+        suffix.push_back(kHex[random() % 16]);
+    std::filesystem::path temporary = target;
+    temporary += suffix;
+    return temporary;
+}
+
+}  // namespace
+
+void WriteFileAtomically(std::string_view enginePath, std::string_view bytes) {
+    const std::filesystem::path target = NativePath(enginePath);
+    const std::filesystem::path temporary = TemporarySibling(target);
+    std::error_code ec;
+    try {
+        WriteWholeFile(temporary, bytes);
+        if (!SyncToDisk(temporary, false)) throw FileError("Cannot flush file \"" + std::string(enginePath) + "\"");
+        std::filesystem::rename(temporary, target, ec);
+        if (ec) throw FileError("Cannot replace file \"" + std::string(enginePath) + "\": " + ec.message());
+    } catch (...) {
+        std::filesystem::remove(temporary, ec);
+        throw;
+    }
+    const std::filesystem::path folder = target.has_parent_path() ? target.parent_path() : std::filesystem::path(".");
+    SyncToDisk(folder, true);
+}
+
+void RemoveFileIfPresent(std::string_view enginePath) {
+    std::error_code ec;
+    const std::filesystem::path path = NativePath(enginePath);
+    if (!std::filesystem::exists(path, ec)) return;
+    if (!std::filesystem::remove(path, ec) && ec) {
+        throw FileError("Cannot delete file \"" + std::string(enginePath) + "\": " + ec.message());
+    }
 }
 
 }  // namespace zeznik

@@ -28,8 +28,17 @@ bool FileExists(std::string_view enginePath);
 
 // The whole file as bytes; FileError when it cannot be opened or read.
 std::string ReadWholeFile(std::string_view enginePath);
-std::string ReadWholeFile(const std::filesystem::path& path);
+std::string ReadNativeFile(const std::filesystem::path& path);
 // Writes the bytes, replacing the file; FileError on failure.
 void WriteWholeFile(const std::filesystem::path& path, std::string_view bytes);
+
+// Replaces the file so that a crash or a failed write never leaves it half
+// written: the bytes go to a temporary file in the same folder, are flushed to
+// the disk, and the temporary file then takes the target's name in one rename.
+// On failure the previous file is untouched and FileError is raised.
+void WriteFileAtomically(std::string_view enginePath, std::string_view bytes);
+
+// Removes the file if it exists; FileError when it exists and cannot be removed.
+void RemoveFileIfPresent(std::string_view enginePath);
 
 }  // namespace zeznik

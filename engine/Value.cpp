@@ -3,6 +3,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 
 #include "Biblioteka.h"
@@ -18,33 +19,48 @@ bool Value::IsEmpty() const {
 
 std::string Value::ToText() const {
     switch (kind()) {
-        case Kind::Unassigned: return {};
-        case Kind::Text: return *AsText();
-        case Kind::Int: return std::to_string(AsInt());
-        case Kind::Double: return FormatGeneral(AsDouble());
-        case Kind::Currency: return FormatCurrency(AsCurrency());
+        case Kind::Unassigned:
+            return {};
+        case Kind::Text:
+            return *AsText();
+        case Kind::Int:
+            return std::to_string(AsInt());
+        case Kind::Double:
+            return FormatGeneral(AsDouble());
+        case Kind::Currency:
+            return FormatCurrency(AsCurrency());
     }
     return {};
 }
 
 double Value::ToDouble() const {
     switch (kind()) {
-        case Kind::Unassigned: return 0.0;
-        case Kind::Text: return TextToNumber(*AsText());
-        case Kind::Int: return AsInt();
-        case Kind::Double: return AsDouble();
-        case Kind::Currency: return CurrencyToDouble(AsCurrency());
+        case Kind::Unassigned:
+            return 0.0;
+        case Kind::Text:
+            return TextToNumber(*AsText());
+        case Kind::Int:
+            return AsInt();
+        case Kind::Double:
+            return AsDouble();
+        case Kind::Currency:
+            return CurrencyToDouble(AsCurrency());
     }
     return 0.0;
 }
 
 std::string_view KindName(Value::Kind kind) {
     switch (kind) {
-        case Value::Kind::Unassigned: return "unassigned";
-        case Value::Kind::Text: return "text";
-        case Value::Kind::Int: return "int";
-        case Value::Kind::Double: return "double";
-        case Value::Kind::Currency: return "currency";
+        case Value::Kind::Unassigned:
+            return "unassigned";
+        case Value::Kind::Text:
+            return "text";
+        case Value::Kind::Int:
+            return "int";
+        case Value::Kind::Double:
+            return "double";
+        case Value::Kind::Currency:
+            return "currency";
     }
     return "unassigned";
 }
@@ -64,7 +80,8 @@ std::string FormatGeneral(double value) {
     digits.push_back(text[0]);
     digits.append(text.substr(2, e - 2));
     int exponent = std::atoi(std::string(text.substr(e + 1)).c_str());
-    while (digits.size() > 1 && digits.back() == '0') digits.pop_back();
+    while (digits.size() > 1 && digits.back() == '0')
+        digits.pop_back();
 
     std::string out = negative ? "-" : "";
     if (exponent >= 15 || exponent < -5) {
@@ -104,7 +121,8 @@ std::string FormatCurrency(Currency value) {
     if (fraction != 0) {
         std::string decimals = std::to_string(fraction);
         decimals.insert(0, 4 - decimals.size(), '0');
-        while (decimals.back() == '0') decimals.pop_back();
+        while (decimals.back() == '0')
+            decimals.pop_back();
         out.push_back(',');
         out.append(decimals);
     }
@@ -114,8 +132,10 @@ std::string FormatCurrency(Currency value) {
 std::optional<double> ParseNumber(std::string_view text) {
     std::size_t i = 0;
     std::size_t end = text.size();
-    while (i < end && text[i] == ' ') ++i;
-    while (end > i && text[end - 1] == ' ') --end;
+    while (i < end && text[i] == ' ')
+        ++i;
+    while (end > i && text[end - 1] == ' ')
+        --end;
     std::string normal;
     normal.reserve(end - i + 4);
     if (i < end && (text[i] == '+' || text[i] == '-')) {
@@ -149,7 +169,8 @@ std::optional<double> ParseNumber(std::string_view text) {
         }
         if (!isDigit(i)) return std::nullopt;
         const std::size_t expStart = normal.size();
-        while (isDigit(i)) normal.push_back(text[i++]);
+        while (isDigit(i))
+            normal.push_back(text[i++]);
         // A long exponent only matters as "huge"; keep the digits short for the estimate.
         const std::string expDigits = normal.substr(expStart, 6);
         exponent = std::atoll(expDigits.c_str());
@@ -171,6 +192,24 @@ std::optional<double> ParseNumber(std::string_view text) {
 double TextToNumber(std::string_view text) {
     if (const auto number = ParseNumber(text)) return *number;
     throw ConversionError("'" + std::string(text) + "' is not a valid floating point value");
+}
+
+std::int32_t TextToInteger(std::string_view text) {
+    std::size_t i = 0;
+    while (i < text.size() && text[i] == ' ')
+        ++i;
+    bool negative = false;
+    if (i < text.size() && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
+    std::int64_t value = 0;
+    const std::size_t digitsStart = i;
+    while (i < text.size() && text[i] >= '0' && text[i] <= '9' && value <= INT32_MAX + 1LL) {
+        value = value * 10 + (text[i++] - '0');
+    }
+    if (negative) value = -value;
+    if (i == digitsStart || i != text.size() || value > INT32_MAX || value < INT32_MIN) {
+        throw ConversionError("'" + std::string(text) + "' is not a valid integer value");
+    }
+    return static_cast<std::int32_t>(value);
 }
 
 std::int64_t RoundHalfEven(long double value) {
@@ -199,13 +238,16 @@ int CompareValues(const Value& left, const Value& right) {
         const std::string a = left.ToText();
         const std::string b = right.ToText();
         // Byte order by character code: compare as unsigned bytes.
-        const auto ua = std::basic_string_view<unsigned char>(reinterpret_cast<const unsigned char*>(a.data()), a.size());
-        const auto ub = std::basic_string_view<unsigned char>(reinterpret_cast<const unsigned char*>(b.data()), b.size());
+        const auto ua =
+            std::basic_string_view<unsigned char>(reinterpret_cast<const unsigned char*>(a.data()), a.size());
+        const auto ub =
+            std::basic_string_view<unsigned char>(reinterpret_cast<const unsigned char*>(b.data()), b.size());
         const int c = ua.compare(ub);
         return c < 0 ? -1 : (c > 0 ? 1 : 0);
     }
-    const long double a =
-        left.kind() == Value::Kind::Currency ? static_cast<long double>(left.AsCurrency().ticks) / kCurrencyScale : left.ToDouble();
+    const long double a = left.kind() == Value::Kind::Currency
+                              ? static_cast<long double>(left.AsCurrency().ticks) / kCurrencyScale
+                              : left.ToDouble();
     const long double b = right.kind() == Value::Kind::Currency
                               ? static_cast<long double>(right.AsCurrency().ticks) / kCurrencyScale
                               : right.ToDouble();

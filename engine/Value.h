@@ -68,6 +68,10 @@ std::optional<double> ParseNumber(std::string_view text);
 // As ParseNumber, but a text that is no number raises ConversionError.
 double TextToNumber(std::string_view text);
 
+// Reads a decimal integer (leading spaces and a sign allowed) that fits 32 bits;
+// ConversionError otherwise.
+std::int32_t TextToInteger(std::string_view text);
+
 // Rounds to the nearest integer, halves to even; InvalidOperationError when the
 // result does not fit 64 bits or the argument is not finite.
 std::int64_t RoundHalfEven(long double value);

@@ -24,6 +24,8 @@ public:
     // absent name is appended unassigned.
     int IndexOfName(std::string_view name, bool create);
     void SetValue(std::string_view name, Value value);
+    // Stores a value at an index that IndexOfName gave.
+    void SetAt(std::size_t index, Value value) { entries_.at(index).value = std::move(value); }
     // The integer 0 when the name is absent.
     Value GetValue(std::string_view name) const;
     // The empty text when the name is absent.

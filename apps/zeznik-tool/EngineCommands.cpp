@@ -47,7 +47,7 @@ int PakCreate(const std::vector<std::string>& args) {
     std::vector<std::pair<std::string, std::string>> files;
     for (std::size_t i = 2; i < args.size(); ++i) {
         const std::filesystem::path path(args[i]);
-        files.emplace_back(EngineName(path.filename()), ReadWholeFile(path));
+        files.emplace_back(EngineName(path.filename()), ReadNativeFile(path));
     }
     WriteWholeFile(args[0], BuildPack(version, files));
     return kExitOk;
@@ -85,7 +85,8 @@ template <typename Transform>
 int EachInputLine(const std::vector<std::string>& args, Transform transform) {
     if (!args.empty()) throw UsageError("this subcommand reads standard input and takes no arguments");
     const std::string input((std::istreambuf_iterator<char>(std::cin)), std::istreambuf_iterator<char>());
-    for (const std::string& line : SplitLines(input)) std::cout << transform(line) << '\n';
+    for (const std::string& line : SplitLines(input))
+        std::cout << transform(line) << '\n';
     return kExitOk;
 }
 
@@ -127,9 +128,8 @@ int ScrambleCommand(const std::vector<std::string>& args) {
 }
 
 int UnscrambleCommand(const std::vector<std::string>& args) {
-    return EachInputLine(args, [](const std::string& line) {
-        return Cp1250ToUtf8(UnscrambleText(kScramblerKey, line));
-    });
+    return EachInputLine(args,
+                         [](const std::string& line) { return Cp1250ToUtf8(UnscrambleText(kScramblerKey, line)); });
 }
 
 }  // namespace zeznik::tool

@@ -1,8 +1,11 @@
 // Argument parsing and the console boundary of zeznik-tool.
 #include "ToolSupport.h"
 
+#include <iostream>
+
 #include "Biblioteka.h"
 #include "CodePage.h"
+#include "Errors.h"
 
 namespace zeznik::tool {
 
@@ -22,7 +25,11 @@ Arguments ParseArguments(const std::vector<std::string>& args, bool acceptValues
         const std::string& arg = args[i];
         const bool isSet = arg == "--set";
         const bool isNum = arg == "--num";
-        if (isSet || isNum) {
+        if (arg == "--values") {
+            if (!acceptValues) throw UsageError(arg + " is not an option of this subcommand");
+            if (i + 1 >= args.size()) throw UsageError("--values needs FILE.dpit");
+            result.valuesFile = args[++i];
+        } else if (isSet || isNum) {
             if (!acceptValues) throw UsageError(arg + " is not an option of this subcommand");
             if (i + 1 >= args.size()) throw UsageError(arg + " needs NAME=VALUE");
             auto [name, text] = SplitAssignment(arg, args[++i]);
@@ -43,7 +50,20 @@ Arguments ParseArguments(const std::vector<std::string>& args, bool acceptValues
 }
 
 void ApplyValues(const Arguments& arguments, TParser& parser) {
-    for (const auto& [name, value] : arguments.values) parser.SetValue(name, value);
+    if (!arguments.valuesFile.empty()) LoadDeclarationValues(parser, arguments.valuesFile);
+    for (const auto& [name, value] : arguments.values)
+        parser.SetValue(name, value);
+}
+
+int LoadDeclarationValues(TParser& parser, const std::string& path) {
+    const int step = parser.LoadVariables(EngineText(path), "");
+    if (step < 0) throw EngineError("not a declaration file (its first line is not empty): " + path);
+    return step;
+}
+
+void PrintTable(const TParser& parser) {
+    for (const std::string& line : parser.ShowVariables())
+        std::cout << ConsoleText(line) << '\n';
 }
 
 std::string ConsoleText(std::string_view engineText) {

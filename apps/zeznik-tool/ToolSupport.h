@@ -23,16 +23,25 @@ public:
 
 // The arguments after the subcommand, with the named-value options taken out.
 struct Arguments {
-    std::vector<std::string> positional;             // UTF-8, as typed
+    std::vector<std::string> positional;                // UTF-8, as typed
     std::vector<std::pair<std::string, Value>> values;  // --set and --num, in order (engine text)
+    std::string valuesFile;                             // --values FILE.dpit (UTF-8 path), or empty
 };
 
-// Splits argv into positional arguments and --set NAME=TEXT / --num NAME=NUMBER.
+// Splits argv into positional arguments and --set NAME=TEXT / --num NAME=NUMBER /
+// --values FILE.dpit.
 // Options the subcommand does not know raise UsageError.
 Arguments ParseArguments(const std::vector<std::string>& args, bool acceptValues);
 
-// Stores the --set / --num values into the parser's table.
+// Loads the --values declaration into the parser's table, then stores the --set /
+// --num values over it.
 void ApplyValues(const Arguments& arguments, TParser& parser);
+
+// Loads a declaration file's table; EngineError when the file is no declaration.
+int LoadDeclarationValues(TParser& parser, const std::string& path);
+
+// Prints the table as "name = value" lines.
+void PrintTable(const TParser& parser);
 
 // Engine text to console text (UTF-8) with line breaks shown as \n.
 std::string ConsoleText(std::string_view engineText);
@@ -48,5 +57,8 @@ int RoundCommand(const std::vector<std::string>& args);
 int PakCommand(const std::vector<std::string>& args);
 int ScrambleCommand(const std::vector<std::string>& args);
 int UnscrambleCommand(const std::vector<std::string>& args);
+int RunCommand(const std::vector<std::string>& args);
+int WordsCommand(const std::vector<std::string>& args);
+int ValuesCommand(const std::vector<std::string>& args);
 
 }  // namespace zeznik::tool

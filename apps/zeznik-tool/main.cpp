@@ -13,9 +13,13 @@ namespace {
 
 constexpr const char* kUsage =
     "usage: zeznik-tool SUBCOMMAND [ARGS]\n"
-    "  eval [--set NAME=TEXT] [--num NAME=NUMBER] EXPR   value of the expression and its kind\n"
+    "  values options: --set NAME=TEXT, --num NAME=NUMBER, --values FILE.dpit (loaded first)\n"
+    "  eval [values] EXPR                                value of the expression and its kind\n"
     "  cond [values] COND                                1 (holds) or 2 (does not)\n"
     "  round [values] EXPR                               the expression rounded to 2 decimals\n"
+    "  run FOLDER SCRIPT [values]                        run Dane/SCRIPT.pit, print name = value lines\n"
+    "  words AMOUNT                                      the amount in words\n"
+    "  values FILE.dpit                                  the step count, then name = value lines\n"
     "  pak create OUT VERSION FILE...                    build a pack archive\n"
     "  pak list PAK                                      name, offset and size of each entry\n"
     "  pak extract PAK DIR                               unpack every entry into DIR\n"
@@ -26,8 +30,9 @@ constexpr const char* kUsage =
 int main(int argc, char** argv) {
     using namespace zeznik::tool;
     const std::map<std::string, Command> commands = {
-        {"eval", EvalCommand},   {"cond", CondCommand},         {"round", RoundCommand},
-        {"pak", PakCommand},     {"scramble", ScrambleCommand}, {"unscramble", UnscrambleCommand},
+        {"eval", EvalCommand}, {"cond", CondCommand},         {"round", RoundCommand},
+        {"pak", PakCommand},   {"scramble", ScrambleCommand}, {"unscramble", UnscrambleCommand},
+        {"run", RunCommand},   {"words", WordsCommand},       {"values", ValuesCommand},
     };
     if (argc < 2) {
         std::cerr << kUsage;

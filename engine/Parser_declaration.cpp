@@ -1,0 +1,40 @@
+// TParser: the declaration file (.dpit): a header line, the scrambled step count and
+// the scrambled name/value pairs of the whole table.
+#include "Biblioteka.h"
+#include "Errors.h"
+#include "Parser.h"
+#include "TextFile.h"
+
+namespace zeznik {
+
+void TParser::SaveVariables(std::string_view path, int step, std::string_view header) const {
+    StringArray lines;
+    lines.reserve(2 + 2 * variables_.Count());
+    lines.emplace_back(header);
+    lines.push_back(ScrambleText(kScramblerKey, std::to_string(step)));
+    for (const TZmienna& entry : variables_.Entries()) {
+        lines.push_back(ScrambleText(kScramblerKey, entry.name));
+        lines.push_back(ScrambleText(kScramblerKey, entry.value.ToText()));
+    }
+    WriteFileAtomically(path, JoinLines(lines));
+}
+
+int TParser::LoadVariables(std::string_view path, std::string_view header) {
+    const StringArray lines = SplitLines(ReadWholeFile(path));
+    const std::string firstLine = lines.empty() ? std::string() : lines.front();
+    if (firstLine != header) return !firstLine.empty() && header.empty() ? -2 : -1;
+
+    const std::string stepText = lines.size() > 1 ? UnscrambleText(kScramblerKey, lines[1]) : std::string();
+    const int step = TextToInteger(stepText);
+
+    // Build the new table aside so that a failure leaves the current one whole.
+    VariableTable loaded;
+    for (std::size_t i = 2; i + 1 < lines.size(); i += 2) {
+        loaded.SetValue(UnscrambleText(kScramblerKey, lines[i]),
+                        Value::Text(UnscrambleText(kScramblerKey, lines[i + 1])));
+    }
+    variables_ = std::move(loaded);
+    return step;
+}
+
+}  // namespace zeznik

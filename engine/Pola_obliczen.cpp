@@ -1,0 +1,74 @@
+// Calculation sheets and their scrambled side file.
+#include "Pola_obliczen.h"
+
+#include <filesystem>
+#include <system_error>
+
+#include "Biblioteka.h"
+#include "Errors.h"
+#include "TextFile.h"
+
+namespace zeznik {
+
+std::string TEstimate::SheetsPath(std::string_view declarationPath) { return std::string(declarationPath) + "e"; }
+
+void TEstimate::Load(std::string_view declarationPath) {
+    sheets_.clear();
+    const std::string path = SheetsPath(declarationPath);
+    if (!FileExists(path)) return;
+    const StringArray lines = SplitLines(ReadWholeFile(path));
+    const auto lineAt = [&](std::size_t i) -> const std::string& {
+        if (i >= lines.size()) throw IndexError("List index out of bounds (" + std::to_string(i) + ")");
+        return lines[i];
+    };
+    std::size_t i = 0;
+    while (i < lines.size()) {
+        std::string key = UnscrambleText(kScramblerKey, lines[i++]);
+        if (key.empty()) continue;
+        TEstPoz sheet;
+        sheet.key = std::move(key);
+        for (TEstRow& row : sheet.rows) {
+            row.name = UnscrambleText(kScramblerKey, lineAt(i));
+            row.value = Value::Text(UnscrambleText(kScramblerKey, lineAt(i + 1)));
+            i += 2;
+        }
+        sheets_.push_back(std::move(sheet));
+    }
+}
+
+void TEstimate::Save(std::string_view declarationPath) const {
+    const std::string path = SheetsPath(declarationPath);
+    if (sheets_.empty()) {
+        RemoveFileIfPresent(path);
+        return;
+    }
+    StringArray lines;
+    lines.reserve(sheets_.size() * (1 + 2 * kSheetRows));
+    for (const TEstPoz& sheet : sheets_) {
+        lines.push_back(ScrambleText(kScramblerKey, sheet.key));
+        for (const TEstRow& row : sheet.rows) {
+            lines.push_back(ScrambleText(kScramblerKey, row.name));
+            lines.push_back(ScrambleText(kScramblerKey, row.value.ToText()));
+        }
+    }
+    WriteFileAtomically(path, JoinLines(lines));
+}
+
+TEstPoz TEstimate::Find(std::string_view key) const {
+    for (const TEstPoz& sheet : sheets_) {
+        if (sheet.key == key) return sheet;
+    }
+    return TEstPoz{};
+}
+
+void TEstimate::Store(const TEstPoz& sheet) {
+    for (TEstPoz& existing : sheets_) {
+        if (existing.key == sheet.key) {
+            existing.rows = sheet.rows;
+            return;
+        }
+    }
+    sheets_.push_back(sheet);
+}
+
+}  // namespace zeznik

@@ -1,0 +1,48 @@
+// Calculation sheets: per amount field, up to ten described partial amounts, kept in
+// a file beside the declaration (its path with "e" appended).
+#pragma once
+
+#include <array>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "Value.h"
+
+namespace zeznik {
+
+inline constexpr std::size_t kSheetRows = 10;
+
+struct TEstRow {
+    Value value;       // a double from the adding machine, a text after loading
+    std::string name;  // the row's description
+};
+
+struct TEstPoz {
+    std::string key;  // the named value of the field the sheet belongs to
+    std::array<TEstRow, kSheetRows> rows;
+};
+
+class TEstimate {
+public:
+    // The sheets file of a declaration: its path with "e" appended.
+    static std::string SheetsPath(std::string_view declarationPath);
+
+    // Empties the list and reads the declaration's sheets file, if there is one.
+    // A file that ends inside a sheet raises IndexError; the sheets before it stay.
+    void Load(std::string_view declarationPath);
+    // Writes the sheets file (atomically). With no sheets, an older sheets file of
+    // that path is removed so that it cannot come back with the new declaration.
+    void Save(std::string_view declarationPath) const;
+    // A copy of the first sheet with that key, or an empty sheet.
+    TEstPoz Find(std::string_view key) const;
+    // Replaces the rows of the sheet with the same key, or appends the sheet.
+    void Store(const TEstPoz& sheet);
+    void Clear() { sheets_.clear(); }
+    const std::vector<TEstPoz>& Sheets() const { return sheets_; }
+
+private:
+    std::vector<TEstPoz> sheets_;
+};
+
+}  // namespace zeznik
