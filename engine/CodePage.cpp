@@ -140,6 +140,9 @@ std::uint32_t DecodeUtf8(std::string_view text, std::size_t& i) {
         cp = (cp << 6) | (byte(i + k) & 0x3F);
     }
     i += length;
+    // Overlong forms, surrogates and values past U+10FFFF are not valid UTF-8.
+    static constexpr std::uint32_t kSmallest[] = {0, 0, 0x80, 0x800, 0x10000};
+    if (cp < kSmallest[length] || (cp >= 0xD800 && cp <= 0xDFFF) || cp > 0x10FFFF) return 0xFFFFFFFF;
     return cp;
 }
 

@@ -106,22 +106,38 @@ Value TParser::EvaluateFlat(std::string_view expression) const {
 
 Value TParser::Evaluate(std::string_view expression) const {
     std::string text(expression);
-    // Every round replaces the innermost group that was written in the expression.
-    // A group can only come back when a value's own text holds "(": after as many
-    // rounds as the expression had groups, whatever is left came from values, and
-    // substituting on would never end for a value such as "(A)" held by A.
-    std::size_t roundsLeft = static_cast<std::size_t>(std::count(text.begin(), text.end(), '('));
+    // Every round replaces the innermost group written in the expression, so an
+    // expression needs at most as many rounds as it has "(". A value whose own text
+    // holds "(" brings more; a few dozen such rounds are honoured, but a value that
+    // re-creates its group ("(A)" held by A) or keeps growing ("(A)(A)") would never
+    // end, and is stopped by the round and length limits below.
+    constexpr std::size_t kRoundsFromValues = 64;
+    const std::size_t maxRounds =
+        static_cast<std::size_t>(std::count(text.begin(), text.end(), '(')) + kRoundsFromValues;
+    const std::size_t maxLength = std::max<std::size_t>(std::size_t{1} << 20, 4 * text.size());
+    std::size_t rounds = 0;
     for (std::size_t open = text.rfind('('); open != std::string::npos; open = text.rfind('(')) {
-        if (roundsLeft-- == 0) {
+        if (++rounds > maxRounds) {
             throw EvaluationError("Expression does not resolve: a value re-creates a parenthesised part (" +
-                                  std::string(expression) + ")");
+                                  std::string(expression.substr(0, 200)) + ")");
         }
         const std::size_t close = text.find(')', open);
         const std::size_t partLength = close == std::string::npos ? std::string::npos : close - open + 1;
         const std::string part = text.substr(open, partLength);
         const std::string inner =
             close == std::string::npos ? text.substr(open + 1) : text.substr(open + 1, close - open - 1);
-        text = ReplaceAll(text, part, EvaluateFlat(inner).ToText());
+        const std::string replacement = EvaluateFlat(inner).ToText();
+        if (replacement.size() > part.size()) {
+            std::size_t occurrences = 0;
+            for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + part.size())) {
+                ++occurrences;
+            }
+            if (text.size() + occurrences * (replacement.size() - part.size()) > maxLength) {
+                throw EvaluationError("Expression does not resolve: its text grows without end (" +
+                                      std::string(expression.substr(0, 200)) + ")");
+            }
+        }
+        text = ReplaceAll(text, part, replacement);
     }
     return EvaluateFlat(text);
 }

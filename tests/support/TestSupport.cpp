@@ -1,0 +1,115 @@
+// Temporary folders, archives and program runs for the tests.
+#include "TestSupport.h"
+
+#include <cstdlib>
+#include <random>
+#include <stdexcept>
+#include <system_error>
+
+#include "Biblioteka.h"
+#include "PackArchive.h"
+#include "TextFile.h"
+
+#if !defined(_WIN32)
+#include <sys/wait.h>
+#endif
+
+namespace zeznik::test {
+
+TempFolder::TempFolder() {
+    std::random_device random;
+    const std::filesystem::path base = std::filesystem::temp_directory_path();
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        const std::filesystem::path candidate = base / ("zeznik-test-" + std::to_string(random()));
+        std::error_code ec;
+        if (std::filesystem::create_directory(candidate, ec)) {
+            path_ = candidate;
+            return;
+        }
+    }
+    throw std::runtime_error("cannot create a temporary folder under " + base.string());
+}
+
+TempFolder::~TempFolder() {
+    std::error_code ec;
+    std::filesystem::remove_all(path_, ec);
+}
+
+std::string TempFolder::EnginePath() const { return EngineName(path_) + "/"; }
+
+std::filesystem::path TempFolder::Write(const std::filesystem::path& relative, std::string_view bytes) const {
+    const std::filesystem::path path = path_ / relative;
+    std::filesystem::create_directories(path.parent_path());
+    WriteWholeFile(path, bytes);
+    return path;
+}
+
+std::string TempFolder::Read(const std::filesystem::path& relative) const { return ReadNativeFile(path_ / relative); }
+
+ProgramFolder::ProgramFolder() { std::filesystem::create_directory(Path() / "Dane"); }
+
+std::filesystem::path ProgramFolder::WriteScript(const std::string& fileName, std::string_view bytes) const {
+    return Write(std::filesystem::path("Dane") / fileName, bytes);
+}
+
+std::string ProgramFolder::WriteScriptsPak(const PackFiles& entries, std::int32_t version) const {
+    std::string pack = BuildPack(version, entries);
+    Write("scripts.pak", pack);
+    return pack;
+}
+
+std::string ProgramFolder::DanePath(std::string_view fileName) const {
+    return EnginePath() + "Dane/" + std::string(fileName);
+}
+
+std::string ScrambledFile(const StringArray& plainLines) {
+    std::string text(kScrambleMarker);
+    text.append("\r\n");
+    for (const std::string& line : plainLines) {
+        text.append(ScrambleText(kScramblerKey, line));
+        text.append("\r\n");
+    }
+    return text;
+}
+
+namespace {
+
+// One argument quoted for the shell: inside single quotes everything is literal.
+std::string ShellQuote(std::string_view arg) {
+    std::string quoted = "'";
+    for (const char c : arg) {
+        if (c == '\'') {
+            quoted.append("'\\''");
+        } else {
+            quoted.push_back(c);
+        }
+    }
+    quoted.push_back('\'');
+    return quoted;
+}
+
+}  // namespace
+
+ProgramRun RunProgram(const std::string& program, const std::vector<std::string>& args, std::string_view input) {
+    const TempFolder io;
+    const std::filesystem::path in = io.Write("stdin", input);
+    const std::filesystem::path out = io.Path() / "stdout";
+    const std::filesystem::path err = io.Path() / "stderr";
+    std::string command = ShellQuote(program);
+    for (const std::string& arg : args)
+        command += " " + ShellQuote(arg);
+    command += " <" + ShellQuote(in.string()) + " >" + ShellQuote(out.string()) + " 2>" + ShellQuote(err.string());
+
+    const int raw = std::system(command.c_str());
+    ProgramRun run;
+#if defined(_WIN32)
+    run.status = raw;
+#else
+    run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+#endif
+    run.out = ReadNativeFile(out);
+    run.err = ReadNativeFile(err);
+    return run;
+}
+
+}  // namespace zeznik::test
