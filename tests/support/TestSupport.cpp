@@ -1,6 +1,7 @@
 // Temporary folders, archives and program runs for the tests.
 #include "TestSupport.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <random>
 #include <stdexcept>
@@ -11,7 +12,11 @@
 #include "TextFile.h"
 
 #if !defined(_WIN32)
+#include <sys/resource.h>
 #include <sys/wait.h>
+#include <unistd.h>
+
+#include <csignal>
 #endif
 
 namespace zeznik::test {
@@ -46,6 +51,14 @@ std::filesystem::path TempFolder::Write(const std::filesystem::path& relative, s
 
 std::string TempFolder::Read(const std::filesystem::path& relative) const { return ReadNativeFile(path_ / relative); }
 
+std::vector<std::string> TempFolder::FileNames(const std::filesystem::path& relative) const {
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(path_ / relative))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
 ProgramFolder::ProgramFolder() { std::filesystem::create_directory(Path() / "Dane"); }
 
 std::filesystem::path ProgramFolder::WriteScript(const std::string& fileName, std::string_view bytes) const {
@@ -62,14 +75,21 @@ std::string ProgramFolder::DanePath(std::string_view fileName) const {
     return EnginePath() + "Dane/" + std::string(fileName);
 }
 
-std::string ScrambledFile(const StringArray& plainLines) {
-    std::string text(kScrambleMarker);
-    text.append("\r\n");
+std::string ScrambledLines(const StringArray& plainLines) {
+    std::string text;
     for (const std::string& line : plainLines) {
         text.append(ScrambleText(kScramblerKey, line));
         text.append("\r\n");
     }
     return text;
+}
+
+std::string ScrambledFile(const StringArray& plainLines) {
+    return std::string(kScrambleMarker) + "\r\n" + ScrambledLines(plainLines);
+}
+
+std::string DeclarationText(std::string_view header, const StringArray& plainLines) {
+    return std::string(header) + "\r\n" + ScrambledLines(plainLines);
 }
 
 namespace {
@@ -111,5 +131,29 @@ ProgramRun RunProgram(const std::string& program, const std::vector<std::string>
     run.err = ReadNativeFile(err);
     return run;
 }
+
+#if !defined(_WIN32)
+int RunWithFileSizeLimit(std::uint64_t maxFileBytes, const std::function<int()>& body) {
+    const pid_t child = ::fork();
+    if (child < 0) throw std::runtime_error("fork failed");
+    if (child == 0) {
+        // The child leaves through _exit so that nothing of the parent's test
+        // framework runs twice.
+        std::signal(SIGXFSZ, SIG_IGN);
+        const rlimit limit{static_cast<rlim_t>(maxFileBytes), static_cast<rlim_t>(maxFileBytes)};
+        if (::setrlimit(RLIMIT_FSIZE, &limit) != 0) ::_exit(126);
+        int result = 125;
+        try {
+            result = body();
+        } catch (...) {
+            result = 125;
+        }
+        ::_exit(result);
+    }
+    int raw = 0;
+    if (::waitpid(child, &raw, 0) != child) return -1;
+    return WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+}
+#endif
 
 }  // namespace zeznik::test

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -29,6 +30,8 @@ public:
     std::filesystem::path Write(const std::filesystem::path& relative, std::string_view bytes) const;
     // The bytes of a file given relative to the folder.
     std::string Read(const std::filesystem::path& relative) const;
+    // The names of everything directly in the folder (or a folder below it), sorted.
+    std::vector<std::string> FileNames(const std::filesystem::path& relative = {}) const;
 
 private:
     std::filesystem::path path_;
@@ -48,9 +51,16 @@ public:
     std::string DanePath(std::string_view fileName) const;
 };
 
-// The text of a scrambled script file: the marker line, then every plain line
-// scrambled with the program's key, each line ended by CR LF.
+// Every plain line scrambled with the program's key, each ended by CR LF: the
+// body of declaration and calculation sheets files.
+std::string ScrambledLines(const StringArray& plainLines);
+
+// The text of a scrambled script file: the marker line, then ScrambledLines.
 std::string ScrambledFile(const StringArray& plainLines);
+
+// A declaration file: the header line as written, then the plain lines (the step
+// count, then names and values) scrambled.
+std::string DeclarationText(std::string_view header, const StringArray& plainLines);
 
 // What a finished program left behind.
 struct ProgramRun {
@@ -62,5 +72,14 @@ struct ProgramRun {
 // Runs the program with the arguments (passed through unchanged) and the given
 // standard input, waiting for it to end.
 ProgramRun RunProgram(const std::string& program, const std::vector<std::string>& args, std::string_view input = {});
+
+#if !defined(_WIN32)
+// Runs the body in a forked child whose files may grow to at most maxFileBytes
+// (writes past it fail with EFBIG instead of killing the child), and returns the
+// body's result as the child's exit status; 125 when the body threw, -1 when the
+// child did not end normally. For checking what a failed write leaves behind,
+// which file permissions cannot force when the tests run as root.
+int RunWithFileSizeLimit(std::uint64_t maxFileBytes, const std::function<int()>& body);
+#endif
 
 }  // namespace zeznik::test

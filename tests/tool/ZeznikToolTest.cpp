@@ -15,6 +15,7 @@
 namespace zeznik {
 namespace {
 
+using test::ProgramFolder;
 using test::ProgramRun;
 using test::TempFolder;
 
@@ -220,6 +221,130 @@ TEST(ToolScramble, ScrambleAndUnscrambleRoundTripLineByLine) {
     const ProgramRun plain = Tool({"unscramble"}, scrambled.out);
     EXPECT_EQ(plain.status, kOk) << plain.err;
     EXPECT_EQ(plain.out, "Zażółć gęślą jaźń\nFORM|x\n\nlast\n");
+}
+
+// A program folder whose Dane/calc.pit is the scrambled block, in UTF-8 here.
+void WriteBlock(const ProgramFolder& folder, const StringArray& utf8Lines) {
+    StringArray lines;
+    for (const std::string& line : utf8Lines)
+        lines.push_back(Utf8ToCp1250(line));
+    folder.WriteScript("calc.pit", test::ScrambledFile(lines));
+}
+
+TEST(ToolRun, PrintsTheTableAfterTheBlock) {
+    const ProgramFolder folder;
+    WriteBlock(folder, {"SET X = ROUND[A / 3,2]", "SET N = UPPERCASE[IMIĘ]", "SUMS S N + \"_\" + X"});
+    const ProgramRun run = Tool({"run", folder.Path().string(), "calc", "--num", "A=10", "--set", "IMIĘ=łukasz"});
+    EXPECT_EQ(run.status, kOk) << run.err;
+    EXPECT_EQ(run.out, "A = 10\nIMIĘ = łukasz\nX = 3,33\nN = ŁUKASZ\nS = ŁUKASZ 3,33\n");
+}
+
+TEST(ToolRun, FailingLineExitsWithOneAndStillPrintsTheTable) {
+    const ProgramFolder folder;
+    WriteBlock(folder, {"SET A = 1", "SET B = A / 0", "SET C = 2"});
+    ProgramRun run = Tool({"run", folder.Path().string(), "calc"});
+    EXPECT_EQ(run.status, kFailed);
+    EXPECT_EQ(run.out, "A = 1\nB = \n");
+    EXPECT_NE(run.err, "");
+
+    run = Tool({"run", folder.Path().string(), "missing"});
+    EXPECT_EQ(run.status, kFailed);
+    EXPECT_NE(run.err, "");
+}
+
+TEST(ToolWords, PrintsTheAmountInWords) {
+    struct Case {
+        std::string amount;
+        std::string out;
+    };
+    const std::vector<Case> cases = {
+        {"123,45", "JED*DWA*TRZ*ZŁ*CZT*PIĘ*GR\n"},
+        {"0.05", "PIĘ*GR\n"},
+        {"21474836,48", "DWA*JED*CZT*SIE*CZT*OSI*TRZ*SZE*ZŁ*CZT*OSI*GR\n"},
+        {"0", "GR\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.amount);
+        const ProgramRun run = Tool({"words", c.amount});
+        EXPECT_EQ(run.status, kOk) << run.err;
+        EXPECT_EQ(run.out, c.out);
+    }
+
+    ProgramRun run = Tool({"words", "\"abc\""});
+    EXPECT_EQ(run.status, kFailed);
+    EXPECT_EQ(run.out, "");
+    EXPECT_NE(run.err, "");
+
+    for (const std::vector<std::string>& args :
+         {std::vector<std::string>{"words"}, {"words", "1", "2"}, {"words", "--set", "A=1", "A"}}) {
+        SCOPED_TRACE(Describe(args));
+        run = Tool(args);
+        EXPECT_EQ(run.status, kUsage);
+    }
+}
+
+// A declaration saved after seven steps, with Polish letters, a decimal comma and
+// a text of two lines.
+std::string WriteDeclaration(const TempFolder& folder, std::string_view header = {}) {
+    folder.Write("zeznanie.dpit",
+                 test::DeclarationText(header, {"7", "ROK", "2016", Utf8ToCp1250("IMIĘ"), Utf8ToCp1250("Łukasz"),
+                                                "KWOTA", "12,5", "UWAGI", "a\r\nb"}));
+    return (folder.Path() / "zeznanie.dpit").string();
+}
+
+TEST(ToolValues, PrintsTheStepCountAndTheTable) {
+    const TempFolder folder;
+    const std::string path = WriteDeclaration(folder);
+    ProgramRun run = Tool({"values", path});
+    EXPECT_EQ(run.status, kOk) << run.err;
+    EXPECT_EQ(run.out, "7\nROK = 2016\nIMIĘ = Łukasz\nKWOTA = 12,5\nUWAGI = a\\nb\n");
+
+    run = Tool({"values", (folder.Path() / "missing.dpit").string()});
+    EXPECT_EQ(run.status, kFailed);
+    EXPECT_NE(run.err, "");
+
+    WriteDeclaration(folder, "not a declaration");
+    run = Tool({"values", path});
+    EXPECT_EQ(run.status, kFailed);
+    EXPECT_EQ(run.out, "");
+    EXPECT_NE(run.err, "");
+
+    for (const std::vector<std::string>& args :
+         {std::vector<std::string>{"values"}, {"values", path, path}, {"values", "--values", path}}) {
+        SCOPED_TRACE(Describe(args));
+        EXPECT_EQ(Tool(args).status, kUsage);
+    }
+}
+
+TEST(ToolValues, DeclarationLoadedFirstForOtherSubcommands) {
+    const TempFolder folder;
+    const std::string path = WriteDeclaration(folder);
+    struct Case {
+        std::vector<std::string> args;
+        std::string out;
+    };
+    const std::vector<Case> cases = {
+        // every loaded value is text; a number text still counts in arithmetic
+        {{"eval", "--values", path, "KWOTA"}, "12,5\ttext\n"},
+        {{"eval", "--values", path, "KWOTA + 1"}, "13,5\tcurrency\n"},
+        {{"eval", "--values", path, "IMIĘ"}, "Łukasz\ttext\n"},
+        // values given as options come after the file
+        {{"eval", "--set", "KWOTA=2", "--values", path, "KWOTA"}, "2\ttext\n"},
+        {{"cond", "--values", path, "ROK = 2016"}, "1\n"},
+        {{"round", "--values", path, "KWOTA + 0,125"}, "12,63\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(Describe(c.args));
+        const ProgramRun run = Tool(c.args);
+        EXPECT_EQ(run.status, kOk) << run.err;
+        EXPECT_EQ(run.out, c.out);
+    }
+
+    const ProgramFolder program;
+    WriteBlock(program, {"SET X = KWOTA * 2"});
+    const ProgramRun run = Tool({"run", program.Path().string(), "calc", "--values", path});
+    EXPECT_EQ(run.status, kOk) << run.err;
+    EXPECT_EQ(run.out, "ROK = 2016\nIMIĘ = Łukasz\nKWOTA = 12,5\nUWAGI = a\\nb\nX = 25\n");
 }
 
 }  // namespace
