@@ -1,6 +1,8 @@
 // Replacing, word routines, hexadecimal reading and the Scrambler.
 #include "Biblioteka.h"
 
+#include <array>
+
 namespace zeznik {
 
 std::string ReplaceAll(std::string_view text, std::string_view oldText, std::string_view newText) {
@@ -120,15 +122,25 @@ std::string ScrambleText(std::string_view key, std::string_view plain) {
 }
 
 std::string UnscrambleText(std::string_view key, std::string_view scrambled) {
+    // Digit values by byte, -1 for a byte that is no hexadecimal digit.
+    static const std::array<signed char, 256> kDigits = [] {
+        std::array<signed char, 256> digits{};
+        for (int c = 0; c < 256; ++c)
+            digits[static_cast<std::size_t>(c)] = static_cast<signed char>(HexDigit(static_cast<char>(c)));
+        return digits;
+    }();
     const std::size_t n = scrambled.size() / 2;
-    std::string result;
-    result.reserve(n);
+    std::string result(n, '\0');
+    std::size_t k = 0;
     for (std::size_t j = 0; j < n; ++j) {
-        const int hi = HexDigit(scrambled[2 * j]);
-        const int lo = HexDigit(scrambled[2 * j + 1]);
+        const int hi = kDigits[static_cast<unsigned char>(scrambled[2 * j])];
+        const int lo = kDigits[static_cast<unsigned char>(scrambled[2 * j + 1])];
         unsigned char v = (hi < 0 || lo < 0) ? 32 : static_cast<unsigned char>(hi * 16 + lo);
-        if (!key.empty()) v ^= static_cast<unsigned char>(key[j % key.size()]);
-        result.push_back(static_cast<char>(v));
+        if (!key.empty()) {
+            v ^= static_cast<unsigned char>(key[k]);
+            if (++k == key.size()) k = 0;
+        }
+        result[j] = static_cast<char>(v);
     }
     return result;
 }

@@ -39,7 +39,7 @@ void TParser::LoadScriptStore() {
             if (!entry.is_regular_file(ec)) continue;
             const std::string name = EngineName(entry.path().filename());
             if (!IsStoredScriptName(name)) continue;
-            store_.Put(danePrefix + AsciiUpper(name), Value::Text(JoinLines(SplitLines(ReadNativeFile(entry.path())))));
+            store_.Put(danePrefix + AsciiUpper(name), Value::Text(NormalizeLineBreaks(ReadNativeFile(entry.path()))));
         }
         return;
     }
@@ -52,7 +52,7 @@ void TParser::LoadScriptStore() {
         for (const PackEntry& entry : directory->entries) {
             Report(kProgressEntry, ++index);
             store_.Put(danePrefix + AsciiUpper(entry.name),
-                       Value::Text(JoinLines(SplitLines(ReadPackEntry(archive, entry)))));
+                       Value::Text(NormalizeLineBreaks(ReadPackEntry(archive, entry))));
         }
     }
     Report(kProgressEnd, 0);
@@ -70,18 +70,29 @@ void TParser::LoadPatterns() {
 }
 
 StringArray TParser::ReadScriptLines(std::string_view path) const {
-    StringArray lines;
+    std::string fromDisk;
+    std::string_view text;
     if (const Value* stored = store_.Find(StoreKey(path)); stored != nullptr && stored->AsText() != nullptr) {
-        lines = SplitLines(*stored->AsText());
+        text = *stored->AsText();
     } else {
-        lines = SplitLines(ReadWholeFile(path));
+        fromDisk = ReadWholeFile(path);
+        text = fromDisk;
     }
-    if (lines.empty()) throw IndexError("List index out of bounds (0)");
-    if (TrimView(lines.front()) == kScrambleMarker) {
-        lines.erase(lines.begin());
-        for (std::string& line : lines)
-            line = UnscrambleText(kScramblerKey, line);
-    }
+    // Plain files come back line by line; a file opened by the marker line has
+    // every following line unscrambled on the way.
+    StringArray lines;
+    bool first = true;
+    bool scrambled = false;
+    ForEachLine(text, [&](std::string_view line) {
+        if (first) {
+            first = false;
+            scrambled = TrimView(line) == kScrambleMarker;
+            if (scrambled) return;
+        }
+        lines.push_back(scrambled ? UnscrambleText(kScramblerKey, line) : std::string(line));
+    });
+    // The first line is always examined, so a file without lines cannot be read.
+    if (first) throw IndexError("List index out of bounds (0)");
     return lines;
 }
 

@@ -1,6 +1,7 @@
 // Line splitting and file access for the engine.
 #include "TextFile.h"
 
+#include <cstring>
 #include <fstream>
 #include <random>
 #include <system_error>
@@ -20,21 +21,44 @@ namespace zeznik {
 
 StringArray SplitLines(std::string_view text) {
     StringArray lines;
-    std::size_t start = 0;
-    std::size_t i = 0;
-    while (i < text.size()) {
-        const char c = text[i];
-        if (c == '\r' || c == '\n') {
-            lines.emplace_back(text.substr(start, i - start));
-            ++i;
-            if (c == '\r' && i < text.size() && text[i] == '\n') ++i;
-            start = i;
-        } else {
-            ++i;
-        }
-    }
-    if (start < text.size()) lines.emplace_back(text.substr(start));
+    ForEachLine(text, [&lines](std::string_view line) { lines.emplace_back(line); });
     return lines;
+}
+
+namespace {
+
+// Occurrences of c in text (memchr runs fast over long texts).
+std::size_t CountByte(std::string_view text, char c) {
+    std::size_t count = 0;
+    const char* at = text.data();
+    const char* const end = at + text.size();
+    while ((at = static_cast<const char*>(std::memchr(at, c, static_cast<std::size_t>(end - at)))) != nullptr) {
+        ++count;
+        ++at;
+    }
+    return count;
+}
+
+// True when every line ends with CR LF, the last one included.
+bool HasOnlyCrLfBreaks(std::string_view text) {
+    if (text.empty()) return true;
+    if (text.size() < 2 || text.substr(text.size() - 2) != "\r\n") return false;
+    std::size_t lineFeeds = 0;
+    const char* at = text.data();
+    const char* const end = at + text.size();
+    while ((at = static_cast<const char*>(std::memchr(at, '\n', static_cast<std::size_t>(end - at)))) != nullptr) {
+        if (at == text.data() || at[-1] != '\r') return false;
+        ++lineFeeds;
+        ++at;
+    }
+    // Every CR must be one of those before an LF.
+    return CountByte(text, '\r') == lineFeeds;
+}
+
+}  // namespace
+
+std::string NormalizeLineBreaks(std::string text) {
+    return HasOnlyCrLfBreaks(text) ? text : JoinLines(SplitLines(text));
 }
 
 std::string JoinLines(const StringArray& lines) {

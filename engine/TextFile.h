@@ -2,6 +2,7 @@
 // engine paths in Windows-1250, a case-insensitive fallback for file names on disk.
 #pragma once
 
+#include <cstring>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -11,10 +12,33 @@
 
 namespace zeznik {
 
-// Splits at CR LF, CR or LF; a final line break does not start another line.
+// Calls visit(line) for each line of the text: lines end at CR LF, CR or LF, and
+// a final line break does not start another line.
+template <typename Visit>
+void ForEachLine(std::string_view text, Visit visit) {
+    const char* start = text.data();
+    const char* const end = start + text.size();
+    while (start < end) {
+        // LF ends most lines; a CR before it belongs to the break, a CR elsewhere is a break of its own.
+        const auto* lf = static_cast<const char*>(std::memchr(start, '\n', static_cast<std::size_t>(end - start)));
+        const char* stop = lf ? lf : end;
+        const auto* cr = static_cast<const char*>(std::memchr(start, '\r', static_cast<std::size_t>(stop - start)));
+        if (cr != nullptr) {
+            visit(std::string_view(start, static_cast<std::size_t>(cr - start)));
+            start = (cr + 1 == lf) ? lf + 1 : cr + 1;
+        } else {
+            visit(std::string_view(start, static_cast<std::size_t>(stop - start)));
+            start = lf ? lf + 1 : end;
+        }
+    }
+}
+
+// The lines of the text, as ForEachLine sees them.
 StringArray SplitLines(std::string_view text);
 // Every line followed by CR LF.
 std::string JoinLines(const StringArray& lines);
+// JoinLines(SplitLines(text)), without the work when the text already has that form.
+std::string NormalizeLineBreaks(std::string text);
 
 // An engine path (Windows-1250 text, '/' separators) as a native file-system path.
 std::filesystem::path NativePath(std::string_view enginePath);
