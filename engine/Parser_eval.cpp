@@ -201,6 +201,20 @@ bool TParser::CompareOnce(std::string_view comparison) const {
     return false;
 }
 
+namespace {
+
+bool IsOperatorChar(char c) { return c == '+' || c == '-' || c == '*' || c == '/'; }
+
+// True when a backslash still stands before an operator somewhere in the text.
+bool HasEscapedOperator(std::string_view text) {
+    for (std::size_t at = text.find('\\'); at != std::string_view::npos; at = text.find('\\', at + 1)) {
+        if (at + 1 < text.size() && IsOperatorChar(text[at + 1])) return true;
+    }
+    return false;
+}
+
+}  // namespace
+
 void SpaceOperators(std::string& text) {
     for (const char op : {'+', '-', '*', '/'}) {
         const std::string opText(1, op);
@@ -220,7 +234,12 @@ void SpaceOperators(std::string& text) {
                 text = ReplaceAll(text, std::string{prev, op}, std::string{prev, ' ', op});
             } else if (prev == ' ' && next != ' ') {
                 text = ReplaceAll(text, std::string{op, next}, std::string{op, ' ', next});
-            } else {
+            } else if (prev != ' ' || HasEscapedOperator(text)) {
+                // With spaces on both sides the replacement only widens space runs,
+                // which the final collapse undoes; the widening matters only to the
+                // 255-character cut of a later escaped operator. Without one left it
+                // is skipped, which keeps long runs of operators from growing the
+                // text quadratically.
                 text = ReplaceAll(text, std::string{prev, op, next}, std::string{prev, ' ', op, ' ', next});
             }
         }

@@ -18,18 +18,21 @@ template <typename Visit>
 void ForEachLine(std::string_view text, Visit visit) {
     const char* start = text.data();
     const char* const end = start + text.size();
+    // The next CR and LF at or after start; each is searched again only once passed,
+    // so the whole walk stays linear whatever the line ends are.
+    const auto find = [end](const char* from, char c) {
+        const void* at = std::memchr(from, c, static_cast<std::size_t>(end - from));
+        return at ? static_cast<const char*>(at) : end;
+    };
+    const char* cr = find(start, '\r');
+    const char* lf = find(start, '\n');
     while (start < end) {
-        // LF ends most lines; a CR before it belongs to the break, a CR elsewhere is a break of its own.
-        const auto* lf = static_cast<const char*>(std::memchr(start, '\n', static_cast<std::size_t>(end - start)));
-        const char* stop = lf ? lf : end;
-        const auto* cr = static_cast<const char*>(std::memchr(start, '\r', static_cast<std::size_t>(stop - start)));
-        if (cr != nullptr) {
-            visit(std::string_view(start, static_cast<std::size_t>(cr - start)));
-            start = (cr + 1 == lf) ? lf + 1 : cr + 1;
-        } else {
-            visit(std::string_view(start, static_cast<std::size_t>(stop - start)));
-            start = lf ? lf + 1 : end;
-        }
+        if (cr < start) cr = find(start, '\r');
+        if (lf < start) lf = find(start, '\n');
+        const char* stop = cr < lf ? cr : lf;
+        visit(std::string_view(start, static_cast<std::size_t>(stop - start)));
+        // CR LF is one break; a lone CR or LF is a break of its own.
+        start = (stop == cr && cr + 1 == lf) ? lf + 1 : stop + 1;
     }
 }
 
