@@ -20,6 +20,7 @@
 #include <utility>
 #include <vector>
 
+#include "BenchFolder.h"
 #include "Engine.h"
 
 namespace {
@@ -29,26 +30,6 @@ constexpr std::size_t kEntryBytes = 10'000;  // 500 entries of about 10 kB: abou
 constexpr const char* kStoreBenchmark = "BM_LoadScriptStore";
 constexpr const char* kDiskBenchmark = "BM_ReadArchiveFromDisk";
 constexpr const char* kDaneBenchmark = "BM_ReadScriptsFromDane";
-
-// A program folder in the temporary folder, removed with everything in it at the end.
-class TempProgramFolder {
-public:
-    TempProgramFolder() {
-        std::random_device entropy;
-        path_ = std::filesystem::temp_directory_path() / ("zeznik-store-bench-" + std::to_string(entropy()));
-        std::filesystem::create_directories(path_ / "Dane");
-    }
-    TempProgramFolder(const TempProgramFolder&) = delete;
-    TempProgramFolder& operator=(const TempProgramFolder&) = delete;
-    ~TempProgramFolder() {
-        std::error_code ignored;
-        std::filesystem::remove_all(path_, ignored);
-    }
-    const std::filesystem::path& Path() const { return path_; }
-
-private:
-    std::filesystem::path path_;
-};
 
 // One script line of 40 to 80 characters, in the shapes the shipped scripts use.
 std::string ScriptLine(std::mt19937& random) {
@@ -225,7 +206,7 @@ private:
 
 // Writes the program folders, runs the benchmarks on them and removes them.
 int RunBenchmarks() {
-    const TempProgramFolder folder;
+    const zeznik::bench::TempProgramFolder folder("zeznik-store-bench-");
     const ProgramFolder program = WriteProgramFolder(folder.Path());
     benchmark::RegisterBenchmark(kStoreBenchmark, [&program](benchmark::State& state) {
         LoadScriptStore(state, program);

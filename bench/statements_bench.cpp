@@ -6,8 +6,8 @@
 #include <filesystem>
 #include <random>
 #include <string>
-#include <system_error>
 
+#include "BenchFolder.h"
 #include "Engine.h"
 
 namespace {
@@ -53,10 +53,8 @@ std::string Block() {
 }
 
 void RunStatementBlock(benchmark::State& state) {
-    std::random_device entropy;
-    const std::filesystem::path folder =
-        std::filesystem::temp_directory_path() / ("zeznik-statements-bench-" + std::to_string(entropy()));
-    std::filesystem::create_directories(folder / "Dane");
+    const zeznik::bench::TempProgramFolder program("zeznik-statements-bench-");
+    const std::filesystem::path& folder = program.Path();
     zeznik::WriteWholeFile(folder / "Dane" / "oblicz.pit", Block());
 
     zeznik::TParser parser(folder.generic_string());
@@ -70,8 +68,6 @@ void RunStatementBlock(benchmark::State& state) {
         benchmark::DoNotOptimize(parser.Variables().Count());
     }
     state.SetItemsProcessed(state.iterations() * kLines);
-    std::error_code ignored;
-    std::filesystem::remove_all(folder, ignored);
 }
 BENCHMARK(RunStatementBlock)->Unit(benchmark::kMillisecond);
 
