@@ -60,5 +60,6 @@ int UnscrambleCommand(const std::vector<std::string>& args);
 int RunCommand(const std::vector<std::string>& args);
 int WordsCommand(const std::vector<std::string>& args);
 int ValuesCommand(const std::vector<std::string>& args);
+int PageCommand(const std::vector<std::string>& args);
 
 }  // namespace zeznik::tool

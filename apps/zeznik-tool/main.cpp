@@ -20,6 +20,9 @@ constexpr const char* kUsage =
     "  run FOLDER SCRIPT [values]                        run Dane/SCRIPT.pit, print name = value lines\n"
     "  words AMOUNT                                      the amount in words\n"
     "  values FILE.dpit                                  the step count, then name = value lines\n"
+    "  page FOLDER NAME [--layout] [--store] [--check ANSWERS] [values]\n"
+    "                                                    build Dane/NAME.pit headlessly: its controls, the\n"
+    "                                                    values it stores, its checks (answers yes,no,...)\n"
     "  pak create OUT VERSION FILE...                    build a pack archive\n"
     "  pak list PAK                                      name, offset and size of each entry\n"
     "  pak extract PAK DIR                               unpack every entry into DIR\n"
@@ -33,6 +36,7 @@ int main(int argc, char** argv) {
         {"eval", EvalCommand}, {"cond", CondCommand},         {"round", RoundCommand},
         {"pak", PakCommand},   {"scramble", ScrambleCommand}, {"unscramble", UnscrambleCommand},
         {"run", RunCommand},   {"words", WordsCommand},       {"values", ValuesCommand},
+        {"page", PageCommand},
     };
     if (argc < 2) {
         std::cerr << kUsage;

@@ -1,0 +1,80 @@
+// Input rules of the page's fields: the exit checks of text fields (NIP, PESEL, date) and the
+// amount fields' display format, text reading, range and accepted keys.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace zeznik::pages {
+
+// ---- Exit checks of EDIT fields ----
+
+// The check a text field runs when the focus leaves it (field 9 of an EDIT line).
+enum class ExitCheck { None, Nip, Pesel, Date };
+
+// "NIP", "PESEL" or "DATE" (surrounding spaces and letter case ignored); anything else is None.
+ExitCheck ExitCheckFromName(std::string_view name);
+
+// Caption of the message window that reports a failed exit check.
+inline constexpr std::string_view kExitCheckCaption = "Uwaga";
+
+// Tax number: every "-" is removed and surrounding spaces trimmed; then the first ten characters
+// must be digits whose weighted sum (6 5 7 2 3 4 5 6 7) mod 11 equals the tenth. A remainder of 10
+// never matches; characters after the tenth are not examined.
+bool IsValidNip(std::string_view text);
+
+// Personal number: prepared as for IsValidNip; the first eleven characters must be digits and
+// (10 - (weights 1 3 7 9 1 3 7 9 1 3) mod 10) mod 10 must equal the eleventh. Characters after the
+// eleventh are not examined.
+bool IsValidPesel(std::string_view text);
+
+// A real Gregorian calendar date written "dd-mm-yyyy" with its dashes. Surrounding spaces (also
+// around each part, as a masked field shows blanks) are ignored; day and month take one or two
+// digits, the year exactly four (0001 to 9999).
+bool IsValidDate(std::string_view text);
+
+// What leaving a field with this check shows: std::nullopt when the check passes, when there is no
+// check, or when the text is empty after removing every "-" and trimming spaces (an untouched
+// masked field); otherwise the warning in Windows-1250. The date check reads the text with its
+// dashes. The warning never blocks leaving the field.
+std::optional<std::string> ExitCheckMessage(ExitCheck check, std::string_view fieldText);
+
+// ---- Amount fields ----
+
+// Display format of FLOAT fields while they do not have the focus.
+inline constexpr std::string_view kFloatDisplayFormat = "### ### ##0.00;-### ### ##0.00;0";
+// Display format of FLOATOLD fields (the amount control's standard format).
+inline constexpr std::string_view kFloatOldDisplayFormat = "### ##0.00;-### ##0.00;0";
+// Largest amount a field holds unless FORCE_NEGATIVE lifts the range.
+inline constexpr double kMaxAmount = 10'000'000'000.0;
+
+// Formats an amount with a pattern of up to three ";"-separated sections: positive, negative, zero.
+// In a section "#" is an optional digit, "0" a digit always shown, "." the decimal separator (shown
+// as ","); every other character is a literal. Integer digits beyond the section's places go in
+// front of its first place; a literal between two integer places shows only once a digit stands to
+// its left, so "### ##0" gives "5" and "1 234". Trailing zero decimals at "#" places are dropped,
+// and the "," with them when no decimal remains. The value is rounded half away from zero on its
+// 15-significant-digit decimal form (1,005 shows as 1,01). A value that rounds to zero uses the zero
+// section when there is one. Without a negative section a negative value gets "-" before the
+// positive section's text. Not-finite values give empty text.
+std::string FormatAmount(double value, std::string_view pattern);
+
+// Reads an amount field's text (a named value's text): spaces and non-breaking spaces (the thousand
+// separators) are removed, "." and "," both act as the decimal separator; empty text is 0 and a lone
+// "-" is -0. Throws ConversionError when the rest is no number.
+double ParseAmountText(std::string_view text);
+
+// The amount field's range: 0 to kMaxAmount, applied when a value is set and when the field is left.
+// forceNegative (FORCE_NEGATIVE) lifts it: the value is returned unchanged.
+double ClampAmount(double value, bool forceNegative);
+
+// Whether a key typed into an amount field is taken: digits, the decimal separators "," and ".",
+// "-" (a minus may be typed even without FORCE_NEGATIVE; the range clamps it on leaving), and control
+// characters (editing keys). Everything else is refused with a beep.
+bool AcceptsAmountChar(char c);
+
+// The character an accepted key enters: "." enters the decimal separator ",".
+inline char AmountCharEntered(char c) { return c == '.' ? ',' : c; }
+
+}  // namespace zeznik::pages

@@ -1,0 +1,151 @@
+// TFrame1: one interview page as a model. Builds the page from its definition,
+// keeps what each field shows, writes fields to named values and back, switches
+// dependent fields and runs the page's check block. A Qt view realises the
+// controls as widgets and forwards the user's actions here; zeznik-tool and the
+// tests drive it headlessly.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "PageModel.h"
+#include "Parser.h"
+
+namespace zeznik::pages {
+
+namespace detail {
+class LineFields;
+}
+
+// The design size of a page (the main window's page area at 96 dpi).
+inline constexpr int kPageWidth = 599;
+inline constexpr int kPageHeight = 435;
+
+class TFrame1 {
+public:
+    // measurer and host outlive the page. dpi: the screen's resolution; the page is
+    // laid out at 96 and values that scripts give as sizes are scaled to it.
+    TFrame1(const TextMeasurer& measurer, PageHost& host, int dpi = 96, int width = kPageWidth,
+            int height = kPageHeight);
+
+    // Text that replaces "$krok" in page texts: the current step's number.
+    void SetStepText(std::string text) { stepText_ = std::move(text); }
+
+    // Builds the layout section of the definition. Errors of the definition
+    // (missing file, malformed colour, evaluation) propagate as EngineError; the
+    // controls built up to the failing line stay.
+    void BuildPage(std::string_view definitionPath, TParser& parser);
+    // Disables every control and adds the "Edytuj planszę" button.
+    void MakeReadOnly();
+    // Writes every input field to its named value (disabled amount, date, radio and
+    // check fields keep theirs).
+    void StoreValues(TParser& parser) const;
+    // What StoreValues writes, in the order of the fields' creation.
+    std::vector<std::pair<std::string, Value>> ValuesToStore() const;
+    // Shows the named values in the input fields again.
+    void LoadValues(const TParser& parser);
+    // StoreValues, then frees every control.
+    void StoreAndRelease(TParser& parser);
+    // Runs the check block; true when the page may be left.
+    bool RunChecks(TParser& parser);
+
+    // --- the user's actions, forwarded by the view ---
+
+    void SetText(int control, std::string text);
+    void SetAmount(int control, double value);  // clamped as the field is
+    // The adding machine's total: shown in every amount field of that key (not in
+    // information panels).
+    void ShowAmount(std::string_view key, double value);
+    // Selects a radio button (the others of its group go off) or ticks a check box,
+    // then switches the box's dependents.
+    void SetChecked(int control, bool checked);
+    // Picks an item of a list, then refills its dependent lists.
+    void SelectItem(int control, int item);
+    // The focus leaves a field: runs its exit check and shows the warning.
+    void LeaveField(int control);
+    // A PRINTALL button or the read-only page's edit button was pressed.
+    void PressButton(int control, TParser& parser);
+    // The clear button of a chooser field.
+    void ClearChooserField(int control);
+
+    // --- what the view shows ---
+
+    const std::vector<Control>& Controls() const { return controls_; }
+    const std::vector<std::string>& HintTexts() const { return hintTexts_; }
+    Colour Background() const { return background_; }
+    const std::string& DefinitionName() const { return definitionName_; }
+    // The value FieldTestValue gives a binding key in the check block.
+    std::optional<std::string> FieldTestValue(std::string_view key) const;
+    // The condition with every field name replaced by what the field shows.
+    std::string SubstituteFieldValues(std::string expression) const;
+
+private:
+    using LineFields = detail::LineFields;
+
+    // Layout state.
+    int Scale(int value) const;
+    int ContainerIndex() const;
+    int ContainerWidth(int container) const;
+    int StandardWidth(bool ofScrollArea = false) const;
+    std::string ContainerFace() const;
+    int AddControl(Control control);
+    void Advance(int height) { linePos_ += height + rowSpacing_; }
+    std::string PageText(std::string_view text, bool lineBreaks = true) const;
+    int MeasuredHeight(const Control& control) const;
+
+    // Elements and fields.
+    void BuildLine(const LineFields& line, TParser& parser);
+    void BuildText(const LineFields& line, std::string_view keyword, TParser& parser);
+    void BuildHint(const LineFields& line);
+    void BuildHtml(const LineFields& line, const TParser& parser);
+    void BuildBevel(const LineFields& line);
+    void BuildMargin(const LineFields& line, std::string_view keyword, const TParser& parser);
+    void BeginGroup(const LineFields& line, TParser& parser);
+    void EndGroup();
+    void BeginPanel(const LineFields& line);
+    void EndPanel(const LineFields& line);
+    void BuildPrintAll(const LineFields& line);
+    void RunCommand(const LineFields& line);
+    void BuildField(const LineFields& line, std::string_view keyword, TParser& parser);
+    void BuildCombo(int control, const LineFields& line, TParser& parser);
+    void BuildYesNo(const LineFields& line, TParser& parser);
+    void BuildChoice(const LineFields& line, TParser& parser);
+    // Adds the items of the list's source file; with a value, only lines whose
+    // field before the column holds it.
+    void FillCombo(Control& combo, const std::optional<std::string>& previousColumnValue) const;
+    void SwitchDependents(int box);
+    void RefillDependents(int list);
+    bool ApplyCheckLine(const LineFields& line, TParser& parser, bool& infoFailed);
+    std::string ExpandPlaceholders(std::string text, const TParser& parser) const;
+
+    const TextMeasurer& measurer_;
+    PageHost& host_;
+    int dpi_;
+    int width_;
+    int height_;
+    std::string stepText_ = "1";
+
+    std::vector<Control> controls_;
+    std::vector<std::string> hintTexts_;
+    std::vector<std::string> dependentLists_{std::string()};
+    std::vector<int> chooserEdits_{-1};
+    std::string definitionName_;
+    std::string programFolder_;
+    Colour background_ = kWhite;
+    int leftMargin_ = 10;
+    int rightMargin_ = 10;
+    int linePos_ = 10;
+    int rowSpacing_ = 0;
+    int outerLinePos_ = 0;
+    int openGroup_ = -1;
+    int openPanel_ = -1;
+    bool inGroup_ = false;
+    bool inPanel_ = false;
+};
+
+// Page texts: the codes in braces set the font and are removed from the text.
+Font FontFromCodes(std::string& text);
+
+}  // namespace zeznik::pages

@@ -1,0 +1,146 @@
+// TFrame1: the check block that decides whether the user may leave the page.
+#include <algorithm>
+
+#include "Biblioteka.h"
+#include "EditMask.h"
+#include "FieldRules.h"
+#include "FrameDef.h"
+#include "FrameDef_detail.h"
+#include "TextFile.h"
+
+namespace zeznik::pages {
+
+using detail::LineFields;
+
+namespace {
+
+// The delimiters between the words of a condition that may be field names.
+const CharSet kConditionDelimiters{"()*+-/<=>"};
+
+std::string WithLineBreaks(std::string_view message) { return ReplaceAll(message, "\\n", "\r\n"); }
+
+}  // namespace
+
+std::optional<std::string> TFrame1::FieldTestValue(std::string_view key) const {
+    for (const Control& control : controls_) {
+        if (!control.IsInput() || control.key != key) continue;
+        switch (control.kind) {
+            case ControlKind::Radio:
+            case ControlKind::Check:
+                return std::string(control.checked ? "1" : "0");
+            case ControlKind::Edit: {
+                const std::string text =
+                    control.mask.empty() ? control.text : EditMask(control.mask).Text(control.text);
+                return TrimView(text).empty() ? std::string("0") : text;
+            }
+            case ControlKind::Combo:
+                return "\"" + control.text + "\"";
+            case ControlKind::Date:
+                return "\"" + EditMask(control.mask).Text(control.text) + "\"";
+            case ControlKind::Amount:
+                return Value::Double(control.amount).ToText();
+            default:
+                break;
+        }
+    }
+    return std::nullopt;
+}
+
+std::string TFrame1::SubstituteFieldValues(std::string expression) const {
+    // The scan goes on after each inserted value instead of starting over, so a value
+    // that holds a field's name (or its own) is never substituted again.
+    std::size_t position = 1;
+    while (position <= expression.size()) {
+        const std::size_t start = position;
+        const std::string word = ExtractWordAt(expression, position, kConditionDelimiters);
+        if (word.empty()) continue;
+        const std::string name = Trim(word);
+        const auto value = FieldTestValue(name);
+        if (!value) continue;
+        const std::size_t at = expression.find(name, start - 1);
+        if (at == std::string::npos) continue;
+        expression.replace(at, name.size(), *value);
+        position = at + value->size() + 1;
+    }
+    return expression;
+}
+
+bool TFrame1::RunChecks(TParser& parser) {
+    const std::string definition = parser.GetScriptText(definitionName_);
+    bool result = true;
+    bool infoFailed = false;
+    bool inBlock = false;
+    bool flag = true;
+    bool stop = false;
+    ForEachLine(definition, [&](std::string_view rawLine) {
+        if (stop) return;
+        const std::string_view line = TrimView(rawLine);
+        if (line.empty()) return;
+        if (line == "TEST_BEGIN") {
+            inBlock = true;
+            flag = true;
+            StoreValues(parser);
+            return;
+        }
+        if (line == "TEST_END") {
+            inBlock = false;
+            return;
+        }
+        if (!inBlock) return;
+        const LineFields fields(line);
+        const std::string keyword = TextBefore(line, '|');
+        if (keyword == "ENDIF" && !flag) {
+            flag = true;
+        } else if (keyword == "ELSE") {
+            flag = !flag;
+        } else if (flag) {
+            if (keyword == "IF") {
+                flag = parser.EvaluateCondition(fields[1]) == 1;
+            } else if (!ApplyCheckLine(fields, parser, infoFailed)) {
+                result = false;
+                stop = true;
+            }
+        }
+    });
+    if (infoFailed) {
+        result = false;
+        LoadValues(parser);
+    }
+    return result;
+}
+
+// One line of the check block; false when it stops the checks (a failed TEST, or
+// a QUESTION answered so that the user stays).
+bool TFrame1::ApplyCheckLine(const LineFields& line, TParser& parser, bool& infoFailed) {
+    const std::string& keyword = line[0];
+    const auto holds = [&] { return parser.EvaluateCondition(SubstituteFieldValues(line[1])) == 1; };
+    if (keyword == "TEST") {
+        if (holds()) return true;
+        host_.ShowMessage("Uwaga", WithLineBreaks(line[2]), false);
+        return false;
+    }
+    if (keyword == "QUESTION") {
+        if (holds()) return true;
+        const PageHost::Answer answer = host_.ShowMessage("Uwaga", WithLineBreaks(line[2]), true);
+        const bool yesStays = line.Count() < 4 || line[3] == "YES";
+        return answer != (yesStays ? PageHost::Answer::Yes : PageHost::Answer::No);
+    }
+    if (keyword == "INFO" || keyword == "NOTIF") {
+        if (!holds()) {
+            host_.ShowMessage(detail::FromUtf8("Informacja"), WithLineBreaks(ExpandPlaceholders(line[2], parser)),
+                              false);
+            if (keyword == "INFO") infoFailed = true;
+        }
+        return true;
+    }
+    if (keyword == "SET") {
+        parser.SetValue(line[1], line[2].empty() ? Value::Text({}) : parser.Evaluate(line[2]));
+    } else if (keyword == "SETROUND") {
+        parser.SetValue(line[1], line[2].empty() ? Value::Text({}) : Value::Double(parser.EvaluateRounded(line[2])));
+    } else if (keyword == "CMD") {
+        RunCommand(line);
+    }
+    return true;
+}
+
+}  // namespace zeznik::pages

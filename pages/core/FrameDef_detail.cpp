@@ -1,0 +1,196 @@
+// Readers of definition fields and the page's fonts and measuring.
+#include "FrameDef_detail.h"
+
+#include <algorithm>
+#include <cctype>
+
+#include "Biblioteka.h"
+#include "CodePage.h"
+#include "Errors.h"
+#include "FrameDef.h"
+#include "Value.h"
+
+namespace zeznik::pages {
+
+namespace detail {
+
+std::string LineFields::UpperKeyword() const { return PolishUpper(TextBefore(Has(0) ? fields_[0] : Empty(), '|')); }
+
+std::optional<int> ReadNumber(std::string_view field) {
+    if (field.empty()) return std::nullopt;
+    if (field.front() == '$') {
+        const std::string_view digits = field.substr(1);
+        if (digits.empty() || digits.size() > 8) return std::nullopt;
+        if (!std::all_of(digits.begin(), digits.end(),
+                         [](char c) { return std::isxdigit(static_cast<unsigned char>(c)); })) {
+            return std::nullopt;
+        }
+        return static_cast<int>(static_cast<std::uint32_t>(HexToInt(field)));
+    }
+    try {
+        return TextToInteger(field);
+    } catch (const ConversionError&) {
+        return std::nullopt;
+    }
+}
+
+int RequireNumber(std::string_view field) {
+    if (const auto number = ReadNumber(field)) return *number;
+    throw ConversionError("'" + std::string(field) + "' is not a valid integer value");
+}
+
+Colour ReadColour(std::string_view field) {
+    if (field.find('$') != std::string_view::npos) return static_cast<Colour>(HexToInt(field));
+    return static_cast<Colour>(TextToInteger(field));
+}
+
+Alignment ReadAlignment(std::string_view field) {
+    if (field == "C") return Alignment::Centre;
+    if (field == "P") return Alignment::Right;
+    return Alignment::Left;
+}
+
+void ApplySizeAndStyle(Font& font, std::string_view size, std::string_view style) {
+    font.size = ReadNumber(size).value_or(8);
+    font.bold = style.find('B') != std::string_view::npos;
+    font.italic = style.find('I') != std::string_view::npos;
+    font.underline = style.find('U') != std::string_view::npos;
+    font.strikeOut = style.find('S') != std::string_view::npos;
+}
+
+std::string FromUtf8(std::string_view text) { return Utf8ToCp1250(text); }
+
+}  // namespace detail
+
+Font FontFromCodes(std::string& text) {
+    Font font;
+    for (;;) {
+        const std::size_t open = text.find('{');
+        if (open == std::string::npos) break;
+        const std::size_t close = text.find('}');
+        // A "{" without a "}" after it stays in the text as written.
+        if (close == std::string::npos || close < open) break;
+        const std::string group = text.substr(open, close - open + 1);
+        const std::string code = PolishUpper(group.substr(1, group.size() - 2));
+        if (code == "B") {
+            font.bold = true;
+        } else if (code == "I") {
+            font.italic = true;
+        } else if (code == "U") {
+            font.underline = true;
+        } else if (code == "S") {
+            font.strikeOut = true;
+        } else if (code.find('C') != std::string::npos) {
+            if (const auto colour = detail::ReadNumber(std::string_view(code).substr(1)))
+                font.colour = static_cast<Colour>(*colour);
+        } else {
+            font.size = detail::ReadNumber(code).value_or(8);
+        }
+        text = ReplaceAll(text, group, "");
+    }
+    return font;
+}
+
+std::string_view ControlKindName(ControlKind kind) {
+    switch (kind) {
+        case ControlKind::Label:
+            return "label";
+        case ControlKind::Link:
+            return "link";
+        case ControlKind::Hint:
+            return "hint";
+        case ControlKind::Html:
+            return "html";
+        case ControlKind::Bevel:
+            return "bevel";
+        case ControlKind::Group:
+            return "group";
+        case ControlKind::Panel:
+            return "panel";
+        case ControlKind::Button:
+            return "button";
+        case ControlKind::Amount:
+            return "amount";
+        case ControlKind::Plus:
+            return "plus";
+        case ControlKind::Edit:
+            return "edit";
+        case ControlKind::Date:
+            return "date";
+        case ControlKind::Combo:
+            return "combo";
+        case ControlKind::Radio:
+            return "radio";
+        case ControlKind::Check:
+            return "check";
+        case ControlKind::Chooser:
+            return "chooser";
+        case ControlKind::Clear:
+            return "clear";
+    }
+    return "label";
+}
+
+bool Control::IsInput() const {
+    switch (kind) {
+        case ControlKind::Amount:
+        case ControlKind::Edit:
+        case ControlKind::Date:
+        case ControlKind::Combo:
+        case ControlKind::Radio:
+        case ControlKind::Check:
+            return true;
+        default:
+            return false;
+    }
+}
+
+namespace {
+
+int CharWidth(const Font& font) { return (font.size * 5 + 7) / 8 + (font.bold ? 1 : 0); }
+int LineHeight(const Font& font) { return (font.size * 13 + 4) / 8; }
+
+}  // namespace
+
+int FixedMeasurer::TextWidth(std::string_view text, const Font& font) const {
+    return static_cast<int>(text.size()) * CharWidth(font);
+}
+
+int FixedMeasurer::WrappedHeight(std::string_view text, const Font& font, int width) const {
+    const int perLine = std::max(1, width / std::max(1, CharWidth(font)));
+    int lines = 0;
+    // Each paragraph (line break) wraps on its own; words move whole to the next line.
+    std::size_t start = 0;
+    for (;;) {
+        const std::size_t end = text.find_first_of("\r\n", start);
+        const std::string_view paragraph =
+            text.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start);
+        int used = 0;
+        int paragraphLines = 1;
+        for (const std::string& word : SplitText(paragraph, " ")) {
+            const int length = static_cast<int>(word.size());
+            const int needed = used == 0 ? length : used + 1 + length;
+            if (needed <= perLine || used == 0) {
+                used = std::min(needed, perLine);
+                if (used == 0 && length > perLine) paragraphLines += (length - 1) / perLine;
+            } else {
+                ++paragraphLines;
+                used = std::min(length, perLine);
+            }
+        }
+        lines += paragraphLines;
+        if (end == std::string_view::npos) break;
+        start = end + 1;
+        // LF CR and CR LF are one break.
+        if (start < text.size() && (text[start] == '\r' || text[start] == '\n') && text[start] != text[end]) ++start;
+    }
+    return lines * LineHeight(font);
+}
+
+int FixedMeasurer::HtmlHeight(std::string_view html, int width) const {
+    Font font;
+    font.size = 10;
+    return html.empty() ? 0 : WrappedHeight(html, font, width);
+}
+
+}  // namespace zeznik::pages

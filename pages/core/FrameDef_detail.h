@@ -1,0 +1,47 @@
+// Internals shared by the page model's files: one definition line and the readers
+// of the numbers, colours and styles in its fields.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "PageModel.h"
+#include "SplitLib.h"
+
+namespace zeznik::pages::detail {
+
+// One definition line split at "|". A field missing at the end reads as empty;
+// Count() counts the keyword too.
+class LineFields {
+public:
+    explicit LineFields(std::string_view line) : fields_(SplitText(line, "|")) {}
+    std::size_t Count() const { return fields_.size(); }
+    bool Has(std::size_t index) const { return index < fields_.size(); }
+    const std::string& operator[](std::size_t index) const { return Has(index) ? fields_[index] : Empty(); }
+    std::string UpperKeyword() const;
+
+private:
+    static const std::string& Empty() {
+        static const std::string empty;
+        return empty;
+    }
+    StringArray fields_;
+};
+
+// A number written in decimal or, after a leading "$", in hexadecimal; nothing
+// when the field is empty or no such number.
+std::optional<int> ReadNumber(std::string_view field);
+// As ReadNumber, but a field that is no number is a script error (ConversionError).
+int RequireNumber(std::string_view field);
+// A colour field: with "$" anywhere read as hexadecimal (0 when invalid), without
+// it a decimal number or a ConversionError.
+Colour ReadColour(std::string_view field);
+// "C" centred, "P" right-aligned, anything else left.
+Alignment ReadAlignment(std::string_view field);
+// TEXT-style size (default 8) and style letters B, I, U, S.
+void ApplySizeAndStyle(Font& font, std::string_view size, std::string_view style);
+// Program texts are written in UTF-8 here and held in Windows-1250.
+std::string FromUtf8(std::string_view text);
+
+}  // namespace zeznik::pages::detail

@@ -1,0 +1,560 @@
+// TFrame1: the input fields, their binding to named values and the fields that
+// switch or refill other fields.
+#include <algorithm>
+#include <cmath>
+#include <functional>
+#include <set>
+
+#include "Biblioteka.h"
+#include "CodePage.h"
+#include "EditMask.h"
+#include "Errors.h"
+#include "FieldRules.h"
+#include "FrameDef.h"
+#include "FrameDef_detail.h"
+#include "TextFile.h"
+
+namespace zeznik::pages {
+
+using detail::LineFields;
+using detail::ReadNumber;
+
+namespace {
+
+constexpr int kFieldHeight = 21;
+constexpr std::string_view kDateMask = "!99-99-9999;1;";
+
+// Whether a named value stands for the number n (a text "1" does, as loaded from a file).
+bool Equals(const Value& value, int n) {
+    if (value.kind() == Value::Kind::Text) {
+        const auto number = ParseNumber(*value.AsText());
+        return number && *number == n;
+    }
+    return value.ToDouble() == n;
+}
+
+bool SameText(std::string_view a, std::string_view b) { return PolishUpper(a) == PolishUpper(b); }
+
+// The integer of an operand field, or nothing when the field is empty or no number.
+std::optional<int> OperandNumber(const TParser& parser, std::string_view field) {
+    if (TrimView(field).empty()) return std::nullopt;
+    try {
+        const double value = parser.ReadOperand(field).ToDouble();
+        if (!std::isfinite(value) || std::fabs(value) > 1e9) return std::nullopt;
+        return static_cast<int>(value);
+    } catch (const EngineError&) {
+        return std::nullopt;
+    }
+}
+
+bool ConditionHolds(TParser& parser, std::string_view condition) {
+    return condition.empty() || parser.EvaluateCondition(condition) == 1;
+}
+
+}  // namespace
+
+void TFrame1::BuildField(const LineFields& line, std::string_view keyword, TParser& parser) {
+    if (keyword == "YESNO") return BuildYesNo(line, parser);
+    if (keyword == "CHOICE") return BuildChoice(line, parser);
+    const bool isFloat = keyword == "FLOAT" || keyword == "FLOATOLD";
+    const bool isEdit = keyword == "EDIT" || keyword == "EDITCHOICE";
+    if (!isFloat && !isEdit && keyword != "EDITDATE" && keyword != "COMBO") return;
+
+    const std::string& name = line[1];
+    const int container = ContainerIndex();
+    const bool enabled = ConditionHolds(parser, line[5]);
+
+    if (line.Count() >= 5) {
+        Control description;
+        description.container = container;
+        description.x = leftMargin_;
+        description.y = linePos_ + 2;
+        description.width = StandardWidth();
+        description.text = PageText(line[4]);
+        description.font = FontFromCodes(description.text);
+        if (keyword == "EDIT") description.key = name;
+        description.height = MeasuredHeight(description);
+        const int height = description.height;
+        AddControl(std::move(description));
+        Advance(height);
+    }
+    int labelWidth = 0;
+    if (line.Count() >= 4) {
+        Control label;
+        label.container = container;
+        label.x = leftMargin_;
+        label.y = linePos_ + 3;
+        label.text = PageText(line[3]);
+        label.font = FontFromCodes(label.text);
+        label.width = measurer_.TextWidth(label.text, label.font);
+        label.height = Scale(13);
+        label.enabled = enabled;
+        if (keyword == "EDIT") label.key = name;
+        labelWidth = label.width + 5;
+        AddControl(std::move(label));
+    }
+
+    Control field;
+    field.key = name;
+    field.container = container;
+    field.x = leftMargin_ + labelWidth;
+    const bool leftHonoured = keyword != "EDITDATE" || line.Count() == 7;
+    if (const auto left = OperandNumber(parser, line[6]); left && leftHonoured) field.x = Scale(*left);
+    field.y = linePos_;
+    field.height = kFieldHeight;
+    field.enabled = enabled;
+    const auto width = ReadNumber(line[2]);
+    if (isFloat) {
+        field.kind = ControlKind::Amount;
+        if (width) {
+            field.width = Scale(*width - 15);
+        } else {
+            field.width = Scale(keyword == "FLOAT" && line[2].empty() ? 121 : 106);
+        }
+        field.forceNegative = line[7] == "FORCE_NEGATIVE";
+        field.displayFormat = std::string(keyword == "FLOAT" ? kFloatDisplayFormat : kFloatOldDisplayFormat);
+        field.amount = ClampAmount(ParseAmountText(parser.GetValue(name).ToText()), field.forceNegative);
+        field.text = FormatAmount(field.amount, field.displayFormat);
+    } else if (keyword == "COMBO") {
+        field.kind = ControlKind::Combo;
+        field.width = Scale(width.value_or(145));
+    } else {
+        field.kind = keyword == "EDITDATE" ? ControlKind::Date : ControlKind::Edit;
+        field.width = Scale(width.value_or(121));
+        if (keyword == "EDITDATE") {
+            field.mask = std::string(kDateMask);
+        } else {
+            field.maxLength = OperandNumber(parser, line[7]).value_or(0);
+            if (keyword == "EDIT") {
+                field.mask = line[8];
+                field.exitCheck = line[9];
+            }
+        }
+        const std::string value = parser.GetValueOrEmpty(name).ToText();
+        field.text = field.mask.empty() ? value : EditMask(field.mask).Display(value);
+    }
+    const int index = AddControl(std::move(field));
+    const int fieldHeight = controls_[index].height;
+
+    if (keyword == "FLOAT") {
+        Control plus;
+        plus.kind = ControlKind::Plus;
+        plus.key = name;
+        plus.container = container;
+        plus.x = controls_[index].x + controls_[index].width;
+        plus.y = controls_[index].y;
+        plus.width = 18;
+        plus.height = fieldHeight;
+        plus.text = "+";
+        plus.font.bold = true;
+        plus.enabled = enabled;
+        AddControl(std::move(plus));
+    } else if (keyword == "EDITCHOICE") {
+        const int chooserIndex = static_cast<int>(chooserEdits_.size());
+        chooserEdits_.push_back(index);
+        Control chooser;
+        chooser.kind = ControlKind::Chooser;
+        chooser.container = container;
+        chooser.x = controls_[index].x + controls_[index].width + 10;
+        chooser.y = controls_[index].y;
+        chooser.height = fieldHeight;
+        chooser.width = 75;
+        chooser.text = "Lista";
+        if (!line[10].empty()) {
+            chooser.text = line[10];
+            chooser.width = measurer_.TextWidth(chooser.text, chooser.font) + 10;
+        }
+        chooser.key = line[8] + (line.Has(9) ? "|" + line[9] : std::string());
+        chooser.tag = chooserIndex;
+        chooser.chooserField = index;
+        const int chooserWidth = chooser.width;
+        const std::string hint = chooser.key;
+        AddControl(std::move(chooser));
+        if (line.Count() >= 12 && !line[11].empty()) {
+            Control clear;
+            clear.kind = ControlKind::Clear;
+            clear.container = container;
+            clear.x = controls_[index].x + controls_[index].width + chooserWidth + 20;
+            clear.y = controls_[index].y;
+            clear.height = fieldHeight;
+            clear.text = line[11];
+            clear.width = measurer_.TextWidth(clear.text, clear.font) + 10;
+            clear.key = hint;
+            clear.tag = chooserIndex;
+            clear.chooserField = index;
+            AddControl(std::move(clear));
+        }
+    } else if (keyword == "COMBO") {
+        BuildCombo(index, line, parser);
+    }
+    Advance(fieldHeight);
+}
+
+void TFrame1::BuildCombo(int index, const LineFields& line, TParser& parser) {
+    Control& combo = controls_[index];
+    if (!line[7].empty()) {
+        combo.tag = static_cast<int>(dependentLists_.size());
+        dependentLists_.push_back(line[7]);
+    }
+    const int column = line.Count() >= 10 ? detail::RequireNumber(line[9]) : -1;
+    combo.source = line[8] + (column >= 0 ? "|" + std::to_string(column) : std::string());
+    const std::string filter = line[10].empty() ? std::string() : parser.GetValueOrEmpty(line[10]).ToText();
+    const std::string path = programFolder_ + "Dane/" + line[8];
+    if (line[8].empty() || !FileExists(path)) return;
+    FillCombo(combo, line[10].empty() ? std::optional<std::string>() : std::optional<std::string>(filter));
+    if (combo.items.empty()) {
+        combo.enabled = false;
+        return;
+    }
+    const std::string value = parser.GetValueOrEmpty(combo.key).ToText();
+    const auto found = std::find_if(combo.items.begin(), combo.items.end(),
+                                    [&](const std::string& item) { return SameText(item, value); });
+    if (found != combo.items.end()) {
+        combo.selected = static_cast<int>(found - combo.items.begin());
+        combo.text = *found;
+    }
+}
+
+void TFrame1::FillCombo(Control& combo, const std::optional<std::string>& previousColumnValue) const {
+    const std::size_t bar = combo.source.find('|');
+    const std::string file = combo.source.substr(0, bar);
+    const int column = bar == std::string::npos ? -1 : std::stoi(combo.source.substr(bar + 1));
+    const std::string path = programFolder_ + "Dane/" + file;
+    if (file.empty() || !FileExists(path)) return;
+    const std::string text = ReadWholeFile(path);
+    ForEachLine(text, [&](std::string_view line) {
+        if (column < 0) {
+            combo.items.emplace_back(line);
+            return;
+        }
+        const StringArray fields = SplitText(line, "|");
+        // Column 0 has nothing before it to filter on.
+        if (previousColumnValue && column >= 1) {
+            const std::size_t before = static_cast<std::size_t>(column - 1);
+            if (before >= fields.size() || fields[before] != *previousColumnValue) return;
+        }
+        if (static_cast<std::size_t>(column) >= fields.size()) return;
+        const std::string& item = fields[static_cast<std::size_t>(column)];
+        const bool known = std::any_of(combo.items.begin(), combo.items.end(),
+                                       [&](const std::string& existing) { return SameText(existing, item); });
+        if (!known) combo.items.push_back(item);
+    });
+}
+
+void TFrame1::BuildYesNo(const LineFields& line, TParser& parser) {
+    const std::string& name = line[1];
+    const bool withQuestion = line.Count() >= 5;
+    int w = 0;
+    if (withQuestion) {
+        Control question;
+        question.container = ContainerIndex();
+        question.x = leftMargin_;
+        question.y = linePos_ + 2;
+        question.width = StandardWidth();
+        question.text = PageText(line[2]);
+        question.font = FontFromCodes(question.text);
+        question.height = MeasuredHeight(question);
+        const int height = question.height;
+        AddControl(std::move(question));
+        Advance(height);
+        w = measurer_.TextWidth("tak", Font{});
+    }
+    Control box;
+    box.kind = ControlKind::Group;
+    box.container = ContainerIndex();
+    box.x = leftMargin_;
+    if (withQuestion) {
+        if (const auto left = OperandNumber(parser, line[4])) box.x = Scale(*left);
+    }
+    box.y = linePos_ + rowSpacing_ + 6;
+    box.width = 2 * w + 92;
+    box.height = 28;
+    const int boxIndex = AddControl(std::move(box));
+    const bool enabled = ConditionHolds(parser, line[3]);
+
+    const Value yes = parser.GetValue(name);
+    const bool defaultNo = Equals(yes, 0) && !Equals(parser.GetValue("YESNODEFAULT"), 0);
+    for (const bool isYes : {true, false}) {
+        Control radio;
+        radio.kind = ControlKind::Radio;
+        radio.container = boxIndex;
+        radio.x = isYes ? 3 : w + 61;
+        radio.y = 3;
+        radio.width = w + 28;
+        radio.height = 22;
+        radio.text = isYes ? "tak" : "nie";
+        radio.key = isYes ? name : name + "no";
+        radio.checked = isYes ? Equals(yes, 1) : (Equals(parser.GetValue(name + "no"), 1) || defaultNo);
+        radio.enabled = enabled;
+        AddControl(std::move(radio));
+    }
+    linePos_ += rowSpacing_ + 34;
+}
+
+void TFrame1::BuildChoice(const LineFields& line, TParser& parser) {
+    const std::string& kind = line[1];
+    const std::string& name = line[2];
+    const std::string caption = PageText(line[4]);
+    std::string codedCaption = line[4];
+    const Font captionFont = FontFromCodes(codedCaption);
+    // The caption's width (codes included, in the font they give) places the description;
+    // without a description the box shows alone.
+    const int c = line.Count() >= 6 ? measurer_.TextWidth(line[4], captionFont) : 0;
+    const bool conditioned = line.Count() >= 7;
+    const bool enabled = !conditioned || ConditionHolds(parser, line[6]);
+    int h = 0;
+    if (line.Count() >= 6) {
+        Control description;
+        description.container = ContainerIndex();
+        description.key = name;
+        description.text = PageText(line[5]);
+        description.font = FontFromCodes(description.text);
+        description.x = leftMargin_ + c + 30;
+        description.y = linePos_ + 3;
+        description.width = ContainerWidth(description.container) - leftMargin_ - description.x - 15;
+        description.height = MeasuredHeight(description);
+        description.enabled = enabled;
+        h = description.height;
+        AddControl(std::move(description));
+    }
+    if (kind == "RADIO" || kind == "CHECK") {
+        Control box;
+        box.kind = kind == "RADIO" ? ControlKind::Radio : ControlKind::Check;
+        box.key = name;
+        box.container = ContainerIndex();
+        box.x = leftMargin_;
+        box.y = linePos_;
+        box.width = c == 0 ? 16 : c + 26;
+        box.height = 22;
+        box.text = caption;
+        box.font = FontFromCodes(box.text);
+        box.enabled = enabled;
+        const Value value = parser.GetValue(name);
+        box.checked = Equals(value, 0) ? line[3] == "DEFAULT" : Equals(value, 1);
+        if (line.Has(7) && !line[7].empty()) {
+            box.tag = static_cast<int>(dependentLists_.size());
+            dependentLists_.push_back(line[7]);
+        }
+        AddControl(std::move(box));
+    }
+    linePos_ += std::max(h, 18) + rowSpacing_;
+}
+
+std::vector<std::pair<std::string, Value>> TFrame1::ValuesToStore() const {
+    std::vector<std::pair<std::string, Value>> values;
+    for (const Control& control : controls_) {
+        switch (control.kind) {
+            case ControlKind::Radio:
+            case ControlKind::Check:
+                if (control.enabled) values.emplace_back(control.key, Value::Int(control.checked ? 1 : 0));
+                break;
+            case ControlKind::Edit:
+                values.emplace_back(
+                    control.key,
+                    Value::Text(control.mask.empty() ? control.text : EditMask(control.mask).Text(control.text)));
+                break;
+            case ControlKind::Combo:
+                values.emplace_back(control.key, Value::Text(control.text));
+                break;
+            case ControlKind::Date:
+                if (control.enabled)
+                    values.emplace_back(control.key, Value::Text(EditMask(control.mask).Text(control.text)));
+                break;
+            case ControlKind::Amount:
+                if (control.enabled) values.emplace_back(control.key, Value::Double(control.amount));
+                break;
+            default:
+                break;
+        }
+    }
+    return values;
+}
+
+void TFrame1::StoreValues(TParser& parser) const {
+    for (auto& [name, value] : ValuesToStore())
+        parser.SetValue(name, std::move(value));
+}
+
+void TFrame1::LoadValues(const TParser& parser) {
+    for (Control& control : controls_) {
+        if (!control.IsInput()) continue;
+        const Value value = parser.ReadOperand(control.key);
+        switch (control.kind) {
+            case ControlKind::Radio:
+            case ControlKind::Check:
+                control.checked = Equals(value, 1);
+                break;
+            case ControlKind::Amount:
+                try {
+                    control.amount = ClampAmount(ParseAmountText(value.ToText()), control.forceNegative);
+                    control.text = FormatAmount(control.amount, control.displayFormat);
+                } catch (const EngineError&) {
+                    // A value that is no number leaves the field as it was.
+                }
+                break;
+            case ControlKind::Combo: {
+                const std::string text = value.ToText();
+                const auto found = std::find_if(control.items.begin(), control.items.end(),
+                                                [&](const std::string& item) { return SameText(item, text); });
+                control.selected = found == control.items.end() ? -1 : static_cast<int>(found - control.items.begin());
+                control.text = found == control.items.end() ? std::string() : *found;
+                break;
+            }
+            default:
+                control.text = control.mask.empty() ? value.ToText() : EditMask(control.mask).Display(value.ToText());
+                break;
+        }
+    }
+}
+
+void TFrame1::SetText(int index, std::string text) {
+    Control& control = controls_.at(static_cast<std::size_t>(index));
+    control.text = control.mask.empty() ? std::move(text) : EditMask(control.mask).Apply(text);
+    if (control.maxLength > 0 && control.text.size() > static_cast<std::size_t>(control.maxLength)) {
+        control.text.resize(static_cast<std::size_t>(control.maxLength));
+    }
+}
+
+void TFrame1::SetAmount(int index, double value) {
+    Control& control = controls_.at(static_cast<std::size_t>(index));
+    control.amount = ClampAmount(value, control.forceNegative);
+    control.text = FormatAmount(control.amount, control.displayFormat);
+}
+
+void TFrame1::ShowAmount(std::string_view key, double value) {
+    for (std::size_t i = 0; i < controls_.size(); ++i) {
+        const Control& control = controls_[i];
+        if (control.kind != ControlKind::Amount || control.key != key) continue;
+        // Fields inside an information panel are not reached.
+        if (control.container >= 0 && controls_[control.container].kind == ControlKind::Panel) continue;
+        SetAmount(static_cast<int>(i), value);
+    }
+}
+
+void TFrame1::SetChecked(int index, bool checked) {
+    Control& control = controls_.at(static_cast<std::size_t>(index));
+    if (control.kind == ControlKind::Radio) {
+        if (!checked) return;  // a radio button goes off only when another of its group is selected
+        for (Control& other : controls_) {
+            if (other.kind == ControlKind::Radio && other.container == control.container) other.checked = false;
+        }
+    } else if (control.kind != ControlKind::Check) {
+        return;
+    }
+    control.checked = checked;
+    if (control.tag > 0) SwitchDependents(index);
+}
+
+void TFrame1::SelectItem(int index, int item) {
+    Control& combo = controls_.at(static_cast<std::size_t>(index));
+    if (combo.kind != ControlKind::Combo || item < 0 || static_cast<std::size_t>(item) >= combo.items.size()) return;
+    combo.selected = item;
+    combo.text = combo.items[static_cast<std::size_t>(item)];
+    if (combo.tag > 0) RefillDependents(index);
+}
+
+void TFrame1::LeaveField(int index) {
+    Control& control = controls_.at(static_cast<std::size_t>(index));
+    if (control.kind == ControlKind::Amount) {
+        SetAmount(index, control.amount);
+    } else if (control.kind == ControlKind::Edit && !control.exitCheck.empty()) {
+        const std::string text = control.mask.empty() ? control.text : EditMask(control.mask).Text(control.text);
+        if (const auto message = ExitCheckMessage(ExitCheckFromName(control.exitCheck), text)) {
+            host_.ShowMessage("Uwaga", *message, false);
+        }
+    }
+}
+
+void TFrame1::ClearChooserField(int index) {
+    const Control& button = controls_.at(static_cast<std::size_t>(index));
+    if (button.chooserField >= 0) SetText(button.chooserField, {});
+}
+
+void TFrame1::SwitchDependents(int index) {
+    const Control& box = controls_[static_cast<std::size_t>(index)];
+    if (box.container >= 0 && controls_[box.container].kind == ControlKind::Panel) return;
+    const bool s = box.checked;
+    const StringArray entries = SplitText(dependentLists_.at(static_cast<std::size_t>(box.tag)), ";");
+    for (std::size_t i = 0; i < controls_.size(); ++i) {
+        Control& control = controls_[i];
+        const bool switchedWithNot = control.kind == ControlKind::Label || control.kind == ControlKind::Radio ||
+                                     control.kind == ControlKind::Check || control.kind == ControlKind::Edit ||
+                                     control.kind == ControlKind::Group;
+        const bool switchedPlain = control.kind == ControlKind::Combo || control.kind == ControlKind::Date ||
+                                   control.kind == ControlKind::Amount;
+        if (!switchedWithNot && !switchedPlain) continue;
+        for (const std::string& entry : entries) {
+            std::string name = entry;
+            bool e = s;
+            if (switchedWithNot && entry.find("not") != std::string::npos) {
+                name = entry.size() > 4 ? entry.substr(4) : std::string();
+                e = !s;
+            }
+            if (name.empty() || control.key != name) continue;
+            if (switchedPlain) {
+                control.enabled = s;
+            } else if (control.kind == ControlKind::Group) {
+                for (Control& inner : controls_) {
+                    if (inner.container != static_cast<int>(i)) continue;
+                    const bool isLabel = inner.kind == ControlKind::Label || inner.kind == ControlKind::Link ||
+                                         inner.kind == ControlKind::Hint;
+                    if (isLabel) {
+                        const bool pointer = inner.kind != ControlKind::Label;
+                        inner.font.colour = !e ? kDisabledGrey : (pointer ? kGreen : kBlack);
+                    } else if (inner.kind == ControlKind::Radio || inner.kind == ControlKind::Check) {
+                        inner.font.colour = e ? kBlack : kDisabledGrey;
+                    }
+                }
+                control.enabled = e;
+            } else {
+                control.enabled = e;
+                if (control.kind == ControlKind::Label) {
+                    control.font.bold = control.font.italic = control.font.underline = false;
+                    control.font.strikeOut = !e;
+                }
+            }
+            break;
+        }
+    }
+}
+
+void TFrame1::RefillDependents(int index) {
+    const std::string picked = controls_[static_cast<std::size_t>(index)].text;
+    const StringArray names = SplitText(dependentLists_.at(static_cast<std::size_t>(controls_[index].tag)), ";");
+    // Lists already emptied in this change: a chain that comes back to one of them stops there.
+    std::set<int> emptied{index};
+    const std::function<void(int)> clearChain = [&](int list) {
+        Control& combo = controls_[static_cast<std::size_t>(list)];
+        if (combo.tag <= 0) return;
+        for (const std::string& name : SplitText(dependentLists_[static_cast<std::size_t>(combo.tag)], ";")) {
+            for (std::size_t j = 0; j < controls_.size(); ++j) {
+                Control& next = controls_[j];
+                if (next.kind != ControlKind::Combo || next.key != name || !emptied.insert(static_cast<int>(j)).second)
+                    continue;
+                next.items.clear();
+                next.selected = -1;
+                next.text.clear();
+                next.enabled = false;
+                clearChain(static_cast<int>(j));
+            }
+        }
+    };
+    for (std::size_t j = 0; j < controls_.size(); ++j) {
+        Control& combo = controls_[j];
+        if (combo.kind != ControlKind::Combo) continue;
+        if (std::find(names.begin(), names.end(), combo.key) == names.end()) continue;
+        if (!emptied.insert(static_cast<int>(j)).second) continue;
+        combo.items.clear();
+        combo.selected = -1;
+        combo.text.clear();
+        clearChain(static_cast<int>(j));
+        if (picked.empty()) {
+            combo.enabled = false;
+        } else if (combo.source.find('|') != std::string::npos) {
+            FillCombo(combo, picked);
+            combo.enabled = !combo.items.empty();
+        }
+    }
+}
+
+}  // namespace zeznik::pages

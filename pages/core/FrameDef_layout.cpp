@@ -1,0 +1,393 @@
+// TFrame1: the build walk, the layout state and the elements that are not input fields.
+#include <algorithm>
+#include <cmath>
+
+#include "Biblioteka.h"
+#include "CodePage.h"
+#include "Errors.h"
+#include "FrameDef.h"
+#include "FrameDef_detail.h"
+#include "TextFile.h"
+
+namespace zeznik::pages {
+
+using detail::LineFields;
+using detail::ReadNumber;
+
+TFrame1::TFrame1(const TextMeasurer& measurer, PageHost& host, int dpi, int width, int height)
+    : measurer_(measurer), host_(host), dpi_(dpi), width_(width), height_(height) {}
+
+int TFrame1::Scale(int value) const { return static_cast<int>(std::lround(static_cast<double>(value) * dpi_ / 96.0)); }
+
+int TFrame1::ContainerIndex() const {
+    if (inGroup_ && openGroup_ >= 0) return openGroup_;
+    if (inPanel_ && openPanel_ >= 0) return openPanel_;
+    return -1;
+}
+
+int TFrame1::ContainerWidth(int container) const { return container < 0 ? width_ : controls_[container].width; }
+
+int TFrame1::StandardWidth(bool ofScrollArea) const {
+    return ContainerWidth(ofScrollArea ? -1 : ContainerIndex()) - leftMargin_ - rightMargin_ - 15;
+}
+
+std::string TFrame1::ContainerFace() const {
+    const int container = ContainerIndex();
+    return container < 0 ? std::string(kPageFace) : controls_[container].font.face;
+}
+
+int TFrame1::AddControl(Control control) {
+    controls_.push_back(std::move(control));
+    return static_cast<int>(controls_.size() - 1);
+}
+
+std::string TFrame1::PageText(std::string_view text, bool lineBreaks) const {
+    std::string result = ReplaceAll(text, "$krok", stepText_);
+    // A backslash and n stand for a line break (LF, then CR, as the pages have always had it).
+    return lineBreaks ? ReplaceAll(result, "\\n", "\n\r") : result;
+}
+
+int TFrame1::MeasuredHeight(const Control& control) const {
+    return measurer_.WrappedHeight(control.text, control.font, control.width);
+}
+
+void TFrame1::BuildPage(std::string_view definitionPath, TParser& parser) {
+    controls_.clear();
+    hintTexts_.clear();
+    dependentLists_.assign(1, std::string());
+    chooserEdits_.assign(1, -1);
+    definitionName_ = std::string(definitionPath);
+    programFolder_ = parser.ProgramFolder();
+    const std::string definition = parser.GetScriptText(definitionPath);
+
+    background_ = kWhite;
+    rowSpacing_ = 0;
+    leftMargin_ = rightMargin_ = linePos_ = 10;
+    inGroup_ = inPanel_ = false;
+    bool building = true;
+
+    bool stop = false;
+    ForEachLine(definition, [&](std::string_view rawLine) {
+        if (stop) return;
+        const std::string_view trimmed = TrimView(rawLine);
+        if (trimmed.empty()) return;
+        const LineFields line(trimmed);
+        const std::string keyword = line.UpperKeyword();
+        if (parser.GetValue("NO_IF_PARSE").ToText() == "1") building = true;
+        if (keyword == "ENDIF" && !building) {
+            building = true;
+        } else if (keyword == "ELSE") {
+            building = !building;
+        } else if (building) {
+            if (keyword == "IF") {
+                building = parser.EvaluateCondition(line[1]) == 1;
+            } else if (keyword == "TEST_BEGIN") {
+                stop = true;
+            } else {
+                BuildLine(line, parser);
+            }
+        }
+    });
+
+    // The labels and boxes of a disabled group read grey.
+    for (Control& control : controls_) {
+        if (control.container < 0 || controls_[control.container].kind != ControlKind::Group) continue;
+        if (controls_[control.container].enabled) continue;
+        if (control.kind == ControlKind::Label || control.kind == ControlKind::Link ||
+            control.kind == ControlKind::Hint || control.kind == ControlKind::Radio ||
+            control.kind == ControlKind::Check) {
+            control.font.colour = kDisabledGrey;
+        }
+    }
+}
+
+void TFrame1::BuildLine(const LineFields& line, TParser& parser) {
+    const std::string keyword = line.UpperKeyword();
+    if (keyword == "HEAD" || keyword == "TEXT" || keyword == "TEXTC" || keyword == "TEXTVAR" || keyword == "URL") {
+        BuildText(line, keyword, parser);
+    } else if (keyword == "HINT") {
+        BuildHint(line);
+    } else if (keyword == "HTML") {
+        BuildHtml(line, parser);
+    } else if (keyword == "BEVEL") {
+        BuildBevel(line);
+    } else if (keyword == "SPACE") {
+        if (const auto n = ReadNumber(line[1])) linePos_ += *n;
+    } else if (keyword == "CONSTSPACE") {
+        if (const auto n = ReadNumber(line[1])) rowSpacing_ = *n;
+    } else if (keyword == "BG") {
+        background_ = detail::ReadColour(line[1]);
+    } else if (keyword == "SETCX" || keyword == "SETCXR" || keyword == "SETCY") {
+        BuildMargin(line, keyword, parser);
+    } else if (keyword == "GROUP_BEGIN") {
+        BeginGroup(line, parser);
+    } else if (keyword == "GROUP_END") {
+        EndGroup();
+    } else if (keyword == "INFO_BEGIN") {
+        BeginPanel(line);
+    } else if (keyword == "INFO_END") {
+        EndPanel(line);
+    } else if (keyword == "PRINTALL") {
+        BuildPrintAll(line);
+    } else if (keyword == "CMD") {
+        RunCommand(line);
+    } else if (keyword == "SET") {
+        parser.SetValue(line[1], line[2].empty() ? Value::Text({}) : parser.Evaluate(line[2]));
+    } else if (keyword == "SETROUND") {
+        parser.SetValue(line[1], line[2].empty() ? Value::Text({}) : Value::Double(parser.EvaluateRounded(line[2])));
+    } else if (keyword == "SETV") {
+        parser.SetValue(line[1], Value::Text(line[2]));
+    } else {
+        BuildField(line, keyword, parser);
+    }
+}
+
+void TFrame1::BuildText(const LineFields& line, std::string_view keyword, TParser& parser) {
+    Control label;
+    label.kind = keyword == "URL" ? ControlKind::Link : ControlKind::Label;
+    label.container = ContainerIndex();
+    label.x = leftMargin_;
+    label.y = linePos_;
+    label.width = StandardWidth(keyword == "HEAD");
+    std::string text = PageText(line[1]);
+    if (keyword == "HEAD") {
+        label.font.face = ContainerFace();
+        label.font.size = 12;
+        label.font.underline = true;
+    } else if (keyword == "TEXTC") {
+        label.font = FontFromCodes(text);
+        label.font.face = "Tahoma";
+        label.alignment = detail::ReadAlignment(line[2]);
+    } else if (keyword == "TEXTVAR") {
+        text = ExpandPlaceholders(std::move(text), parser);
+        label.font.face = ContainerFace();
+        detail::ApplySizeAndStyle(label.font, line[2], line[3]);
+    } else {
+        label.font.face = keyword == "URL" ? ContainerFace() : std::string("Tahoma");
+        detail::ApplySizeAndStyle(label.font, line[2], line[3]);
+        label.alignment = detail::ReadAlignment(line[4]);
+        if (line.Has(5)) label.font.colour = detail::ReadColour(line[5]);
+        if (keyword == "URL" && !TrimView(line[6]).empty()) label.target = line[6];
+    }
+    label.text = std::move(text);
+    label.height = MeasuredHeight(label);
+    const int height = label.height;
+    AddControl(std::move(label));
+    Advance(height);
+}
+
+void TFrame1::BuildHint(const LineFields& line) {
+    Control hint;
+    hint.kind = ControlKind::Hint;
+    hint.container = ContainerIndex();
+    hint.x = leftMargin_;
+    hint.y = linePos_;
+    hint.width = StandardWidth();
+    hint.text = PageText(line[2], false);
+    hint.font.bold = true;
+    hint.font.colour = kGreen;
+    const std::string align = line[1];
+    hint.alignment = align == "R" ? Alignment::Right : (align == "C" ? Alignment::Centre : Alignment::Left);
+    hint.tag = static_cast<int>(hintTexts_.size());
+    hintTexts_.push_back(ReplaceAll(line[3], "$krok", stepText_));
+    hint.height = MeasuredHeight(hint);
+    const int height = hint.height;
+    AddControl(std::move(hint));
+    Advance(height);
+}
+
+void TFrame1::BuildHtml(const LineFields& line, const TParser& parser) {
+    Control html;
+    html.kind = ControlKind::Html;
+    html.container = ContainerIndex();
+    html.x = leftMargin_;
+    html.y = linePos_;
+    html.width = StandardWidth();
+    html.target = parser.ProgramFolder() + "Dane/" + line[1];
+    const auto colour = ReadNumber(line[2]);
+    html.colour = colour ? static_cast<Colour>(*colour) : kWhite;
+    const int first = ReadNumber(line[3]).value_or(10);
+    std::string document;
+    if (FileExists(html.target)) document = ReadWholeFile(html.target);
+    html.height = std::max(first, measurer_.HtmlHeight(document, html.width));
+    const int height = html.height;
+    AddControl(std::move(html));
+    Advance(height);
+}
+
+void TFrame1::BuildBevel(const LineFields& line) {
+    Control bevel;
+    bevel.kind = ControlKind::Bevel;
+    bevel.container = ContainerIndex();
+    bevel.x = leftMargin_;
+    bevel.y = linePos_;
+    bevel.height = line.Has(1) ? detail::RequireNumber(line[1]) : 4;
+    bevel.bevelShape = line.Has(2) ? detail::RequireNumber(line[2]) : 3;
+    bevel.width = line.Has(3) ? detail::RequireNumber(line[3]) : StandardWidth();
+    const int height = bevel.height;
+    AddControl(std::move(bevel));
+    Advance(height);
+}
+
+void TFrame1::BuildMargin(const LineFields& line, std::string_view keyword, const TParser& parser) {
+    int& target = keyword == "SETCX" ? leftMargin_ : (keyword == "SETCXR" ? rightMargin_ : linePos_);
+    if (!line.Has(1)) {
+        if (keyword != "SETCY") target = 10;
+        return;
+    }
+    std::string expression = PolishUpper(line[1]);
+    expression = ReplaceAll(expression, "CXR", std::to_string(rightMargin_));
+    expression = ReplaceAll(expression, "CX", std::to_string(leftMargin_));
+    expression = ReplaceAll(expression, "CY", std::to_string(linePos_));
+    SpaceOperators(expression);
+    try {
+        const double value = parser.Evaluate(expression).ToDouble();
+        if (!std::isfinite(value) || std::fabs(value) > 1e9) return;
+        const int number = static_cast<int>(std::lround(value));
+        target = keyword == "SETCY" ? number : Scale(number);
+    } catch (const EngineError&) {
+        // A margin that cannot be computed stays as it was.
+    }
+}
+
+void TFrame1::BeginGroup(const LineFields& line, TParser& parser) {
+    Control group;
+    group.kind = ControlKind::Group;
+    group.x = leftMargin_;
+    group.y = linePos_;
+    group.width = StandardWidth(true);
+    group.height = 10;
+    group.text = line[1];
+    group.font = FontFromCodes(group.text);
+    group.key = line[3];
+    const std::string& enabled = line[4];
+    if (enabled == "DISABLED") {
+        group.enabled = false;
+    } else if (!enabled.empty()) {
+        group.enabled = parser.EvaluateCondition(enabled) == 1;
+    }
+    openGroup_ = AddControl(std::move(group));
+    inGroup_ = true;
+    outerLinePos_ = linePos_;
+    if (line.Count() < 3) {
+        linePos_ = 20;
+    } else if (const auto top = ReadNumber(line[2])) {
+        linePos_ = *top;
+    }
+}
+
+void TFrame1::EndGroup() {
+    if (openGroup_ >= 0) controls_[openGroup_].height = linePos_;
+    inGroup_ = false;
+    linePos_ = outerLinePos_ + (openGroup_ >= 0 ? controls_[openGroup_].height : linePos_);
+}
+
+void TFrame1::BeginPanel(const LineFields& line) {
+    Control panel;
+    panel.kind = ControlKind::Panel;
+    panel.x = leftMargin_;
+    panel.y = linePos_;
+    panel.width = StandardWidth(true);
+    panel.height = 10;
+    panel.font.face = std::string(kPageFace);
+    panel.font.size = 10;
+    const auto colour = ReadNumber(line[2]);
+    panel.colour = colour ? static_cast<Colour>(*colour) : kWhite;
+    openPanel_ = AddControl(std::move(panel));
+    inPanel_ = true;
+    outerLinePos_ = linePos_;
+    linePos_ = ReadNumber(line[1]).value_or(10);
+}
+
+void TFrame1::EndPanel(const LineFields& line) {
+    linePos_ += ReadNumber(line[1]).value_or(10);
+    if (openPanel_ >= 0) controls_[openPanel_].height = linePos_;
+    inPanel_ = false;
+    linePos_ = outerLinePos_ + (openPanel_ >= 0 ? controls_[openPanel_].height : linePos_);
+}
+
+void TFrame1::BuildPrintAll(const LineFields& line) {
+    Control button;
+    button.kind = ControlKind::Button;
+    button.width = line.Count() < 3 ? 150 : ReadNumber(line[2]).value_or(75);
+    button.height = line.Count() < 4 ? 50 : ReadNumber(line[3]).value_or(25);
+    button.x = line.Count() >= 6 ? ReadNumber(line[5]).value_or(0) : width_ / 2 - button.width / 2;
+    button.y = linePos_ + 2;
+    button.text = detail::FromUtf8("Drukuj zeznanie");
+    if (!line[1].empty()) {
+        button.text = PageText(line[1]);
+        button.font = FontFromCodes(button.text);
+    }
+    const auto action = ReadNumber(line[4]);
+    button.action = action && *action >= 0 && *action <= 5 ? *action : 0;
+    const int height = button.height;
+    AddControl(std::move(button));
+    Advance(height);
+}
+
+void TFrame1::RunCommand(const LineFields& line) {
+    const std::string& command = line[1];
+    if (command == "AUTOSAVE") {
+        host_.PostCommand(kCommandAutoSave);
+    } else if (command == "BANNER") {
+        if (const auto number = ReadNumber(line[2])) {
+            host_.ShowBanner(*number, line[3], line[4], line.Count() >= 6 ? line[5] : std::string());
+        }
+    }
+}
+
+std::string TFrame1::ExpandPlaceholders(std::string text, const TParser& parser) const {
+    for (;;) {
+        const std::size_t open = text.find('{');
+        if (open == std::string::npos) return text;
+        const std::size_t close = text.find('}');
+        // A "{" without a "}" after it is shown as written.
+        if (close == std::string::npos || close < open) return text;
+        std::string value = parser.Evaluate(PolishUpper(text.substr(open + 1, close - open - 1))).ToText();
+        if (const std::size_t comma = value.find(','); comma != std::string::npos)
+            value.resize(std::min(value.size(), comma + 3));
+        text = ReplaceAll(text, text.substr(open, close - open + 1), value);
+    }
+}
+
+void TFrame1::MakeReadOnly() {
+    for (Control& control : controls_) {
+        if (control.container < 0 || controls_[control.container].kind == ControlKind::Group) control.enabled = false;
+    }
+    linePos_ += 15;
+    Control button;
+    button.kind = ControlKind::Button;
+    button.x = leftMargin_;
+    button.y = linePos_ + 2;
+    button.width = 100;
+    button.height = 25;
+    button.text = detail::FromUtf8("Edytuj planszę");
+    button.action = -1;
+    AddControl(std::move(button));
+}
+
+void TFrame1::PressButton(int index, TParser& parser) {
+    const Control& button = controls_.at(static_cast<std::size_t>(index));
+    if (button.kind != ControlKind::Button || !button.enabled) return;
+    if (button.action < 0) {
+        const std::string question = detail::FromUtf8(
+            "UWAGA! Zmiany w pierwszych 4-5 krokach (oznaczonych na liście na niebiesko) spowodują utratę wszystkich "
+            "wprowadzonych danych. Jeżeli podatnik chce dokonać zmian w tych polach to musi wypełnić formularz od "
+            "początku. Czy chcesz kontynuować?");
+        if (host_.ShowMessage({}, question, true) == PageHost::Answer::Yes) host_.PostCommand(kCommandNewDeclaration);
+        return;
+    }
+    const int action = button.action;
+    if (action <= 3 && !RunChecks(parser)) return;
+    host_.PostCommand(kCommandPrintAll + action);
+}
+
+void TFrame1::StoreAndRelease(TParser& parser) {
+    StoreValues(parser);
+    controls_.clear();
+    hintTexts_.clear();
+    dependentLists_.assign(1, std::string());
+    chooserEdits_.assign(1, -1);
+}
+
+}  // namespace zeznik::pages
