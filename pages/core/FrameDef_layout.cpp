@@ -116,7 +116,7 @@ void TFrame1::BuildLine(const LineFields& line, TParser& parser) {
     } else if (keyword == "CONSTSPACE") {
         if (const auto n = ReadNumber(line[1])) rowSpacing_ = *n;
     } else if (keyword == "BG") {
-        background_ = detail::ReadColour(line[1]);
+        if (!line[1].empty()) background_ = detail::ReadColour(line[1]);
     } else if (keyword == "SETCX" || keyword == "SETCXR" || keyword == "SETCY") {
         BuildMargin(line, keyword, parser);
     } else if (keyword == "GROUP_BEGIN") {
@@ -166,7 +166,8 @@ void TFrame1::BuildText(const LineFields& line, std::string_view keyword, TParse
         label.font.face = keyword == "URL" ? ContainerFace() : std::string("Tahoma");
         detail::ApplySizeAndStyle(label.font, line[2], line[3]);
         label.alignment = detail::ReadAlignment(line[4]);
-        if (line.Has(5)) label.font.colour = detail::ReadColour(line[5]);
+        // An empty colour field (a URL with a target but no colour) keeps black.
+        if (!line[5].empty()) label.font.colour = detail::ReadColour(line[5]);
         if (keyword == "URL" && !TrimView(line[6]).empty()) label.target = line[6];
     }
     label.text = std::move(text);
@@ -221,9 +222,10 @@ void TFrame1::BuildBevel(const LineFields& line) {
     bevel.container = ContainerIndex();
     bevel.x = leftMargin_;
     bevel.y = linePos_;
-    bevel.height = line.Has(1) ? detail::RequireNumber(line[1]) : 4;
-    bevel.bevelShape = line.Has(2) ? detail::RequireNumber(line[2]) : 3;
-    bevel.width = line.Has(3) ? detail::RequireNumber(line[3]) : StandardWidth();
+    // Empty fields take the defaults; a field with text that is no number is a script error.
+    bevel.height = line[1].empty() ? 4 : detail::RequireNumber(line[1]);
+    bevel.bevelShape = line[2].empty() ? 3 : detail::RequireNumber(line[2]);
+    bevel.width = line[3].empty() ? StandardWidth() : detail::RequireNumber(line[3]);
     const int height = bevel.height;
     AddControl(std::move(bevel));
     Advance(height);
