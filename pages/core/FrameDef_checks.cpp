@@ -22,6 +22,7 @@ std::string WithLineBreaks(std::string_view message) { return ReplaceAll(message
 }  // namespace
 
 std::optional<std::string> TFrame1::FieldTestValue(std::string_view key) const {
+    if (key.empty()) return std::nullopt;  // a field without a name is never one of a condition's words
     for (const Control& control : controls_) {
         if (!control.IsInput() || control.key != key) continue;
         switch (control.kind) {
@@ -48,7 +49,8 @@ std::optional<std::string> TFrame1::FieldTestValue(std::string_view key) const {
 
 std::string TFrame1::SubstituteFieldValues(std::string expression) const {
     // The scan goes on after each inserted value instead of starting over, so a value
-    // that holds a field's name (or its own) is never substituted again.
+    // that holds a field's name (or its own) is never substituted again; and a name is
+    // replaced where it stands as a word, never inside a longer name before it.
     std::size_t position = 1;
     while (position <= expression.size()) {
         const std::size_t start = position;

@@ -339,17 +339,25 @@ void TFrame1::RunCommand(const LineFields& line) {
 }
 
 std::string TFrame1::ExpandPlaceholders(std::string text, const TParser& parser) const {
-    for (;;) {
+    // Each round expands one group written in the text. A value whose own text holds
+    // a group (even the same one) brings more; those rounds are bounded, and what is
+    // left after them is shown as it stands.
+    constexpr std::size_t kRoundsFromValues = 64;
+    std::size_t roundsLeft = static_cast<std::size_t>(std::count(text.begin(), text.end(), '{')) + kRoundsFromValues;
+    const std::size_t maxLength = std::max<std::size_t>(std::size_t{1} << 16, 4 * text.size());
+    while (roundsLeft-- > 0 && text.size() <= maxLength) {
         const std::size_t open = text.find('{');
         if (open == std::string::npos) return text;
         const std::size_t close = text.find('}');
         // A "{" without a "}" after it is shown as written.
         if (close == std::string::npos || close < open) return text;
         std::string value = parser.Evaluate(PolishUpper(text.substr(open + 1, close - open - 1))).ToText();
-        if (const std::size_t comma = value.find(','); comma != std::string::npos)
+        if (const std::size_t comma = value.find(','); comma != std::string::npos) {
             value.resize(std::min(value.size(), comma + 3));
+        }
         text = ReplaceAll(text, text.substr(open, close - open + 1), value);
     }
+    return text;
 }
 
 void TFrame1::MakeReadOnly() {
