@@ -28,6 +28,10 @@ public:
     }
     void PostCommand(int) override {}
     void ShowBanner(int, std::string_view, std::string_view, std::string_view) override {}
+    std::optional<double> OpenAddingMachine(std::string_view) override { return std::nullopt; }
+    std::optional<std::string> OpenChooser(std::string_view, std::string_view, std::string_view) override {
+        return std::nullopt;
+    }
 
 private:
     bool yes_ = false;

@@ -69,6 +69,11 @@ public:
     void PressButton(int control, TParser& parser);
     // The clear button of a chooser field.
     void ClearChooserField(int control);
+    // The "+" button of an amount field: the adding machine's total becomes the
+    // named value (as currency) and shows in every amount field of that key.
+    void PressPlus(int control, TParser& parser);
+    // The list button of a chooser field: the chosen text goes into the field.
+    void PressChooser(int control);
 
     // --- what the view shows ---
 

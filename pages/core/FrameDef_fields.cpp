@@ -470,6 +470,29 @@ void TFrame1::ClearChooserField(int index) {
     if (button.chooserField >= 0) SetText(button.chooserField, {});
 }
 
+void TFrame1::PressPlus(int index, TParser& parser) {
+    const Control& plus = controls_.at(static_cast<std::size_t>(index));
+    if (plus.kind != ControlKind::Plus || !plus.enabled) return;
+    const std::string key = plus.key;
+    const auto total = host_.OpenAddingMachine(key);
+    if (!total) return;
+    parser.SetValue(key, Value::FromCurrency(DoubleToCurrency(*total)));
+    ShowAmount(key, *total);
+}
+
+void TFrame1::PressChooser(int index) {
+    const Control& button = controls_.at(static_cast<std::size_t>(index));
+    if (button.kind != ControlKind::Chooser || button.chooserField < 0) return;
+    // The button's hint holds the chooser's title, then "|" and the list name.
+    const std::size_t bar = button.key.find('|');
+    const std::string title = button.key.substr(0, bar);
+    const std::string listName = bar == std::string::npos ? std::string() : button.key.substr(bar + 1);
+    const int field = button.chooserField;
+    if (const auto chosen = host_.OpenChooser(title, listName, controls_[static_cast<std::size_t>(field)].text)) {
+        SetText(field, *chosen);
+    }
+}
+
 void TFrame1::SwitchDependents(int index) {
     const Control& box = controls_[static_cast<std::size_t>(index)];
     if (box.container >= 0 && controls_[box.container].kind == ControlKind::Panel) return;

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -120,6 +121,14 @@ public:
     virtual Answer ShowMessage(std::string_view caption, std::string_view text, bool question) = 0;
     // Posts a command code to the main window (never runs it at once).
     virtual void PostCommand(int code) = 0;
+    // The adding machine for the amount field of that key: the host finds the
+    // field's calculation sheet, shows it, keeps the edited sheet and returns the
+    // total; nothing when the user cancels.
+    virtual std::optional<double> OpenAddingMachine(std::string_view key) = 0;
+    // The chooser of a list with a title, opened with the field's text; the chosen
+    // text, or nothing when the user cancels.
+    virtual std::optional<std::string> OpenChooser(std::string_view title, std::string_view listName,
+                                                   std::string_view currentText) = 0;
     // CMD|BANNER: picture resource of a type in banner image n, with a click target.
     virtual void ShowBanner(int number, std::string_view resource, std::string_view type, std::string_view target) = 0;
 };

@@ -145,6 +145,36 @@ TEST(PageFields, ChooserFieldButtons) {
     EXPECT_EQ(page.At(v).text, "abc");
 }
 
+// The list button asks the host for a choice with its title and list; the "+" button
+// asks for the adding machine's total, which becomes the named value and shows in
+// every amount field of the key outside information panels.
+TEST(PageFields, ChooserAndAddingMachineGoThroughTheHost) {
+    TestPage page;
+    page.SetText("U", "Stary");
+    page.Build({"EDITCHOICE|U|||||||Urzedy|us", "FLOAT|K", "INFO_BEGIN", "FLOAT|K", "INFO_END", "FLOAT|K"});
+    const int chooser = page.Find(ControlKind::Chooser, "Urzedy|us");
+    page.host.chosen = std::nullopt;
+    page.page.PressChooser(chooser);
+    EXPECT_EQ(page.At(page.Find(ControlKind::Edit, "U")).text, "Stary");
+    page.host.chosen = "Nowy";
+    page.page.PressChooser(chooser);
+    EXPECT_EQ(page.At(page.Find(ControlKind::Edit, "U")).text, "Nowy");
+
+    page.host.machineTotal = 1234.5;
+    page.page.PressPlus(page.Find(ControlKind::Plus, "K"), page.parser);
+    EXPECT_EQ(page.parser.GetValue("K"), Value::FromCurrency(Currency{12345000}));
+    EXPECT_EQ(page.At(page.Find(ControlKind::Amount, "K", 0)).amount, 1234.5);
+    EXPECT_EQ(page.At(page.Find(ControlKind::Amount, "K", 1)).amount, 0);  // inside the panel
+    EXPECT_EQ(page.At(page.Find(ControlKind::Amount, "K", 2)).amount, 1234.5);
+    EXPECT_EQ(page.host.requests,
+              (std::vector<std::string>{"chooser Urzedy|us|Stary", "chooser Urzedy|us|Stary", "adding machine K"}));
+
+    // Cancelled: nothing changes.
+    page.host.machineTotal = std::nullopt;
+    page.page.PressPlus(page.Find(ControlKind::Plus, "K"), page.parser);
+    EXPECT_EQ(page.parser.GetValue("K"), Value::FromCurrency(Currency{12345000}));
+}
+
 TEST(PageFields, YesNoPairLayout) {
     struct Case {
         std::string line;

@@ -47,7 +47,21 @@ public:
                           std::string(target));
     }
 
+    std::optional<double> OpenAddingMachine(std::string_view key) override {
+        requests.push_back("adding machine " + std::string(key));
+        return machineTotal;
+    }
+    std::optional<std::string> OpenChooser(std::string_view title, std::string_view listName,
+                                           std::string_view currentText) override {
+        requests.push_back("chooser " + std::string(title) + "|" + std::string(listName) + "|" +
+                           std::string(currentText));
+        return chosen;
+    }
+
     std::deque<Answer> answers;
+    std::optional<double> machineTotal;
+    std::optional<std::string> chosen;
+    std::vector<std::string> requests;
     std::vector<std::string> windows;
     std::vector<int> commands;
     std::vector<std::string> banners;
