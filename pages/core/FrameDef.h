@@ -96,7 +96,7 @@ private:
     int StandardWidth(bool ofScrollArea = false) const;
     std::string ContainerFace() const;
     int AddControl(Control control);
-    void Advance(int height) { linePos_ += height + rowSpacing_; }
+    void Advance(int height);
     std::string PageText(std::string_view text, bool lineBreaks = true) const;
     int MeasuredHeight(const Control& control) const;
 

@@ -16,7 +16,7 @@ namespace detail {
 
 std::string LineFields::UpperKeyword() const { return PolishUpper(TextBefore(Has(0) ? fields_[0] : Empty(), '|')); }
 
-std::optional<int> ReadNumber(std::string_view field) {
+std::optional<Colour> ReadColourNumber(std::string_view field) {
     if (field.empty()) return std::nullopt;
     if (field.front() == '$') {
         const std::string_view digits = field.substr(1);
@@ -25,13 +25,27 @@ std::optional<int> ReadNumber(std::string_view field) {
                          [](char c) { return std::isxdigit(static_cast<unsigned char>(c)); })) {
             return std::nullopt;
         }
-        return static_cast<int>(static_cast<std::uint32_t>(HexToInt(field)));
+        return static_cast<Colour>(HexToInt(field));
     }
     try {
-        return TextToInteger(field);
+        return static_cast<Colour>(TextToInteger(field));
     } catch (const ConversionError&) {
         return std::nullopt;
     }
+}
+
+std::optional<int> ReadNumber(std::string_view field) {
+    const auto number = ReadColourNumber(field);
+    if (!number) return std::nullopt;
+    // Hexadecimal numbers are 32-bit patterns: $FFFFFFFF is -1.
+    const int value = static_cast<int>(*number);
+    if (value > kMaxLayoutNumber || value < -kMaxLayoutNumber) return std::nullopt;
+    return value;
+}
+
+int AddClamped(int a, long long b) {
+    constexpr long long kLimit = 1'000'000'000;
+    return static_cast<int>(std::clamp(static_cast<long long>(a) + b, -kLimit, kLimit));
 }
 
 int RequireNumber(std::string_view field) {
@@ -81,8 +95,7 @@ Font FontFromCodes(std::string& text) {
         } else if (code == "S") {
             font.strikeOut = true;
         } else if (code.find('C') != std::string::npos) {
-            if (const auto colour = detail::ReadNumber(std::string_view(code).substr(1)))
-                font.colour = static_cast<Colour>(*colour);
+            if (const auto colour = detail::ReadColourNumber(std::string_view(code).substr(1))) font.colour = *colour;
         } else {
             font.size = detail::ReadNumber(code).value_or(8);
         }
@@ -147,13 +160,16 @@ bool Control::IsInput() const {
 
 namespace {
 
+// Sizes come from scripts; they are bounded (kMaxLayoutNumber), and the products
+// below are taken in 64 bits and clamped, so no script makes them overflow.
 int CharWidth(const Font& font) { return (font.size * 5 + 7) / 8 + (font.bold ? 1 : 0); }
 int LineHeight(const Font& font) { return (font.size * 13 + 4) / 8; }
+int ClampToInt(long long value) { return static_cast<int>(std::clamp<long long>(value, 0, 1'000'000'000)); }
 
 }  // namespace
 
 int FixedMeasurer::TextWidth(std::string_view text, const Font& font) const {
-    return static_cast<int>(text.size()) * CharWidth(font);
+    return ClampToInt(static_cast<long long>(text.size()) * CharWidth(font));
 }
 
 int FixedMeasurer::WrappedHeight(std::string_view text, const Font& font, int width) const {
@@ -168,15 +184,15 @@ int FixedMeasurer::WrappedHeight(std::string_view text, const Font& font, int wi
         int used = 0;
         int paragraphLines = 1;
         for (const std::string& word : SplitText(paragraph, " ")) {
-            const int length = static_cast<int>(word.size());
-            const int needed = used == 0 ? length : used + 1 + length;
-            if (needed <= perLine || used == 0) {
-                used = std::min(needed, perLine);
-                if (used == 0 && length > perLine) paragraphLines += (length - 1) / perLine;
-            } else {
-                ++paragraphLines;
-                used = std::min(length, perLine);
+            const int length = static_cast<int>(std::min<std::size_t>(word.size(), 1'000'000));
+            if (used > 0 && used + 1 + length <= perLine) {
+                used += 1 + length;
+                continue;
             }
+            if (used > 0) ++paragraphLines;
+            // A word longer than a line is broken over as many lines as it needs.
+            paragraphLines += length > perLine ? (length - 1) / perLine : 0;
+            used = length > perLine ? (length - 1) % perLine + 1 : length;
         }
         lines += paragraphLines;
         if (end == std::string_view::npos) break;
@@ -184,7 +200,7 @@ int FixedMeasurer::WrappedHeight(std::string_view text, const Font& font, int wi
         // LF CR and CR LF are one break.
         if (start < text.size() && (text[start] == '\r' || text[start] == '\n') && text[start] != text[end]) ++start;
     }
-    return lines * LineHeight(font);
+    return ClampToInt(static_cast<long long>(lines) * LineHeight(font));
 }
 
 int FixedMeasurer::HtmlHeight(std::string_view html, int width) const {

@@ -29,9 +29,16 @@ private:
     StringArray fields_;
 };
 
-// A number written in decimal or, after a leading "$", in hexadecimal; nothing
-// when the field is empty or no such number.
+// Sizes and positions beyond this many pixels are taken as no number.
+inline constexpr int kMaxLayoutNumber = 1'000'000;
+
+// A size or position written in decimal or, after a leading "$", in hexadecimal;
+// nothing when the field is empty, no such number, or beyond kMaxLayoutNumber.
 std::optional<int> ReadNumber(std::string_view field);
+// A colour number in the same notations, over the whole 32-bit range.
+std::optional<Colour> ReadColourNumber(std::string_view field);
+// a + b, kept within a billion either way so that a page of huge spacings cannot overflow.
+int AddClamped(int a, long long b);
 // As ReadNumber, but a field that is no number is a script error (ConversionError).
 int RequireNumber(std::string_view field);
 // A colour field: with "$" anywhere read as hexadecimal (0 when invalid), without

@@ -40,7 +40,7 @@ std::optional<int> OperandNumber(const TParser& parser, std::string_view field) 
     if (TrimView(field).empty()) return std::nullopt;
     try {
         const double value = parser.ReadOperand(field).ToDouble();
-        if (!std::isfinite(value) || std::fabs(value) > 1e9) return std::nullopt;
+        if (!std::isfinite(value) || std::fabs(value) > detail::kMaxLayoutNumber) return std::nullopt;
         return static_cast<int>(value);
     } catch (const EngineError&) {
         return std::nullopt;
@@ -288,7 +288,7 @@ void TFrame1::BuildYesNo(const LineFields& line, TParser& parser) {
         radio.enabled = enabled;
         AddControl(std::move(radio));
     }
-    linePos_ += rowSpacing_ + 34;
+    linePos_ = detail::AddClamped(linePos_, static_cast<long long>(rowSpacing_) + 34);
 }
 
 void TFrame1::BuildChoice(const LineFields& line, TParser& parser) {
@@ -337,7 +337,7 @@ void TFrame1::BuildChoice(const LineFields& line, TParser& parser) {
         }
         AddControl(std::move(box));
     }
-    linePos_ += std::max(h, 18) + rowSpacing_;
+    linePos_ = detail::AddClamped(linePos_, static_cast<long long>(std::max(h, 18)) + rowSpacing_);
 }
 
 std::vector<std::pair<std::string, Value>> TFrame1::ValuesToStore() const {

@@ -36,6 +36,10 @@ std::string TFrame1::ContainerFace() const {
     return container < 0 ? std::string(kPageFace) : controls_[container].font.face;
 }
 
+void TFrame1::Advance(int height) {
+    linePos_ = detail::AddClamped(linePos_, static_cast<long long>(height) + rowSpacing_);
+}
+
 int TFrame1::AddControl(Control control) {
     controls_.push_back(std::move(control));
     return static_cast<int>(controls_.size() - 1);
@@ -112,7 +116,7 @@ void TFrame1::BuildLine(const LineFields& line, TParser& parser) {
     } else if (keyword == "BEVEL") {
         BuildBevel(line);
     } else if (keyword == "SPACE") {
-        if (const auto n = ReadNumber(line[1])) linePos_ += *n;
+        if (const auto n = ReadNumber(line[1])) linePos_ = detail::AddClamped(linePos_, *n);
     } else if (keyword == "CONSTSPACE") {
         if (const auto n = ReadNumber(line[1])) rowSpacing_ = *n;
     } else if (keyword == "BG") {
@@ -205,8 +209,7 @@ void TFrame1::BuildHtml(const LineFields& line, const TParser& parser) {
     html.y = linePos_;
     html.width = StandardWidth();
     html.target = parser.ProgramFolder() + "Dane/" + line[1];
-    const auto colour = ReadNumber(line[2]);
-    html.colour = colour ? static_cast<Colour>(*colour) : kWhite;
+    html.colour = detail::ReadColourNumber(line[2]).value_or(kWhite);
     const int first = ReadNumber(line[3]).value_or(10);
     std::string document;
     if (FileExists(html.target)) document = ReadWholeFile(html.target);
@@ -244,7 +247,7 @@ void TFrame1::BuildMargin(const LineFields& line, std::string_view keyword, cons
     SpaceOperators(expression);
     try {
         const double value = parser.Evaluate(expression).ToDouble();
-        if (!std::isfinite(value) || std::fabs(value) > 1e9) return;
+        if (!std::isfinite(value) || std::fabs(value) > detail::kMaxLayoutNumber) return;
         const int number = static_cast<int>(std::lround(value));
         target = keyword == "SETCY" ? number : Scale(number);
     } catch (const EngineError&) {
@@ -281,7 +284,7 @@ void TFrame1::BeginGroup(const LineFields& line, TParser& parser) {
 void TFrame1::EndGroup() {
     if (openGroup_ >= 0) controls_[openGroup_].height = linePos_;
     inGroup_ = false;
-    linePos_ = outerLinePos_ + (openGroup_ >= 0 ? controls_[openGroup_].height : linePos_);
+    linePos_ = detail::AddClamped(outerLinePos_, openGroup_ >= 0 ? controls_[openGroup_].height : linePos_);
 }
 
 void TFrame1::BeginPanel(const LineFields& line) {
@@ -293,8 +296,7 @@ void TFrame1::BeginPanel(const LineFields& line) {
     panel.height = 10;
     panel.font.face = std::string(kPageFace);
     panel.font.size = 10;
-    const auto colour = ReadNumber(line[2]);
-    panel.colour = colour ? static_cast<Colour>(*colour) : kWhite;
+    panel.colour = detail::ReadColourNumber(line[2]).value_or(kWhite);
     openPanel_ = AddControl(std::move(panel));
     inPanel_ = true;
     outerLinePos_ = linePos_;
@@ -302,10 +304,10 @@ void TFrame1::BeginPanel(const LineFields& line) {
 }
 
 void TFrame1::EndPanel(const LineFields& line) {
-    linePos_ += ReadNumber(line[1]).value_or(10);
+    linePos_ = detail::AddClamped(linePos_, ReadNumber(line[1]).value_or(10));
     if (openPanel_ >= 0) controls_[openPanel_].height = linePos_;
     inPanel_ = false;
-    linePos_ = outerLinePos_ + (openPanel_ >= 0 ? controls_[openPanel_].height : linePos_);
+    linePos_ = detail::AddClamped(outerLinePos_, openPanel_ >= 0 ? controls_[openPanel_].height : linePos_);
 }
 
 void TFrame1::BuildPrintAll(const LineFields& line) {
