@@ -20,12 +20,6 @@ public:
     Answer ShowMessage(std::string_view, std::string_view, bool question) override {
         return question ? Answer::No : Answer::Ok;
     }
-    void PostCommand(int) override {}
-    void ShowBanner(int, std::string_view, std::string_view, std::string_view) override {}
-    std::optional<double> OpenAddingMachine(std::string_view) override { return std::nullopt; }
-    std::optional<std::string> OpenChooser(std::string_view, std::string_view, std::string_view) override {
-        return std::nullopt;
-    }
 };
 
 std::string Name(int i) { return "P_" + std::to_string(i); }

@@ -26,12 +26,6 @@ public:
         yes_ = !yes_;
         return yes_ ? Answer::Yes : Answer::No;
     }
-    void PostCommand(int) override {}
-    void ShowBanner(int, std::string_view, std::string_view, std::string_view) override {}
-    std::optional<double> OpenAddingMachine(std::string_view) override { return std::nullopt; }
-    std::optional<std::string> OpenChooser(std::string_view, std::string_view, std::string_view) override {
-        return std::nullopt;
-    }
 
 private:
     bool yes_ = false;

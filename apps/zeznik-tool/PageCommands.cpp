@@ -29,12 +29,6 @@ public:
                   << '\n';
         return yes ? Answer::Yes : Answer::No;
     }
-    void PostCommand(int) override {}
-    void ShowBanner(int, std::string_view, std::string_view, std::string_view) override {}
-    std::optional<double> OpenAddingMachine(std::string_view) override { return std::nullopt; }
-    std::optional<std::string> OpenChooser(std::string_view, std::string_view, std::string_view) override {
-        return std::nullopt;
-    }
 
 private:
     std::vector<bool> answers_;

@@ -96,6 +96,12 @@ private:
     int StandardWidth(bool ofScrollArea = false) const;
     std::string ContainerFace() const;
     int AddControl(Control control);
+    // An element of the current container at the margin and the line position
+    // (moved down by yOffset), standard width.
+    Control NewElement(ControlKind kind, int yOffset = 0) const;
+    // Adds the element (its height measured from its text when asked) and moves the
+    // line position below it.
+    void AddBelow(Control element, bool measure);
     void Advance(int height);
     std::string PageText(std::string_view text, bool lineBreaks = true) const;
     int MeasuredHeight(const Control& control) const;

@@ -65,18 +65,11 @@ void TFrame1::BuildField(const LineFields& line, std::string_view keyword, TPars
     const bool enabled = ConditionHolds(parser, line[5]);
 
     if (line.Count() >= 5) {
-        Control description;
-        description.container = container;
-        description.x = leftMargin_;
-        description.y = linePos_ + 2;
-        description.width = StandardWidth();
+        Control description = NewElement(ControlKind::Label, 2);
         description.text = PageText(line[4]);
         description.font = FontFromCodes(description.text);
         if (keyword == "EDIT") description.key = name;
-        description.height = MeasuredHeight(description);
-        const int height = description.height;
-        AddControl(std::move(description));
-        Advance(height);
+        AddBelow(std::move(description), true);
     }
     int labelWidth = 0;
     if (line.Count() >= 4) {
@@ -246,17 +239,10 @@ void TFrame1::BuildYesNo(const LineFields& line, TParser& parser) {
     const bool withQuestion = line.Count() >= 5;
     int w = 0;
     if (withQuestion) {
-        Control question;
-        question.container = ContainerIndex();
-        question.x = leftMargin_;
-        question.y = linePos_ + 2;
-        question.width = StandardWidth();
+        Control question = NewElement(ControlKind::Label, 2);
         question.text = PageText(line[2]);
         question.font = FontFromCodes(question.text);
-        question.height = MeasuredHeight(question);
-        const int height = question.height;
-        AddControl(std::move(question));
-        Advance(height);
+        AddBelow(std::move(question), true);
         w = measurer_.TextWidth("tak", Font{});
     }
     Control box;

@@ -36,6 +36,23 @@ std::string TFrame1::ContainerFace() const {
     return container < 0 ? std::string(kPageFace) : controls_[container].font.face;
 }
 
+Control TFrame1::NewElement(ControlKind kind, int yOffset) const {
+    Control element;
+    element.kind = kind;
+    element.container = ContainerIndex();
+    element.x = leftMargin_;
+    element.y = linePos_ + yOffset;
+    element.width = StandardWidth();
+    return element;
+}
+
+void TFrame1::AddBelow(Control element, bool measure) {
+    if (measure) element.height = MeasuredHeight(element);
+    const int height = element.height;
+    AddControl(std::move(element));
+    Advance(height);
+}
+
 void TFrame1::Advance(int height) {
     linePos_ = detail::AddClamped(linePos_, static_cast<long long>(height) + rowSpacing_);
 }
@@ -147,12 +164,8 @@ void TFrame1::BuildLine(const LineFields& line, TParser& parser) {
 }
 
 void TFrame1::BuildText(const LineFields& line, std::string_view keyword, TParser& parser) {
-    Control label;
-    label.kind = keyword == "URL" ? ControlKind::Link : ControlKind::Label;
-    label.container = ContainerIndex();
-    label.x = leftMargin_;
-    label.y = linePos_;
-    label.width = StandardWidth(keyword == "HEAD");
+    Control label = NewElement(keyword == "URL" ? ControlKind::Link : ControlKind::Label);
+    if (keyword == "HEAD") label.width = StandardWidth(true);
     std::string text = PageText(line[1]);
     if (keyword == "HEAD") {
         label.font.face = ContainerFace();
@@ -175,19 +188,11 @@ void TFrame1::BuildText(const LineFields& line, std::string_view keyword, TParse
         if (keyword == "URL" && !TrimView(line[6]).empty()) label.target = line[6];
     }
     label.text = std::move(text);
-    label.height = MeasuredHeight(label);
-    const int height = label.height;
-    AddControl(std::move(label));
-    Advance(height);
+    AddBelow(std::move(label), true);
 }
 
 void TFrame1::BuildHint(const LineFields& line) {
-    Control hint;
-    hint.kind = ControlKind::Hint;
-    hint.container = ContainerIndex();
-    hint.x = leftMargin_;
-    hint.y = linePos_;
-    hint.width = StandardWidth();
+    Control hint = NewElement(ControlKind::Hint);
     hint.text = PageText(line[2], false);
     hint.font.bold = true;
     hint.font.colour = kGreen;
@@ -195,43 +200,27 @@ void TFrame1::BuildHint(const LineFields& line) {
     hint.alignment = align == "R" ? Alignment::Right : (align == "C" ? Alignment::Centre : Alignment::Left);
     hint.tag = static_cast<int>(hintTexts_.size());
     hintTexts_.push_back(ReplaceAll(line[3], "$krok", stepText_));
-    hint.height = MeasuredHeight(hint);
-    const int height = hint.height;
-    AddControl(std::move(hint));
-    Advance(height);
+    AddBelow(std::move(hint), true);
 }
 
 void TFrame1::BuildHtml(const LineFields& line, const TParser& parser) {
-    Control html;
-    html.kind = ControlKind::Html;
-    html.container = ContainerIndex();
-    html.x = leftMargin_;
-    html.y = linePos_;
-    html.width = StandardWidth();
+    Control html = NewElement(ControlKind::Html);
     html.target = parser.ProgramFolder() + "Dane/" + line[1];
     html.colour = detail::ReadColourNumber(line[2]).value_or(kWhite);
     const int first = ReadNumber(line[3]).value_or(10);
     std::string document;
     if (FileExists(html.target)) document = ReadWholeFile(html.target);
     html.height = std::max(first, measurer_.HtmlHeight(document, html.width));
-    const int height = html.height;
-    AddControl(std::move(html));
-    Advance(height);
+    AddBelow(std::move(html), false);
 }
 
 void TFrame1::BuildBevel(const LineFields& line) {
-    Control bevel;
-    bevel.kind = ControlKind::Bevel;
-    bevel.container = ContainerIndex();
-    bevel.x = leftMargin_;
-    bevel.y = linePos_;
+    Control bevel = NewElement(ControlKind::Bevel);
     // Empty fields take the defaults; a field with text that is no number is a script error.
     bevel.height = line[1].empty() ? 4 : detail::RequireNumber(line[1]);
     bevel.bevelShape = line[2].empty() ? 3 : detail::RequireNumber(line[2]);
-    bevel.width = line[3].empty() ? StandardWidth() : detail::RequireNumber(line[3]);
-    const int height = bevel.height;
-    AddControl(std::move(bevel));
-    Advance(height);
+    if (!line[3].empty()) bevel.width = detail::RequireNumber(line[3]);
+    AddBelow(std::move(bevel), false);
 }
 
 void TFrame1::BuildMargin(const LineFields& line, std::string_view keyword, const TParser& parser) {

@@ -119,18 +119,22 @@ public:
     virtual ~PageHost() = default;
     // The message window: caption and text; question = Yes and No buttons, else OK.
     virtual Answer ShowMessage(std::string_view caption, std::string_view text, bool question) = 0;
-    // Posts a command code to the main window (never runs it at once).
-    virtual void PostCommand(int code) = 0;
+    // Posts a command code to the main window (never runs it at once). A host
+    // without a main window (a headless run) ignores it.
+    virtual void PostCommand(int /*code*/) {}
     // The adding machine for the amount field of that key: the host finds the
     // field's calculation sheet, shows it, keeps the edited sheet and returns the
-    // total; nothing when the user cancels.
-    virtual std::optional<double> OpenAddingMachine(std::string_view key) = 0;
+    // total; nothing when the user cancels (or there is no user).
+    virtual std::optional<double> OpenAddingMachine(std::string_view /*key*/) { return std::nullopt; }
     // The chooser of a list with a title, opened with the field's text; the chosen
-    // text, or nothing when the user cancels.
-    virtual std::optional<std::string> OpenChooser(std::string_view title, std::string_view listName,
-                                                   std::string_view currentText) = 0;
+    // text, or nothing when the user cancels (or there is no user).
+    virtual std::optional<std::string> OpenChooser(std::string_view /*title*/, std::string_view /*listName*/,
+                                                   std::string_view /*currentText*/) {
+        return std::nullopt;
+    }
     // CMD|BANNER: picture resource of a type in banner image n, with a click target.
-    virtual void ShowBanner(int number, std::string_view resource, std::string_view type, std::string_view target) = 0;
+    virtual void ShowBanner(int /*number*/, std::string_view /*resource*/, std::string_view /*type*/,
+                            std::string_view /*target*/) {}
 };
 
 // Command codes a page posts to the main window.
