@@ -71,7 +71,7 @@ public:
     void ClearChooserField(int control);
     // The "+" button of an amount field: the adding machine's total becomes the
     // named value (as currency) and shows in every amount field of that key.
-    void PressPlus(int control, TParser& parser);
+    void sButton1Click(int control, TParser& parser);
     // The list button of a chooser field: the chosen text goes into the field.
     void PressChooser(int control);
 
@@ -126,8 +126,8 @@ private:
     // Adds the items of the list's source file; with a value, only lines whose
     // field before the column holds it.
     void FillCombo(Control& combo, const std::optional<std::string>& previousColumnValue) const;
-    void SwitchDependents(int box);
-    void RefillDependents(int list);
+    void sRadioButton1Click(int box);
+    void sComboBox1Change(int list);
     bool ApplyCheckLine(const LineFields& line, TParser& parser, bool& infoFailed);
     std::string ExpandPlaceholders(std::string text, const TParser& parser) const;
 

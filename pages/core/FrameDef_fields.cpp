@@ -428,7 +428,7 @@ void TFrame1::SetChecked(int index, bool checked) {
         return;
     }
     control.checked = checked;
-    if (control.tag > 0) SwitchDependents(index);
+    if (control.tag > 0) sRadioButton1Click(index);
 }
 
 void TFrame1::SelectItem(int index, int item) {
@@ -436,7 +436,7 @@ void TFrame1::SelectItem(int index, int item) {
     if (combo.kind != ControlKind::Combo || item < 0 || static_cast<std::size_t>(item) >= combo.items.size()) return;
     combo.selected = item;
     combo.text = combo.items[static_cast<std::size_t>(item)];
-    if (combo.tag > 0) RefillDependents(index);
+    if (combo.tag > 0) sComboBox1Change(index);
 }
 
 void TFrame1::LeaveField(int index) {
@@ -456,7 +456,7 @@ void TFrame1::ClearChooserField(int index) {
     if (button.chooserField >= 0) SetText(button.chooserField, {});
 }
 
-void TFrame1::PressPlus(int index, TParser& parser) {
+void TFrame1::sButton1Click(int index, TParser& parser) {
     const Control& plus = controls_.at(static_cast<std::size_t>(index));
     if (plus.kind != ControlKind::Plus || !plus.enabled) return;
     const std::string key = plus.key;
@@ -479,7 +479,7 @@ void TFrame1::PressChooser(int index) {
     }
 }
 
-void TFrame1::SwitchDependents(int index) {
+void TFrame1::sRadioButton1Click(int index) {
     const Control& box = controls_[static_cast<std::size_t>(index)];
     if (box.container >= 0 && controls_[box.container].kind == ControlKind::Panel) return;
     const bool s = box.checked;
@@ -527,7 +527,7 @@ void TFrame1::SwitchDependents(int index) {
     }
 }
 
-void TFrame1::RefillDependents(int index) {
+void TFrame1::sComboBox1Change(int index) {
     const std::string picked = controls_[static_cast<std::size_t>(index)].text;
     const StringArray names = SplitText(dependentLists_.at(static_cast<std::size_t>(controls_[index].tag)), ";");
     // Lists already emptied in this change: a chain that comes back to one of them stops there.

@@ -161,7 +161,7 @@ TEST(PageFields, ChooserAndAddingMachineGoThroughTheHost) {
     EXPECT_EQ(page.At(page.Find(ControlKind::Edit, "U")).text, "Nowy");
 
     page.host.machineTotal = 1234.5;
-    page.page.PressPlus(page.Find(ControlKind::Plus, "K"), page.parser);
+    page.page.sButton1Click(page.Find(ControlKind::Plus, "K"), page.parser);
     EXPECT_EQ(page.parser.GetValue("K"), Value::FromCurrency(Currency{12345000}));
     EXPECT_EQ(page.At(page.Find(ControlKind::Amount, "K", 0)).amount, 1234.5);
     EXPECT_EQ(page.At(page.Find(ControlKind::Amount, "K", 1)).amount, 0);  // inside the panel
@@ -171,7 +171,7 @@ TEST(PageFields, ChooserAndAddingMachineGoThroughTheHost) {
 
     // Cancelled: nothing changes.
     page.host.machineTotal = std::nullopt;
-    page.page.PressPlus(page.Find(ControlKind::Plus, "K"), page.parser);
+    page.page.sButton1Click(page.Find(ControlKind::Plus, "K"), page.parser);
     EXPECT_EQ(page.parser.GetValue("K"), Value::FromCurrency(Currency{12345000}));
 }
 
