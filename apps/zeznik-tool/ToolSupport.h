@@ -61,5 +61,6 @@ int RunCommand(const std::vector<std::string>& args);
 int WordsCommand(const std::vector<std::string>& args);
 int ValuesCommand(const std::vector<std::string>& args);
 int PageCommand(const std::vector<std::string>& args);
+int PrepareCommand(const std::vector<std::string>& args);
 
 }  // namespace zeznik::tool

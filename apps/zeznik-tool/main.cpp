@@ -20,6 +20,7 @@ constexpr const char* kUsage =
     "  run FOLDER SCRIPT [values]                        run Dane/SCRIPT.pit, print name = value lines\n"
     "  words AMOUNT                                      the amount in words\n"
     "  values FILE.dpit                                  the step count, then name = value lines\n"
+    "  prepare FOLDER                                    the prepared root script, one line per line\n"
     "  page FOLDER NAME [--layout] [--store] [--check ANSWERS] [values]\n"
     "                                                    build Dane/NAME.pit headlessly: its controls, the\n"
     "                                                    values it stores, its checks (answers yes,no,...)\n"
@@ -36,7 +37,7 @@ int main(int argc, char** argv) {
         {"eval", EvalCommand}, {"cond", CondCommand},         {"round", RoundCommand},
         {"pak", PakCommand},   {"scramble", ScrambleCommand}, {"unscramble", UnscrambleCommand},
         {"run", RunCommand},   {"words", WordsCommand},       {"values", ValuesCommand},
-        {"page", PageCommand},
+        {"page", PageCommand}, {"prepare", PrepareCommand},
     };
     if (argc < 2) {
         std::cerr << kUsage;

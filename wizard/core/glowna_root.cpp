@@ -1,0 +1,77 @@
+// Root script preparation and the start-up command line.
+#include <algorithm>
+
+#include "Biblioteka.h"
+#include "Errors.h"
+#include "TextFile.h"
+#include "glowna_root.h"
+
+namespace zeznik::wizard {
+
+namespace {
+
+// Field 0 of a line that is not blank, compared untrimmed as the runner does.
+bool HasCommand(const std::string& line, std::string_view command) {
+    return !TrimView(line).empty() && TextBefore(line, '|') == command;
+}
+
+void Expand(const TParser& parser, const StringArray& lines, StringArray& out, std::vector<std::string>& inside) {
+    for (const std::string& line : lines) {
+        if (!HasCommand(line, "INCLUDE")) {
+            out.push_back(line);
+            continue;
+        }
+        const StringArray fields = SplitText(line, "|");
+        const std::string name = fields.size() > 1 ? fields[1] : std::string();
+        const std::string key = TParser::StoreKey(parser.ScriptPath(name));
+        if (std::find(inside.begin(), inside.end(), key) != inside.end()) {
+            throw EngineError("INCLUDE of \"" + name + "\" comes back to a file it is already inside");
+        }
+        inside.push_back(key);
+        Expand(parser, parser.ReadScriptLines(parser.ScriptPath(name)), out, inside);
+        inside.pop_back();
+    }
+}
+
+}  // namespace
+
+StringArray ExpandIncludes(const TParser& parser, const StringArray& lines) {
+    StringArray out;
+    out.reserve(lines.size());
+    std::vector<std::string> inside{TParser::StoreKey(parser.ScriptPath("root"))};
+    Expand(parser, lines, out, inside);
+    return out;
+}
+
+void NumberHotpoints(StringArray& lines) {
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        if (!HasCommand(lines[i], "HOTPOINT")) continue;
+        StringArray fields = SplitText(lines[i], "|");
+        // A bare HOTPOINT line gets its id as a new field.
+        if (fields.size() < 2) fields.resize(2);
+        fields[1] = "ROOT" + std::to_string(i);
+        std::string rebuilt = fields.front();
+        for (std::size_t k = 1; k < fields.size(); ++k)
+            rebuilt += "|" + fields[k];
+        lines[i] = std::move(rebuilt);
+    }
+}
+
+StringArray PrepareRootScript(const TParser& parser) {
+    StringArray lines = ExpandIncludes(parser, parser.ReadScriptLines(parser.ScriptPath("root")));
+    NumberHotpoints(lines);
+    return lines;
+}
+
+void SaveRootDebug(const TParser& parser, const StringArray& lines) {
+    WriteFileAtomically(parser.ProgramFolder() + "Dane/root_debug.pit", JoinLines(lines));
+}
+
+StartAction StartActionOf(std::string_view firstArgument) {
+    if (firstArgument.find(".dpit") != std::string_view::npos) return StartAction::OpenDeclaration;
+    if (firstArgument == "loadfile") return StartAction::ShowOpenDialog;
+    if (firstArgument == "save") return StartAction::SaveRootDebug;
+    return StartAction::None;
+}
+
+}  // namespace zeznik::wizard
