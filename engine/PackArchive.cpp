@@ -96,6 +96,13 @@ std::string ReadPackEntry(const ByteSource& source, const PackEntry& entry) {
     return bytes;
 }
 
+std::int32_t ReadPackVersion(const std::filesystem::path& archive) {
+    const FileSource source(archive);
+    char version[4];
+    source.Read(4, sizeof version, version);
+    return static_cast<std::int32_t>(ReadInt(version, 4));
+}
+
 std::string BuildPack(std::int32_t version, const std::vector<std::pair<std::string, std::string>>& files) {
     std::string out(kMagic, sizeof kMagic);
     WriteInt(out, static_cast<std::uint32_t>(version), 4);

@@ -74,6 +74,10 @@ std::optional<PackDirectory> ReadPackDirectory(const ByteSource& source);
 // The entry's bytes; FileError when its offset and size reach outside the source.
 std::string ReadPackEntry(const ByteSource& source, const PackEntry& entry);
 
+// The version number in an archive's header (bytes 4 to 7); FileError when the
+// file cannot be opened or is shorter than that.
+std::int32_t ReadPackVersion(const std::filesystem::path& archive);
+
 // Builds an archive in memory: entries in the given order, names scrambled, data
 // following the directory. EngineError for a name longer than 127 characters.
 std::string BuildPack(std::int32_t version, const std::vector<std::pair<std::string, std::string>>& files);
