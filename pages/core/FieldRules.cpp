@@ -211,10 +211,9 @@ std::string FormatSection(std::string_view section, const DecimalDigits& digits)
 }  // namespace
 
 ExitCheck ExitCheckFromName(std::string_view name) {
-    const std::string key = AsciiUpper(TrimView(name));
-    if (key == "NIP") return ExitCheck::Nip;
-    if (key == "PESEL") return ExitCheck::Pesel;
-    if (key == "DATE") return ExitCheck::Date;
+    if (name == "NIP") return ExitCheck::Nip;
+    if (name == "PESEL") return ExitCheck::Pesel;
+    if (name == "DATE") return ExitCheck::Date;
     return ExitCheck::None;
 }
 

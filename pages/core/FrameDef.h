@@ -33,10 +33,11 @@ public:
     // Text that replaces "$krok" in page texts: the current step's number.
     void SetStepText(std::string text) { stepText_ = std::move(text); }
 
-    // Builds the layout section of the definition. Errors of the definition
+    // Builds the layout section of the definition; true when the page is taller
+    // than its area (the view shows a vertical scroll bar). Errors of the definition
     // (missing file, malformed colour, evaluation) propagate as EngineError; the
     // controls built up to the failing line stay.
-    void BuildPage(std::string_view definitionPath, TParser& parser);
+    bool BuildPage(std::string_view definitionPath, TParser& parser);
     // Disables every control and adds the "Edytuj planszę" button.
     void MakeReadOnly();
     // Writes every input field to its named value (disabled amount, date, radio and
@@ -126,6 +127,7 @@ private:
     // Adds the items of the list's source file; with a value, only lines whose
     // field before the column holds it.
     void FillCombo(Control& combo, const std::optional<std::string>& previousColumnValue) const;
+    void SelectOnlyRadio(int radio);
     void sRadioButton1Click(int box);
     void sComboBox1Change(int list);
     bool ApplyCheckLine(const LineFields& line, TParser& parser, bool& infoFailed);

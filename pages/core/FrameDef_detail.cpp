@@ -74,6 +74,14 @@ void ApplySizeAndStyle(Font& font, std::string_view size, std::string_view style
 
 std::string FromUtf8(std::string_view text) { return Utf8ToCp1250(text); }
 
+bool Equals(const Value& value, int n) {
+    if (value.kind() == Value::Kind::Text) {
+        const auto number = ParseNumber(*value.AsText());
+        return number && *number == n;
+    }
+    return value.ToDouble() == n;
+}
+
 }  // namespace detail
 
 Font FontFromCodes(std::string& text) {
@@ -81,7 +89,7 @@ Font FontFromCodes(std::string& text) {
     for (;;) {
         const std::size_t open = text.find('{');
         if (open == std::string::npos) break;
-        const std::size_t close = text.find('}');
+        const std::size_t close = text.find('}', open);
         // A "{" without a "}" after it stays in the text as written.
         if (close == std::string::npos || close < open) break;
         const std::string group = text.substr(open, close - open + 1);

@@ -8,6 +8,7 @@
 
 #include "PageModel.h"
 #include "SplitLib.h"
+#include "Value.h"
 
 namespace zeznik::pages::detail {
 
@@ -48,6 +49,8 @@ Colour ReadColour(std::string_view field);
 Alignment ReadAlignment(std::string_view field);
 // TEXT-style size (default 8) and style letters B, I, U, S.
 void ApplySizeAndStyle(Font& font, std::string_view size, std::string_view style);
+// Whether a named value stands for the number n (a text "1" does, as loaded from a file).
+bool Equals(const Value& value, int n);
 // Program texts are written in UTF-8 here and held in Windows-1250.
 std::string FromUtf8(std::string_view text);
 

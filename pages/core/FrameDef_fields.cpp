@@ -24,15 +24,6 @@ namespace {
 constexpr int kFieldHeight = 21;
 constexpr std::string_view kDateMask = "!99-99-9999;1;";
 
-// Whether a named value stands for the number n (a text "1" does, as loaded from a file).
-bool Equals(const Value& value, int n) {
-    if (value.kind() == Value::Kind::Text) {
-        const auto number = ParseNumber(*value.AsText());
-        return number && *number == n;
-    }
-    return value.ToDouble() == n;
-}
-
 bool SameText(std::string_view a, std::string_view b) { return PolishUpper(a) == PolishUpper(b); }
 
 // The integer of an operand field, or nothing when the field is empty or no number.
@@ -140,7 +131,6 @@ void TFrame1::BuildField(const LineFields& line, std::string_view keyword, TPars
         plus.height = fieldHeight;
         plus.text = "+";
         plus.font.bold = true;
-        plus.enabled = enabled;
         AddControl(std::move(plus));
     } else if (keyword == "EDITCHOICE") {
         const int chooserIndex = static_cast<int>(chooserEdits_.size());
@@ -259,7 +249,7 @@ void TFrame1::BuildYesNo(const LineFields& line, TParser& parser) {
     const bool enabled = ConditionHolds(parser, line[3]);
 
     const Value yes = parser.GetValue(name);
-    const bool defaultNo = Equals(yes, 0) && !Equals(parser.GetValue("YESNODEFAULT"), 0);
+    const bool defaultNo = detail::Equals(yes, 0) && !detail::Equals(parser.GetValue("YESNODEFAULT"), 0);
     for (const bool isYes : {true, false}) {
         Control radio;
         radio.kind = ControlKind::Radio;
@@ -270,9 +260,11 @@ void TFrame1::BuildYesNo(const LineFields& line, TParser& parser) {
         radio.height = 22;
         radio.text = isYes ? "tak" : "nie";
         radio.key = isYes ? name : name + "no";
-        radio.checked = isYes ? Equals(yes, 1) : (Equals(parser.GetValue(name + "no"), 1) || defaultNo);
+        radio.checked = isYes ? detail::Equals(yes, 1) : (detail::Equals(parser.GetValue(name + "no"), 1) || defaultNo);
         radio.enabled = enabled;
-        AddControl(std::move(radio));
+        const bool selected = radio.checked;
+        const int added = AddControl(std::move(radio));
+        if (selected) SelectOnlyRadio(added);
     }
     linePos_ = detail::AddClamped(linePos_, static_cast<long long>(rowSpacing_) + 34);
 }
@@ -316,12 +308,14 @@ void TFrame1::BuildChoice(const LineFields& line, TParser& parser) {
         box.font = FontFromCodes(box.text);
         box.enabled = enabled;
         const Value value = parser.GetValue(name);
-        box.checked = Equals(value, 0) ? line[3] == "DEFAULT" : Equals(value, 1);
+        box.checked = detail::Equals(value, 0) ? line[3] == "DEFAULT" : detail::Equals(value, 1);
         if (line.Has(7) && !line[7].empty()) {
             box.tag = static_cast<int>(dependentLists_.size());
             dependentLists_.push_back(line[7]);
         }
-        AddControl(std::move(box));
+        const bool selectedRadio = box.kind == ControlKind::Radio && box.checked;
+        const int added = AddControl(std::move(box));
+        if (selectedRadio) SelectOnlyRadio(added);
     }
     linePos_ = detail::AddClamped(linePos_, static_cast<long long>(std::max(h, 18)) + rowSpacing_);
 }
@@ -362,13 +356,21 @@ void TFrame1::StoreValues(TParser& parser) const {
 }
 
 void TFrame1::LoadValues(const TParser& parser) {
-    for (Control& control : controls_) {
+    for (std::size_t i = 0; i < controls_.size(); ++i) {
+        Control& control = controls_[i];
         if (!control.IsInput()) continue;
         const Value value = parser.ReadOperand(control.key);
         switch (control.kind) {
             case ControlKind::Radio:
+                // Selecting a radio button deselects the others of its group, in field order.
+                if (detail::Equals(value, 1)) {
+                    SelectOnlyRadio(static_cast<int>(i));
+                } else {
+                    control.checked = false;
+                }
+                break;
             case ControlKind::Check:
-                control.checked = Equals(value, 1);
+                control.checked = detail::Equals(value, 1);
                 break;
             case ControlKind::Amount:
                 try {
@@ -417,17 +419,24 @@ void TFrame1::ShowAmount(std::string_view key, double value) {
     }
 }
 
+void TFrame1::SelectOnlyRadio(int index) {
+    const int container = controls_[static_cast<std::size_t>(index)].container;
+    for (Control& other : controls_) {
+        if (other.kind == ControlKind::Radio && other.container == container) other.checked = false;
+    }
+    controls_[static_cast<std::size_t>(index)].checked = true;
+}
+
 void TFrame1::SetChecked(int index, bool checked) {
     Control& control = controls_.at(static_cast<std::size_t>(index));
     if (control.kind == ControlKind::Radio) {
         if (!checked) return;  // a radio button goes off only when another of its group is selected
-        for (Control& other : controls_) {
-            if (other.kind == ControlKind::Radio && other.container == control.container) other.checked = false;
-        }
-    } else if (control.kind != ControlKind::Check) {
+        SelectOnlyRadio(index);
+    } else if (control.kind == ControlKind::Check) {
+        control.checked = checked;
+    } else {
         return;
     }
-    control.checked = checked;
     if (control.tag > 0) sRadioButton1Click(index);
 }
 
@@ -475,7 +484,9 @@ void TFrame1::PressChooser(int index) {
     const std::string listName = bar == std::string::npos ? std::string() : button.key.substr(bar + 1);
     const int field = button.chooserField;
     if (const auto chosen = host_.OpenChooser(title, listName, controls_[static_cast<std::size_t>(field)].text)) {
-        SetText(field, *chosen);
+        // The maximum length limits typing only; the chooser's text goes in whole.
+        Control& edit = controls_[static_cast<std::size_t>(field)];
+        edit.text = edit.mask.empty() ? *chosen : EditMask(edit.mask).Apply(*chosen);
     }
 }
 
@@ -486,9 +497,9 @@ void TFrame1::sRadioButton1Click(int index) {
     const StringArray entries = SplitText(dependentLists_.at(static_cast<std::size_t>(box.tag)), ";");
     for (std::size_t i = 0; i < controls_.size(); ++i) {
         Control& control = controls_[i];
-        const bool switchedWithNot = control.kind == ControlKind::Label || control.kind == ControlKind::Radio ||
-                                     control.kind == ControlKind::Check || control.kind == ControlKind::Edit ||
-                                     control.kind == ControlKind::Group;
+        const bool switchedWithNot = control.kind == ControlKind::Label || control.kind == ControlKind::Link ||
+                                     control.kind == ControlKind::Radio || control.kind == ControlKind::Check ||
+                                     control.kind == ControlKind::Edit || control.kind == ControlKind::Group;
         const bool switchedPlain = control.kind == ControlKind::Combo || control.kind == ControlKind::Date ||
                                    control.kind == ControlKind::Amount;
         if (!switchedWithNot && !switchedPlain) continue;
@@ -517,7 +528,7 @@ void TFrame1::sRadioButton1Click(int index) {
                 control.enabled = e;
             } else {
                 control.enabled = e;
-                if (control.kind == ControlKind::Label) {
+                if (control.kind == ControlKind::Label || control.kind == ControlKind::Link) {
                     control.font.bold = control.font.italic = control.font.underline = false;
                     control.font.strikeOut = !e;
                 }
@@ -528,10 +539,13 @@ void TFrame1::sRadioButton1Click(int index) {
 }
 
 void TFrame1::sComboBox1Change(int index) {
-    const std::string picked = controls_[static_cast<std::size_t>(index)].text;
-    const StringArray names = SplitText(dependentLists_.at(static_cast<std::size_t>(controls_[index].tag)), ";");
-    // Lists already emptied in this change: a chain that comes back to one of them stops there.
-    std::set<int> emptied{index};
+    const Control& changed = controls_[static_cast<std::size_t>(index)];
+    // As for boxes, a list inside an information panel reaches nothing.
+    if (changed.container >= 0 && controls_[changed.container].kind == ControlKind::Panel) return;
+    const std::string picked = changed.text;
+    const StringArray names = SplitText(dependentLists_.at(static_cast<std::size_t>(changed.tag)), ";");
+    // Lists emptied down one chain: a chain that comes back to one of them stops there.
+    std::set<int> emptied;
     const std::function<void(int)> clearChain = [&](int list) {
         Control& combo = controls_[static_cast<std::size_t>(list)];
         if (combo.tag <= 0) return;
@@ -551,8 +565,9 @@ void TFrame1::sComboBox1Change(int index) {
     for (std::size_t j = 0; j < controls_.size(); ++j) {
         Control& combo = controls_[j];
         if (combo.kind != ControlKind::Combo) continue;
-        if (std::find(names.begin(), names.end(), combo.key) == names.end()) continue;
-        if (!emptied.insert(static_cast<int>(j)).second) continue;
+        if (static_cast<int>(j) == index || std::find(names.begin(), names.end(), combo.key) == names.end()) continue;
+        // Every list named directly is refilled, also one that an earlier chain emptied.
+        emptied = {index, static_cast<int>(j)};
         combo.items.clear();
         combo.selected = -1;
         combo.text.clear();

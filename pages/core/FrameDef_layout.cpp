@@ -72,7 +72,7 @@ int TFrame1::MeasuredHeight(const Control& control) const {
     return measurer_.WrappedHeight(control.text, control.font, control.width);
 }
 
-void TFrame1::BuildPage(std::string_view definitionPath, TParser& parser) {
+bool TFrame1::BuildPage(std::string_view definitionPath, TParser& parser) {
     controls_.clear();
     hintTexts_.clear();
     dependentLists_.assign(1, std::string());
@@ -85,6 +85,8 @@ void TFrame1::BuildPage(std::string_view definitionPath, TParser& parser) {
     rowSpacing_ = 0;
     leftMargin_ = rightMargin_ = linePos_ = 10;
     inGroup_ = inPanel_ = false;
+    openGroup_ = openPanel_ = -1;
+    outerLinePos_ = 0;
     bool building = true;
 
     bool stop = false;
@@ -94,7 +96,7 @@ void TFrame1::BuildPage(std::string_view definitionPath, TParser& parser) {
         if (trimmed.empty()) return;
         const LineFields line(trimmed);
         const std::string keyword = line.UpperKeyword();
-        if (parser.GetValue("NO_IF_PARSE").ToText() == "1") building = true;
+        if (detail::Equals(parser.GetValue("NO_IF_PARSE"), 1)) building = true;
         if (keyword == "ENDIF" && !building) {
             building = true;
         } else if (keyword == "ELSE") {
@@ -120,6 +122,7 @@ void TFrame1::BuildPage(std::string_view definitionPath, TParser& parser) {
             control.font.colour = kDisabledGrey;
         }
     }
+    return linePos_ > height_;
 }
 
 void TFrame1::BuildLine(const LineFields& line, TParser& parser) {
@@ -185,7 +188,8 @@ void TFrame1::BuildText(const LineFields& line, std::string_view keyword, TParse
         label.alignment = detail::ReadAlignment(line[4]);
         // An empty colour field (a URL with a target but no colour) keeps black.
         if (!line[5].empty()) label.font.colour = detail::ReadColour(line[5]);
-        if (keyword == "URL" && !TrimView(line[6]).empty()) label.target = line[6];
+        // A link keeps its target, and carries it as its name for dependent fields.
+        if (keyword == "URL" && !TrimView(line[6]).empty()) label.target = label.key = line[6];
     }
     label.text = std::move(text);
     AddBelow(std::move(label), true);
@@ -339,7 +343,7 @@ std::string TFrame1::ExpandPlaceholders(std::string text, const TParser& parser)
     while (roundsLeft-- > 0 && text.size() <= maxLength) {
         const std::size_t open = text.find('{');
         if (open == std::string::npos) return text;
-        const std::size_t close = text.find('}');
+        const std::size_t close = text.find('}', open);
         // A "{" without a "}" after it is shown as written.
         if (close == std::string::npos || close < open) return text;
         std::string value = parser.Evaluate(PolishUpper(text.substr(open + 1, close - open - 1))).ToText();

@@ -70,8 +70,11 @@ TEST(ExitChecks, Date) {
 
 TEST(ExitChecks, NamesOfChecks) {
     EXPECT_EQ(ExitCheckFromName("NIP"), ExitCheck::Nip);
-    EXPECT_EQ(ExitCheckFromName("pesel"), ExitCheck::Pesel);
-    EXPECT_EQ(ExitCheckFromName(" DATE "), ExitCheck::Date);
+    EXPECT_EQ(ExitCheckFromName("PESEL"), ExitCheck::Pesel);
+    EXPECT_EQ(ExitCheckFromName("DATE"), ExitCheck::Date);
+    // The names are taken exactly as the definition writes them.
+    EXPECT_EQ(ExitCheckFromName("pesel"), ExitCheck::None);
+    EXPECT_EQ(ExitCheckFromName(" DATE "), ExitCheck::None);
     EXPECT_EQ(ExitCheckFromName(""), ExitCheck::None);
     EXPECT_EQ(ExitCheckFromName("REGON"), ExitCheck::None);
 }
