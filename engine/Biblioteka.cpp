@@ -145,6 +145,8 @@ std::string UnscrambleText(std::string_view key, std::string_view scrambled) {
     return result;
 }
 
+bool IsScrambleMarker(std::string_view line) { return TrimView(line) == kScrambleMarker; }
+
 std::string_view TrimView(std::string_view text) {
     std::size_t begin = 0;
     std::size_t end = text.size();

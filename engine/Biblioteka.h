@@ -59,6 +59,10 @@ std::string ScrambleText(std::string_view key, std::string_view plain);
 // Inverse of ScrambleText; an odd last digit is ignored, an invalid pair reads as 32.
 std::string UnscrambleText(std::string_view key, std::string_view scrambled);
 
+// True when the line (spaces and control characters around it ignored) is the
+// marker that opens a scrambled file.
+bool IsScrambleMarker(std::string_view line);
+
 // Removes leading and trailing bytes up to and including the space (spaces and
 // control characters), as the script readers trim their lines.
 std::string_view TrimView(std::string_view text);

@@ -223,14 +223,7 @@ void TParser::RunGetFile(const StringArray& words) {
     if (words.size() < 4) return;
     const std::string& prefix = words[1];
     // List files are read from the disk only, never from the script store.
-    StringArray list;
-    const std::string listPath = ScriptPath(words[2]);
-    if (FileExists(listPath)) list = SplitLines(ReadWholeFile(listPath));
-    if (!list.empty() && TrimView(list.front()) == kScrambleMarker) {
-        list.erase(list.begin());
-        for (std::string& line : list)
-            line = UnscrambleText(kScramblerKey, line);
-    }
+    const StringArray list = ReadListFile(ScriptPath(words[2]));
 
     const std::string selector = variables_.GetValueOrEmpty(words[3]).ToText();
     static constexpr std::string_view kKrs = " KRS:";

@@ -86,7 +86,7 @@ StringArray TParser::ReadScriptLines(std::string_view path) const {
     ForEachLine(text, [&](std::string_view line) {
         if (first) {
             first = false;
-            scrambled = TrimView(line) == kScrambleMarker;
+            scrambled = IsScrambleMarker(line);
             if (scrambled) return;
         }
         lines.push_back(scrambled ? UnscrambleText(kScramblerKey, line) : std::string(line));

@@ -6,6 +6,7 @@
 #include <random>
 #include <system_error>
 
+#include "Biblioteka.h"
 #include "CodePage.h"
 #include "Errors.h"
 
@@ -100,6 +101,18 @@ std::optional<std::filesystem::path> LocateFile(std::string_view enginePath) {
 }
 
 bool FileExists(std::string_view enginePath) { return LocateFile(enginePath).has_value(); }
+
+StringArray ReadListFile(std::string_view enginePath) {
+    const auto located = LocateFile(enginePath);
+    if (!located) return {};
+    StringArray lines = SplitLines(ReadNativeFile(*located));
+    if (!lines.empty() && IsScrambleMarker(lines.front())) {
+        lines.erase(lines.begin());
+        for (std::string& line : lines)
+            line = UnscrambleText(kScramblerKey, line);
+    }
+    return lines;
+}
 
 std::string ReadNativeFile(const std::filesystem::path& path) {
     std::ifstream in(path, std::ios::binary | std::ios::ate);

@@ -53,6 +53,10 @@ std::string EngineName(const std::filesystem::path& name);
 std::optional<std::filesystem::path> LocateFile(std::string_view enginePath);
 bool FileExists(std::string_view enginePath);
 
+// A list file read from the disk (never from the script store): its plain lines,
+// unscrambled when its first line is the marker; no lines when there is no file.
+StringArray ReadListFile(std::string_view enginePath);
+
 // The whole file as bytes; FileError when it cannot be opened or read.
 std::string ReadWholeFile(std::string_view enginePath);
 std::string ReadNativeFile(const std::filesystem::path& path);

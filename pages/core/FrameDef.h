@@ -115,6 +115,7 @@ private:
     void BuildBevel(const LineFields& line);
     void BuildMargin(const LineFields& line, std::string_view keyword, const TParser& parser);
     void BeginGroup(const LineFields& line, TParser& parser);
+    void CloseContainer(int container);
     void EndGroup();
     void BeginPanel(const LineFields& line);
     void EndPanel(const LineFields& line);

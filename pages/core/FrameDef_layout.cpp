@@ -274,10 +274,16 @@ void TFrame1::BeginGroup(const LineFields& line, TParser& parser) {
     }
 }
 
+void TFrame1::CloseContainer(int container) {
+    // The box takes the height its contents reached; the page goes on below it.
+    // Without an opening line there is no box, and only the position moves.
+    if (container >= 0) controls_[container].height = linePos_;
+    linePos_ = detail::AddClamped(outerLinePos_, linePos_);
+}
+
 void TFrame1::EndGroup() {
-    if (openGroup_ >= 0) controls_[openGroup_].height = linePos_;
     inGroup_ = false;
-    linePos_ = detail::AddClamped(outerLinePos_, openGroup_ >= 0 ? controls_[openGroup_].height : linePos_);
+    CloseContainer(openGroup_);
 }
 
 void TFrame1::BeginPanel(const LineFields& line) {
@@ -298,9 +304,8 @@ void TFrame1::BeginPanel(const LineFields& line) {
 
 void TFrame1::EndPanel(const LineFields& line) {
     linePos_ = detail::AddClamped(linePos_, ReadNumber(line[1]).value_or(10));
-    if (openPanel_ >= 0) controls_[openPanel_].height = linePos_;
     inPanel_ = false;
-    linePos_ = detail::AddClamped(outerLinePos_, openPanel_ >= 0 ? controls_[openPanel_].height : linePos_);
+    CloseContainer(openPanel_);
 }
 
 void TFrame1::BuildPrintAll(const LineFields& line) {

@@ -94,7 +94,6 @@ struct Control {
     int tag = -1;            // hint index, dependents index, chooser index
     int bevelShape = 3;
     int action = 0;  // PRINTALL action
-    bool editsFieldKind = false;
 
     // Input state.
     bool checked = false;

@@ -99,7 +99,7 @@ void TForm5Model::LoadList() {
     itemIndex_.reset();
     searchText_ = chosenText_;
 
-    const bool scrambled = !lines.empty() && TrimView(lines.front()) == kScrambleMarker;
+    const bool scrambled = !lines.empty() && IsScrambleMarker(lines.front());
     const std::size_t maximum = scrambled ? 2 * lines.size() : lines.size();
     Report(0, maximum);
     if (scrambled) {
