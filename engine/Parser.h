@@ -128,6 +128,14 @@ private:
     ProgressCallback progress_;
 };
 
+// Receives one unscrambled (name, value) pair of a declaration file; false stops.
+using DeclarationPairVisitor = std::function<bool(std::string name, std::string value)>;
+// The pairs of a declaration file's lines (the header and the step count skipped),
+// in file order; a last name without its value is left out.
+void VisitDeclarationPairs(const StringArray& lines, const DeclarationPairVisitor& visit);
+// The same for the file at an engine path; FileError when it cannot be read.
+void VisitDeclarationPairs(std::string_view path, const DeclarationPairVisitor& visit);
+
 // Puts spaces around + - * / so that they become separate tokens; a backslash
 // before an operator keeps it unspaced (the backslash is removed).
 void SpaceOperators(std::string& text);

@@ -29,12 +29,22 @@ int TParser::LoadVariables(std::string_view path, std::string_view header) {
 
     // Build the new table aside so that a failure leaves the current one whole.
     VariableTable loaded;
-    for (std::size_t i = 2; i + 1 < lines.size(); i += 2) {
-        loaded.SetValue(UnscrambleText(kScramblerKey, lines[i]),
-                        Value::Text(UnscrambleText(kScramblerKey, lines[i + 1])));
-    }
+    VisitDeclarationPairs(lines, [&loaded](std::string name, std::string value) {
+        loaded.SetValue(name, Value::Text(std::move(value)));
+        return true;
+    });
     variables_ = std::move(loaded);
     return step;
+}
+
+void VisitDeclarationPairs(const StringArray& lines, const DeclarationPairVisitor& visit) {
+    for (std::size_t i = 2; i + 1 < lines.size(); i += 2) {
+        if (!visit(UnscrambleText(kScramblerKey, lines[i]), UnscrambleText(kScramblerKey, lines[i + 1]))) return;
+    }
+}
+
+void VisitDeclarationPairs(std::string_view path, const DeclarationPairVisitor& visit) {
+    VisitDeclarationPairs(SplitLines(ReadWholeFile(path)), visit);
 }
 
 }  // namespace zeznik

@@ -62,5 +62,6 @@ int WordsCommand(const std::vector<std::string>& args);
 int ValuesCommand(const std::vector<std::string>& args);
 int PageCommand(const std::vector<std::string>& args);
 int PrepareCommand(const std::vector<std::string>& args);
+int ReplayCommand(const std::vector<std::string>& args);
 
 }  // namespace zeznik::tool

@@ -21,6 +21,9 @@ constexpr const char* kUsage =
     "  words AMOUNT                                      the amount in words\n"
     "  values FILE.dpit                                  the step count, then name = value lines\n"
     "  prepare FOLDER                                    the prepared root script, one line per line\n"
+    "  replay FOLDER (FILE.dpit | --steps N) [values] [--trace]\n"
+    "                                                    open the declaration and replay its steps (or press\n"
+    "                                                    Next N times) headlessly; --trace prints the events\n"
     "  page FOLDER NAME [--layout] [--store] [--check ANSWERS] [values]\n"
     "                                                    build Dane/NAME.pit headlessly: its controls, the\n"
     "                                                    values it stores, its checks (answers yes,no,...)\n"
@@ -37,7 +40,7 @@ int main(int argc, char** argv) {
         {"eval", EvalCommand}, {"cond", CondCommand},         {"round", RoundCommand},
         {"pak", PakCommand},   {"scramble", ScrambleCommand}, {"unscramble", UnscrambleCommand},
         {"run", RunCommand},   {"words", WordsCommand},       {"values", ValuesCommand},
-        {"page", PageCommand}, {"prepare", PrepareCommand},
+        {"page", PageCommand}, {"prepare", PrepareCommand},   {"replay", ReplayCommand},
     };
     if (argc < 2) {
         std::cerr << kUsage;

@@ -1,0 +1,80 @@
+// The wizard without a window: the recording host and the queue loop.
+#include "HeadlessHost.h"
+
+#include "Errors.h"
+
+namespace zeznik::wizard {
+
+namespace {
+
+// No root script posts this many commands for one action; more means a loop.
+constexpr int kMaxCommandsPerRun = 1'000'000;
+
+}  // namespace
+
+std::pair<int, std::int64_t> HeadlessHost::TakeCommand() {
+    const auto command = queue_.front();
+    queue_.pop_front();
+    return command;
+}
+
+pages::PageHost::Answer HeadlessHost::ShowMessage(std::string_view caption, std::string_view text, bool question) {
+    messages_.push_back(std::string(caption) + ": " + std::string(text));
+    return question ? Answer::No : Answer::Ok;
+}
+
+void HeadlessHost::PageShown(pages::TFrame1&, std::string_view name, bool editable) {
+    trace_.push_back("page " + std::string(name) + (editable ? " editable" : " readonly"));
+}
+
+void HeadlessHost::EntryAdded(int index, const THotpoint& entry) {
+    trace_.push_back("entry+ " + std::to_string(index) + " " + entry.id + " " + entry.ShownText());
+}
+
+void HeadlessHost::EntryRemoved(int index, const THotpoint& entry) {
+    trace_.push_back("entry- " + std::to_string(index) + " " + entry.id);
+}
+
+void HeadlessHost::PrintTabAdded(const PrintTab& tab) { trace_.push_back("tab+ " + tab.id + " " + tab.caption); }
+
+void HeadlessHost::PrintTabRemoved(const PrintTab& tab) { trace_.push_back("tab- " + tab.id); }
+
+void HeadlessHost::StepFailed(std::string_view errorText) { trace_.push_back("error " + std::string(errorText)); }
+
+HeadlessWizard::HeadlessWizard(std::string programFolder, std::string_view versionText)
+    : wizard_(host_, std::move(programFolder), versionText) {}
+
+void HeadlessWizard::Start(std::string_view firstArgument) {
+    wizard_.Start(firstArgument);
+    RunQueue();
+}
+
+void HeadlessWizard::RunQueue() {
+    int handled = 0;
+    while (host_.HasCommand()) {
+        if (++handled > kMaxCommandsPerRun) throw EngineError("The command queue does not empty");
+        const auto [code, argument] = host_.TakeCommand();
+        if (code == kWizardNext) host_.AddTrace("step " + std::to_string(++steps_));
+        try {
+            wizard_.HandleCommand(code, argument);
+        } catch (const std::exception& error) {
+            host_.StepFailed(error.what());
+        }
+    }
+}
+
+bool HeadlessWizard::Open(std::string_view path) {
+    if (!wizard_.CheckDeclarationYear(path)) return false;
+    wizard_.LoadDeclaration(path);
+    RunQueue();
+    return true;
+}
+
+void HeadlessWizard::PressNext(int times) {
+    for (int i = 0; i < times; ++i) {
+        wizard_.PressNext();
+        RunQueue();
+    }
+}
+
+}  // namespace zeznik::wizard

@@ -1,0 +1,91 @@
+// The wizard without a window: a host that builds pages with the page model,
+// answers every question "no" (or cancels), keeps the command queue and records
+// what a window would show as trace lines. zeznik-tool and the tests drive the
+// wizard through HeadlessWizard.
+#pragma once
+
+#include <cstdint>
+#include <deque>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "glowna.h"
+#include "glowna_host.h"
+
+namespace zeznik::wizard {
+
+class HeadlessHost final : public WizardHost {
+public:
+    // Trace lines (engine text): "page NAME editable|readonly", "entry+ INDEX ID TEXT",
+    // "entry- INDEX ID", "tab+ ID CAPTION", "tab- ID", "error TEXT", and whatever
+    // the driver adds ("step N").
+    const std::vector<std::string>& Trace() const { return trace_; }
+    void AddTrace(std::string line) { trace_.push_back(std::move(line)); }
+    // Messages shown, as "CAPTION: TEXT".
+    const std::vector<std::string>& Messages() const { return messages_; }
+    // What the save and open dialogs answer; nothing (cancel) unless set.
+    void SetSaveFile(std::optional<std::string> path) { saveFile_ = std::move(path); }
+    void SetOpenFile(std::optional<std::string> path) { openFile_ = std::move(path); }
+    void SetLeaveAnswer(LeaveAnswer answer) { leaveAnswer_ = answer; }
+    // Commands handed to other parts of the program (20 print, 22 PDF, 23 send).
+    const std::vector<int>& Requests() const { return requests_; }
+
+    bool HasCommand() const { return !queue_.empty(); }
+    std::pair<int, std::int64_t> TakeCommand();
+
+    void PostWizardCommand(int code, std::int64_t argument) override { queue_.emplace_back(code, argument); }
+    const pages::TextMeasurer& Measurer() const override { return measurer_; }
+    Answer ShowMessage(std::string_view caption, std::string_view text, bool question) override;
+    void PageShown(pages::TFrame1& page, std::string_view name, bool editable) override;
+    void EntryAdded(int index, const THotpoint& entry) override;
+    void EntryRemoved(int index, const THotpoint& entry) override;
+    void PrintTabAdded(const PrintTab& tab) override;
+    void PrintTabRemoved(const PrintTab& tab) override;
+    void StepFailed(std::string_view errorText) override;
+    LeaveAnswer AskBeforeLeaving(LeaveKind) override { return leaveAnswer_; }
+    std::optional<std::string> ChooseSaveFile(std::string_view) override { return saveFile_; }
+    std::optional<std::string> ChooseOpenFile() override { return openFile_; }
+    void PrintAllForms(const std::vector<PrintTab>&) override { requests_.push_back(kWizardPrintAll); }
+    void SaveFormsAsPdf(const std::vector<PrintTab>&) override { requests_.push_back(kWizardSavePdf); }
+    void SendByInternet() override { requests_.push_back(kWizardSend); }
+
+private:
+    pages::FixedMeasurer measurer_;
+    std::deque<std::pair<int, std::int64_t>> queue_;
+    std::vector<std::string> trace_;
+    std::vector<std::string> messages_;
+    std::vector<int> requests_;
+    std::optional<std::string> saveFile_;
+    std::optional<std::string> openFile_;
+    LeaveAnswer leaveAnswer_ = LeaveAnswer::Discard;
+};
+
+// A wizard with a headless host and the loop that empties its command queue.
+class HeadlessWizard {
+public:
+    explicit HeadlessWizard(std::string programFolder, std::string_view versionText = "0.0.0.0");
+
+    // The start-up of the program: store, patterns, root script, first run.
+    void Start(std::string_view firstArgument = {});
+    // Handles the posted commands one at a time until none is left. Each Next is
+    // traced as "step N" (counted over the wizard's life). An error that a command
+    // lets through is traced as "error TEXT" and the queue goes on, as the program's
+    // default error report lets the program go on.
+    void RunQueue();
+    // The year check, then the replay of the file's steps; false when refused.
+    bool Open(std::string_view path);
+    // Presses Next and lets the queue run, n times.
+    void PressNext(int times = 1);
+
+    TWizard& Wizard() { return wizard_; }
+    HeadlessHost& Host() { return host_; }
+
+private:
+    HeadlessHost host_;
+    TWizard wizard_;
+    int steps_ = 0;
+};
+
+}  // namespace zeznik::wizard

@@ -1,0 +1,208 @@
+// TWizard: the main window's decisions without the window. Owns the parser, the
+// prepared root script, the step list, the shown page, the print tabs and the
+// calculation sheets; runs the root script step by step, handles the command
+// queue and the declaration files. A WizardHost shows what it decides.
+#pragma once
+
+#include <chrono>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "FrameDef.h"
+#include "Parser.h"
+#include "Pola_obliczen.h"
+#include "SplitLib.h"
+#include "glowna_host.h"
+#include "glowna_steps.h"
+
+namespace zeznik::wizard {
+
+// Codes of the wizard's command queue.
+enum WizardCode : int {
+    kWizardNext = 1,
+    kWizardBack = 2,
+    kWizardRebuild = 3,
+    kWizardRestart = 4,
+    kWizardAutoSave = 9,
+    kWizardPrintTabShown = 10,
+    kWizardPrintAll = 20,
+    kWizardSaveAs = 21,
+    kWizardSavePdf = 22,
+    kWizardSend = 23,
+    kWizardImportTaxpayer = 24,
+    kWizardImportSpouse = 25,
+    kWizardNew = 30,
+    kWizardBackButton = 100,
+    kWizardPreviewButton = 101,
+};
+
+enum class ImportVariant { Taxpayer, Spouse };
+
+// The names ImportPersonalData copies, in order.
+StringArray ImportedNames(ImportVariant variant);
+
+// "Surname_Name_YYYY-MM-DD HH-MM-SS.dpit", or "Zeznanie_podatkowe_..." when both are empty.
+std::string ProposedFileName(std::string_view surname, std::string_view firstName,
+                             std::chrono::system_clock::time_point now);
+
+// The path with ".dpit" appended unless it holds ".dpit" or ".DPI" (older files).
+std::string WithDeclarationExtension(std::string path);
+
+// Each component of an existing path spelled as the file system stores it: a
+// component not found with its exact name is replaced by the one entry of its folder
+// whose name matches ignoring letter case. Components that do not exist stay.
+std::string ProperCasePath(std::string_view enginePath);
+
+class TWizard {
+public:
+    // host outlives the wizard. programFolder: engine text, '/' separators.
+    // versionText: VersionText of the running program.
+    TWizard(WizardHost& host, std::string programFolder, std::string_view versionText);
+    ~TWizard();
+    TWizard(const TWizard&) = delete;
+    TWizard& operator=(const TWizard&) = delete;
+
+    // --- start-up ---
+
+    // The parser with its store and patterns, the prepared root script (written to
+    // Dane/root_debug.pit when firstArgument is "save"), the first run, progress.
+    // A missing or empty root script raises its error and leaves no page.
+    void Start(std::string_view firstArgument = {});
+    // After Start: a ".dpit" argument is opened, "loadfile" shows the open dialog.
+    void RunCommandLine(std::string_view firstArgument);
+
+    // --- the command queue ---
+
+    // Runs one posted command. Errors of codes other than the step runs reach the
+    // caller (the program's default error report).
+    void HandleCommand(int code, std::int64_t argument);
+
+    // --- the user's actions ---
+
+    void ClickEntry(int index);  // a click on the step list
+    void PressNext();
+    void PressBack();
+    // A print preview tab was shown (by the user or the program).
+    void PrintTabShown(std::string_view id);
+    // The first tab was shown again.
+    void FirstTabShown() { shownPrintTab_.reset(); }
+    // The print preview button: the id of the tab whose caption equals FORM, if any.
+    std::optional<std::string> PreviewTabId() const;
+
+    void NewDeclaration();
+    void OpenDeclaration();
+    void Save();
+    void SaveAs();
+    // True when the program may close (after the question and perhaps a save).
+    bool CloseQuery();
+    // True when the file may be opened: its ROK equals the current one.
+    bool CheckDeclarationYear(std::string_view path);
+    void LoadDeclaration(std::string_view path);
+    void ImportPersonalData(ImportVariant variant);
+
+    // --- the step runner (public so that the main window and tests can drive it) ---
+
+    void RunSteps(bool editable);
+    // Runs up to the HOTPOINT line of the entry at target; target follows its entry.
+    void RefreshSteps(int& target, bool confirm);
+    // 1 no change, 2 tab removed, 3 tab added.
+    int UpdatePrintTab(std::string_view line, bool mayCreate);
+    // 1 no change, 2 entry removed, 3 entry added.
+    int PlaceEntry(std::string_view line, bool confirm);
+    void ShowPage(const std::string& name, bool editable);
+    void ClosePage(bool store);
+    void TraceLine(std::string_view text);
+    void UpdateProgress();
+    // The number of FORM lines up to the furthest line, false IF blocks left out.
+    int StepCount() const;
+
+    // --- state the window shows ---
+
+    TParser& Parser() { return *parser_; }
+    const TParser& Parser() const { return *parser_; }
+    const StringArray& RootScript() const { return root_; }
+    const std::vector<THotpoint>& Entries() const { return entries_; }
+    const std::vector<PrintTab>& PrintTabs() const { return printTabs_; }
+    pages::TFrame1* ShownPage() { return page_.get(); }
+    TEstimate& Estimate() { return estimate_; }
+
+    int CurrentLine() const { return currentLine_; }
+    int FurthestLine() const { return furthestLine_; }
+    int CurrentEntry() const { return currentEntry_; }
+    int Selection() const { return selection_; }
+    int ListTag() const { return listTag_; }
+    int ReturnMark() const { return returnMark_; }
+    bool ReturnMarkFixed() const { return returnMarkFixed_; }
+    bool DebugOn() const { return debugOn_; }
+    bool TraceOn() const { return traceOn_; }
+    bool Modified() const { return modified_; }
+    const std::string& DeclarationPath() const { return declarationPath_; }
+    const std::string& Caption() const { return caption_; }
+    const std::string& BaseCaption() const { return baseCaption_; }
+    bool NextEnabled() const { return nextEnabled_; }
+    bool PreviewEnabled() const { return previewEnabled_; }
+    bool BackVisible() const { return backVisible_; }
+    bool PreviewVisible() const { return previewVisible_; }
+    bool SaveEnabled() const { return saveEnabled_; }
+    // "Drukuj zeznanie" and "Zapisz jako PDF".
+    bool PrintEnabled() const { return !printTabs_.empty(); }
+    const ProgressState& Progress() const { return progress_; }
+    // The entry's look for drawing; itemHeight and markerHeight in screen pixels.
+    EntryLook LookOf(int index, int itemHeight, int markerHeight) const;
+    int MeasureEntryHeight(int index, int listClientWidth) const;
+
+private:
+    class Busy;
+
+    void NewParser();
+    void Post(int code, std::int64_t argument) { host_.PostWizardCommand(code, argument); }
+    int LastLine() const { return static_cast<int>(root_.size()) - 1; }
+    std::string PagePath(std::string_view name) const;
+    void LeaveRun();
+    void RunCmd(const StringArray& fields);
+    void ShowFirstTab();
+    void BackMove();
+    void RebuildPage();
+    void RefreshPrintTab();
+    void ClearDeclarationView();
+    void WriteDeclaration(const std::string& path);
+    void SetCaption(std::string caption);
+    void Changed() { host_.StateChanged(); }
+
+    WizardHost& host_;
+    std::string programFolder_;
+    std::string baseCaption_;
+    std::string caption_;
+    std::unique_ptr<TParser> parser_;
+    StringArray root_;
+    std::unique_ptr<pages::TFrame1> page_;
+    std::vector<THotpoint> entries_;
+    std::vector<PrintTab> printTabs_;
+    std::optional<std::string> shownPrintTab_;
+    TEstimate estimate_;
+
+    int currentLine_ = -1;
+    int furthestLine_ = -1;
+    int currentEntry_ = -1;
+    int selection_ = -1;
+    int listTag_ = -1;
+    int returnMark_ = -1;
+    bool returnMarkFixed_ = false;
+    bool debugOn_ = false;
+    bool traceOn_ = false;
+    bool modified_ = false;
+    std::string declarationPath_;
+    std::string saveDialogName_;  // the name the save dialog gave last, empty after a cancel
+    bool nextEnabled_ = true;
+    bool previewEnabled_ = false;
+    bool backVisible_ = true;
+    bool previewVisible_ = true;
+    bool saveEnabled_ = false;
+    ProgressState progress_;
+};
+
+}  // namespace zeznik::wizard

@@ -1,0 +1,321 @@
+// TWizard: declaration files. New, Open, Save, Save As, the close question, the
+// tax-year check, the replay of a saved file and the import of personal data.
+#include <algorithm>
+#include <ctime>
+#include <filesystem>
+
+#include "AssocArray.h"
+#include "Biblioteka.h"
+#include "CodePage.h"
+#include "TextFile.h"
+#include "glowna.h"
+#include "glowna_busy.h"
+
+namespace zeznik::wizard {
+
+namespace {
+
+constexpr std::string_view kExtension = ".dpit";
+constexpr int kOldestImportedYear = 2010;
+
+std::string Message(std::string_view utf8) { return Utf8ToCp1250(utf8); }
+
+std::string FileNameOf(std::string_view path) {
+    const std::size_t slash = path.find_last_of('/');
+    return std::string(slash == std::string_view::npos ? path : path.substr(slash + 1));
+}
+
+bool SameYear(const Value& current, const std::string& fileYear) {
+    if (current.IsNumeric()) {
+        const std::optional<double> year = ParseNumber(Trim(fileYear));
+        return year && *year == current.ToDouble();
+    }
+    return current.ToText() == fileYear;
+}
+
+}  // namespace
+
+StringArray ImportedNames(ImportVariant variant) {
+    const bool taxpayer = variant == ImportVariant::Taxpayer;
+    const std::string person = taxpayer ? "1" : "2";
+    StringArray names = {"PIT36_" + person + "_P", "PIT36_" + person + "P", "PIT36_" + person + "_N",
+                         "PIT36_" + person + "N"};
+    const int first = taxpayer ? 11 : 24;
+    for (int number = first; number <= first + 12; ++number)
+        names.push_back("PIT36_" + std::to_string(number));
+    return names;
+}
+
+std::string ProposedFileName(std::string_view surname, std::string_view firstName,
+                             std::chrono::system_clock::time_point now) {
+    std::string name = std::string(surname) + "_" + std::string(firstName);
+    if (Trim(name) == "_") name = "Zeznanie_podatkowe";
+    const std::time_t time = std::chrono::system_clock::to_time_t(now);
+    char stamp[32] = "";
+    if (const std::tm* local = std::localtime(&time)) std::strftime(stamp, sizeof stamp, "%Y-%m-%d %H-%M-%S", local);
+    return name + "_" + stamp + std::string(kExtension);
+}
+
+std::string WithDeclarationExtension(std::string path) {
+    if (path.find(kExtension) == std::string::npos && path.find(".DPI") == std::string::npos) path += kExtension;
+    return path;
+}
+
+std::string ProperCasePath(std::string_view enginePath) {
+    namespace fs = std::filesystem;
+    const StringArray components = SplitText(enginePath, "/");
+    std::string built;
+    for (std::size_t i = 0; i < components.size(); ++i) {
+        if (i > 0) built += '/';
+        const std::string& component = components[i];
+        const std::string folder = built;
+        built += component;
+        if (component.empty() || component == "." || component == "..") continue;
+        std::error_code error;
+        if (fs::exists(NativePath(built), error)) continue;
+        // Not there as written: take the one entry of the folder that matches ignoring case.
+        const std::string wanted = PolishUpper(component);
+        fs::directory_iterator entries(NativePath(folder.empty() ? "." : folder), error);
+        if (error) continue;
+        for (const fs::directory_entry& entry : entries) {
+            const std::string name = EngineName(entry.path().filename());
+            if (PolishUpper(name) == wanted) {
+                built.replace(built.size() - component.size(), component.size(), name);
+                break;
+            }
+        }
+    }
+    return built;
+}
+
+int TWizard::StepCount() const {
+    const int last = LastLine();
+    int steps = 0;
+    int i = 0;
+    while (i <= last) {
+        if (!TrimView(root_[i]).empty()) {
+            const StringArray fields = RootLineFields(root_[i]);
+            if (fields[0] == "FORM") {
+                ++steps;
+            } else if (fields[0] == "IF" && parser_->EvaluateCondition(fields.size() > 1 ? fields[1] : "") == 2) {
+                while (i < last) {
+                    ++i;
+                    if (RootLineFields(root_[i])[0] == "ENDIF" || i > currentLine_) break;
+                }
+            }
+        }
+        ++i;
+        if (i > furthestLine_) break;
+    }
+    return steps;
+}
+
+void TWizard::WriteDeclaration(const std::string& path) {
+    parser_->SaveVariables(path, StepCount(), "");
+    estimate_.Save(path);
+}
+
+void TWizard::SaveAs() {
+    if (page_) page_->StoreValues(*parser_);
+    const std::string proposed =
+        declarationPath_.empty()
+            ? ProposedFileName(parser_->GetValueOrEmpty("PIT36_11").ToText(),
+                               parser_->GetValueOrEmpty("PIT36_12").ToText(), std::chrono::system_clock::now())
+            : saveDialogName_;
+    const std::optional<std::string> chosen = host_.ChooseSaveFile(proposed);
+    if (!chosen) {
+        saveDialogName_.clear();
+        return;
+    }
+    saveDialogName_ = *chosen;
+    std::string path = *chosen;
+    if (path.find(kExtension) == std::string::npos) path += kExtension;
+    // The file is named only once it is written, so that a failed write names nothing.
+    WriteDeclaration(path);
+    declarationPath_ = path;
+    saveEnabled_ = true;
+    modified_ = false;
+    SetCaption(baseCaption_ + " (" + FileNameOf(declarationPath_) + ")");
+}
+
+void TWizard::Save() {
+    if (page_) page_->StoreValues(*parser_);
+    if (declarationPath_.empty()) return;
+    WriteDeclaration(declarationPath_);
+    modified_ = false;
+    Changed();
+}
+
+void TWizard::OpenDeclaration() {
+    if (modified_) {
+        const auto answer = host_.ShowMessage("Uwaga", Message("Czy chcesz zapisać wprowadzone zmiany?"), true);
+        if (answer == pages::PageHost::Answer::Yes) {
+            if (declarationPath_.empty()) {
+                SaveAs();
+            } else {
+                Save();
+            }
+        }
+    }
+    const std::optional<std::string> chosen = host_.ChooseOpenFile();
+    if (!chosen) return;
+    if (CheckDeclarationYear(*chosen)) LoadDeclaration(*chosen);
+}
+
+bool TWizard::CheckDeclarationYear(std::string_view path) {
+    Busy busy(host_);
+    const std::string file = WithDeclarationExtension(ProperCasePath(path));
+    std::optional<std::string> year;
+    VisitDeclarationPairs(file, [&year](std::string name, std::string value) {
+        if (name != "ROK") return true;
+        year = std::move(value);
+        return false;
+    });
+    if (!year) return false;
+    if (SameYear(parser_->GetValueOrEmpty("ROK"), *year)) return true;
+    host_.ShowMessage("Uwaga",
+                      Message("Próbujesz wczytać zeznanie za rok ") + *year +
+                          Message(". Aby to zrobić skorzystaj z odpowiedniej wersji programu."),
+                      false);
+    return false;
+}
+
+void TWizard::LoadDeclaration(std::string_view path) {
+    const std::string file = WithDeclarationExtension(ProperCasePath(path));
+    // The sheets are read aside first, so that a damaged file changes nothing.
+    TEstimate sheets;
+    sheets.Load(file);
+    const int steps = parser_->LoadVariables(file, "");
+    if (steps == -1 || steps == -2) {
+        host_.ShowMessage(Message("Błąd"), Message("Błąd otwarcia pliku z zeznaniem podatkowym!"), false);
+        return;
+    }
+    declarationPath_ = file;
+    estimate_ = std::move(sheets);
+    ClearDeclarationView();
+    currentLine_ = -1;
+    furthestLine_ = -1;
+    currentEntry_ = -1;
+    selection_ = -1;
+    listTag_ = -1;
+    debugOn_ = false;
+    saveEnabled_ = true;
+    SetCaption(baseCaption_ + " (" + FileNameOf(declarationPath_) + ")");
+    ClosePage(false);
+    // Each step runs at least one line, so more steps than lines replay nothing more.
+    const int replayed = std::clamp(steps, 0, static_cast<int>(root_.size()));
+    for (int step = 0; step < replayed; ++step)
+        Post(kWizardNext, 0);
+    modified_ = false;
+    Changed();
+}
+
+void TWizard::ClearDeclarationView() {
+    while (!entries_.empty()) {
+        const int index = static_cast<int>(entries_.size()) - 1;
+        const THotpoint removed = entries_.back();
+        entries_.pop_back();
+        try {
+            host_.EntryRemoved(index, removed);
+        } catch (const std::exception&) {
+            // One entry that fails to go does not keep the others.
+        }
+    }
+    while (!printTabs_.empty()) {
+        const PrintTab removed = printTabs_.back();
+        printTabs_.pop_back();
+        try {
+            host_.PrintTabRemoved(removed);
+        } catch (const std::exception&) {
+            // The preview is dropped with its tab all the same.
+        }
+    }
+    shownPrintTab_.reset();
+    host_.StepListChanged();
+    Changed();
+}
+
+void TWizard::NewDeclaration() {
+    if (modified_) {
+        switch (host_.AskBeforeLeaving(LeaveKind::NewDeclaration)) {
+            case LeaveAnswer::Save:
+                if (declarationPath_.empty()) {
+                    SaveAs();
+                } else {
+                    Save();
+                }
+                if (declarationPath_.empty() && saveDialogName_.empty()) return;
+                break;
+            case LeaveAnswer::Cancel:
+                return;
+            case LeaveAnswer::Discard:
+                break;
+        }
+    }
+    ClearDeclarationView();
+    estimate_.Clear();
+    declarationPath_.clear();
+    progress_.finished = false;
+    saveEnabled_ = false;
+    currentLine_ = -1;
+    furthestLine_ = -1;
+    currentEntry_ = -1;
+    selection_ = -1;
+    listTag_ = -1;
+    debugOn_ = false;
+    SetCaption(baseCaption_);
+    {
+        Busy busy(host_);
+        NewParser();
+        parser_->LoadScriptStore();
+        parser_->LoadPatterns();
+    }
+    returnMarkFixed_ = false;
+    Post(kWizardRestart, 0);
+    modified_ = false;
+    Changed();
+}
+
+bool TWizard::CloseQuery() {
+    switch (host_.AskBeforeLeaving(LeaveKind::CloseProgram)) {
+        case LeaveAnswer::Save:
+            SaveAs();
+            return !saveDialogName_.empty();
+        case LeaveAnswer::Discard:
+            return true;
+        case LeaveAnswer::Cancel:
+            return false;
+    }
+    return false;
+}
+
+void TWizard::ImportPersonalData(ImportVariant variant) {
+    const std::optional<std::string> chosen = host_.ChooseOpenFile();
+    if (!chosen) return;
+    const std::string file = WithDeclarationExtension(ProperCasePath(*chosen));
+    Busy busy(host_);
+    TAssocArray values;
+    VisitDeclarationPairs(file, [&values](std::string name, std::string value) {
+        values.Put(name, Value::Text(std::move(value)));
+        return true;
+    });
+    const std::optional<double> year = ParseNumber(Trim(values.Get("ROK").ToText()));
+    if (!year || *year <= kOldestImportedYear) {
+        host_.ShowMessage(
+            "Uwaga", Message("Program nie wspiera ładowania danych z zeznań za rok 2010 i lata poprzednie"), false);
+        return;
+    }
+    ShowFirstTab();
+    if (!page_ || currentLine_ < 0 || currentLine_ > LastLine()) return;
+    const StringArray fields = RootLineFields(root_[currentLine_]);
+    if (fields[0] != "FORM") return;
+    const std::string name = fields.size() > 1 ? fields[1] : std::string();
+    ClosePage(true);
+    if (traceOn_) TraceLine(PagePath(name));
+    for (const std::string& imported : ImportedNames(variant)) {
+        if (const Value* value = values.Find(imported)) parser_->SetValue(imported, *value);
+    }
+    ShowPage(name, selection_ > returnMark_);
+}
+
+}  // namespace zeznik::wizard

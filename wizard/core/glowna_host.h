@@ -1,0 +1,102 @@
+// What the wizard's core asks of the window around it. The main window implements
+// this with widgets; HeadlessHost implements it for zeznik-tool and the tests. The
+// core decides everything; the host shows it and asks the user.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "FrameDef.h"
+#include "PageModel.h"
+
+namespace zeznik::wizard {
+
+struct THotpoint;
+
+// A print preview tab: id (field 1 of its PRINT line), caption and print pattern.
+struct PrintTab {
+    std::string id;
+    std::string caption;
+    std::string pattern;
+};
+
+// The question window before leaving the declaration (New or closing the program).
+enum class LeaveKind { NewDeclaration, CloseProgram };
+enum class LeaveAnswer { Save, Discard, Cancel };
+
+// All texts are engine text (Windows-1250); paths are engine paths ('/' separators).
+class WizardHost : public pages::PageHost {
+public:
+    // --- the command queue ---
+
+    // Posts (code, argument) to the wizard; the host hands it to
+    // TWizard::HandleCommand later, one command at a time, in posting order. Never
+    // runs it at once.
+    virtual void PostWizardCommand(int code, std::int64_t argument) = 0;
+    // Lets already posted commands and window events run (during long loads).
+    virtual void ProcessPendingEvents() {}
+    // A page's commands go to the same queue.
+    void PostCommand(int code) final { PostWizardCommand(code, 0); }
+
+    // --- pages ---
+
+    // Measures the texts of the pages and the step list.
+    virtual const pages::TextMeasurer& Measurer() const = 0;
+    // Pixels per inch of the screen (pages and entries are designed at 96).
+    virtual int Dpi() const { return 96; }
+    // Width and height for a new page, in pixels of the screen.
+    virtual int PageWidth() const { return pages::kPageWidth; }
+    virtual int PageHeight() const { return pages::kPageHeight; }
+    // A page was built (name: the FORM line's file name) and is now the shown page.
+    virtual void PageShown(pages::TFrame1& /*page*/, std::string_view /*name*/, bool /*editable*/) {}
+    // The shown page is about to be released.
+    virtual void PageClosing(pages::TFrame1& /*page*/) {}
+
+    // --- step list, tabs, buttons, progress ---
+
+    virtual void EntryAdded(int /*index*/, const THotpoint& /*entry*/) {}
+    virtual void EntryRemoved(int /*index*/, const THotpoint& /*entry*/) {}
+    // Entries, selection or colours changed: repaint the list.
+    virtual void StepListChanged() {}
+    // A print preview tab is to be created (load its pattern, show page 1). An
+    // error leaves the tab out.
+    virtual void PrintTabAdded(const PrintTab& /*tab*/) {}
+    virtual void PrintTabRemoved(const PrintTab& /*tab*/) {}
+    // Draw the tab's preview again with the current named values.
+    virtual void RenderPrintTab(const PrintTab& /*tab*/) {}
+    // Show the first tab (the page) and its layout.
+    virtual void ShowFirstTab() {}
+    // Buttons, menu items, the progress bar or the caption changed: read them anew.
+    virtual void StateChanged() {}
+    virtual void ShowDebugWindow(bool /*visible*/) {}
+    // Hourglass on (true) and off; calls nest.
+    virtual void SetBusy(bool /*busy*/) {}
+    // The loading window for the progress codes 200-203.
+    virtual void ShowLoadProgress(int /*code*/, std::int64_t /*argument*/) {}
+    // The partner banner moves on (Next).
+    virtual void AdvanceBanner() {}
+
+    // --- questions and dialogs ---
+
+    virtual LeaveAnswer AskBeforeLeaving(LeaveKind kind) = 0;
+    // The save dialog with the proposed file name; the chosen path, or nothing
+    // when cancelled.
+    virtual std::optional<std::string> ChooseSaveFile(std::string_view proposedName) = 0;
+    // The open dialog; the chosen path, or nothing when cancelled.
+    virtual std::optional<std::string> ChooseOpenFile() = 0;
+
+    // --- other parts of the program, reached through commands ---
+
+    // The printer set-up dialog and, when confirmed, every tab printed (tabs given
+    // from the last to the first).
+    virtual void PrintAllForms(const std::vector<PrintTab>& /*tabs*/) {}
+    virtual void SaveFormsAsPdf(const std::vector<PrintTab>& /*tabs*/) {}
+    virtual void SendByInternet() {}
+    // An error that a run swallowed (the wizard stays on the failing line).
+    virtual void StepFailed(std::string_view /*errorText*/) {}
+};
+
+}  // namespace zeznik::wizard
