@@ -1,0 +1,267 @@
+// Declaration files through the wizard: the step count, Save As and replaying a
+// saved file, the year check, a failed open, New, the close question and the
+// import of personal data, on the small interview fixture.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <regex>
+
+#include "CodePage.h"
+#include "HeadlessHost.h"
+#include "TestSupport.h"
+
+namespace zeznik::wizard {
+namespace {
+
+using zeznik::test::DeclarationText;
+using zeznik::test::TempFolder;
+
+std::string FixtureFolder() {
+    return (std::filesystem::path(__FILE__).parent_path().parent_path() / "fixtures" / "wizard-steps").string() + "/";
+}
+
+// A wizard on the fixture, started, with files written to a folder of its own.
+struct Session {
+    HeadlessWizard wizard{FixtureFolder()};
+    TempFolder files;
+
+    Session() { wizard.Start(); }
+    TWizard& W() { return wizard.Wizard(); }
+    HeadlessHost& Host() { return wizard.Host(); }
+    void Set(const std::string& name, double value) { W().Parser().SetValue(name, Value::Double(value)); }
+    std::string Get(const std::string& name) { return W().Parser().GetValueOrEmpty(name).ToText(); }
+    std::string File(const std::string& name) { return files.EnginePath() + name; }
+    std::string PageName() {
+        const pages::TFrame1* page = W().ShownPage();
+        if (!page) return "-";
+        const std::string& path = page->DefinitionName();
+        return path.substr(path.find_last_of('/') + 1);
+    }
+    std::vector<std::string> Trace() { return Host().Trace(); }
+    // Saves through Save As with the name the dialog answers.
+    void SaveAs(const std::string& name) {
+        Host().SetSaveFile(File(name));
+        W().SaveAs();
+    }
+};
+
+// Goes to the last page with the spouse step on or off.
+void FillToTheEnd(Session& session, bool spouse) {
+    session.Set("DOCHOD", 1000);
+    session.Set("MALZ", spouse ? 1 : 0);
+    session.Set("ULGA", 50);
+    session.wizard.PressNext(5);
+    ASSERT_EQ(session.PageName(), "koniec.pit");
+}
+
+int Count(const std::vector<std::string>& lines, const std::string& prefix) {
+    return static_cast<int>(
+        std::count_if(lines.begin(), lines.end(), [&prefix](const std::string& l) { return l.rfind(prefix, 0) == 0; }));
+}
+
+TEST(DeclarationFlow, AFileSavedAfterFiveStepsReopensOnItsFifthPage) {
+    for (const bool spouse : {true, false}) {
+        Session saved;
+        FillToTheEnd(saved, spouse);
+        const int steps = spouse ? 5 : 4;  // the spouse's page lies in an IF block
+        EXPECT_EQ(saved.W().StepCount(), steps);
+        saved.SaveAs("zeznanie");
+        const std::string path = saved.File("zeznanie.dpit");
+        EXPECT_EQ(saved.W().DeclarationPath(), path);
+        EXPECT_TRUE(saved.W().SaveEnabled());
+        EXPECT_FALSE(saved.W().Modified());
+        EXPECT_EQ(saved.W().Caption(), saved.W().BaseCaption() + " (zeznanie.dpit)");
+
+        Session opened;
+        ASSERT_TRUE(opened.wizard.Open(path));
+        EXPECT_EQ(Count(opened.Trace(), "step "), steps);
+        EXPECT_EQ(opened.PageName(), "koniec.pit");
+        EXPECT_EQ(opened.Trace().back(), "page koniec editable");
+        EXPECT_EQ(opened.W().Entries().size(), saved.W().Entries().size());
+        ASSERT_EQ(opened.W().PrintTabs().size(), 2u);
+        EXPECT_EQ(opened.Get("PODATEK"), "950");
+        EXPECT_EQ(opened.W().DeclarationPath(), path);
+        EXPECT_FALSE(opened.W().Modified());
+    }
+}
+
+TEST(DeclarationFlow, AFileSavedAfterGoingBackReopensOnTheFurthestStep) {
+    Session saved;
+    FillToTheEnd(saved, true);
+    saved.W().ClickEntry(2);  // "dochody"
+    saved.wizard.RunQueue();
+    ASSERT_EQ(saved.PageName(), "dochody.pit");
+    saved.SaveAs("wstecz.dpit");
+    EXPECT_EQ(saved.W().StepCount(), 5);
+
+    Session opened;
+    ASSERT_TRUE(opened.wizard.Open(saved.File("wstecz.dpit")));
+    EXPECT_EQ(opened.PageName(), "koniec.pit");
+}
+
+TEST(DeclarationFlow, TheExtensionIsAddedUnlessTheNameHoldsItInLowerCase) {
+    Session session;
+    session.SaveAs("duze.DPIT");
+    EXPECT_EQ(session.W().DeclarationPath(), session.File("duze.DPIT.dpit"));
+    session.SaveAs("male.dpit");
+    EXPECT_EQ(session.W().DeclarationPath(), session.File("male.dpit"));
+    // A cancelled dialog names nothing and clears the dialog's name.
+    session.Host().SetSaveFile(std::nullopt);
+    session.W().SaveAs();
+    EXPECT_EQ(session.W().DeclarationPath(), session.File("male.dpit"));
+}
+
+TEST(DeclarationFlow, TheProposedNameCarriesTheTaxpayerAndTheTime) {
+    const auto now = std::chrono::system_clock::now();
+    const std::regex stamp("_\\d{4}-\\d{2}-\\d{2} \\d{2}-\\d{2}-\\d{2}\\.dpit");
+    const std::string named = ProposedFileName("Kowalski", "Jan", now);
+    EXPECT_EQ(named.rfind("Kowalski_Jan_", 0), 0u);
+    EXPECT_TRUE(std::regex_search(named, stamp)) << named;
+    const std::string unnamed = ProposedFileName("", " ", now);
+    EXPECT_EQ(unnamed.rfind("Zeznanie_podatkowe_", 0), 0u) << unnamed;
+    EXPECT_TRUE(std::regex_search(unnamed, stamp)) << unnamed;
+    EXPECT_EQ(ProposedFileName("Nowak", "", now).rfind("Nowak__", 0), 0u);
+}
+
+TEST(DeclarationFlow, FilesOfAnotherYearOrWithoutAYearAreRefusedAndChangeNothing) {
+    Session session;
+    session.wizard.PressNext();
+    session.Set("DOCHOD", 700);
+    const std::size_t entries = session.W().Entries().size();
+    session.files.Write("2015.dpit", DeclarationText("", {"3", "IMIE", "Jan", "ROK", "2015", "DOCHOD", "5"}));
+    session.files.Write("bez_roku.dpit", DeclarationText("", {"3", "IMIE", "Jan"}));
+    session.files.Write("2016.dpit", DeclarationText("", {"1", "ROK", "2016"}));
+
+    EXPECT_FALSE(session.W().CheckDeclarationYear(session.File("2015.dpit")));
+    ASSERT_EQ(session.Host().Messages().size(), 1u);
+    EXPECT_EQ(
+        Cp1250ToUtf8(session.Host().Messages()[0]),
+        "Uwaga: Próbujesz wczytać zeznanie za rok 2015. Aby to zrobić skorzystaj z odpowiedniej wersji programu.");
+    EXPECT_FALSE(session.W().CheckDeclarationYear(session.File("bez_roku")));  // ".dpit" added
+    EXPECT_EQ(session.Host().Messages().size(), 1u);                           // silently
+    EXPECT_TRUE(session.W().CheckDeclarationYear(session.File("2016.dpit")));
+    EXPECT_EQ(session.Get("DOCHOD"), "700");
+    EXPECT_EQ(session.W().Entries().size(), entries);
+}
+
+TEST(DeclarationFlow, AFileWithAHeaderFailsToOpenAndLeavesTheDeclarationAsItWas) {
+    Session session;
+    session.SaveAs("pierwszy");
+    session.Set("DOCHOD", 700);
+    session.files.Write("obcy.dpit", DeclarationText("NAGLOWEK", {"1", "ROK", "2016"}));
+    session.W().LoadDeclaration(session.File("obcy.dpit"));
+    ASSERT_EQ(session.Host().Messages().size(), 1u);
+    EXPECT_EQ(Cp1250ToUtf8(session.Host().Messages()[0]), "Błąd: Błąd otwarcia pliku z zeznaniem podatkowym!");
+    EXPECT_EQ(session.W().DeclarationPath(), session.File("pierwszy.dpit"));
+    EXPECT_EQ(session.Get("DOCHOD"), "700");
+    EXPECT_FALSE(session.Host().HasCommand());
+    EXPECT_EQ(session.PageName(), "powitanie.pit");
+}
+
+TEST(DeclarationFlow, PathsAreFoundWhateverTheirLetterCase) {
+    TempFolder folder;
+    folder.Write("Zeznania/Kowalski.dpit", DeclarationText("", {"1", "ROK", "2016"}));
+    const std::string root = folder.EnginePath();
+    EXPECT_EQ(ProperCasePath(root + "zeznania/KOWALSKI.DPIT"), root + "Zeznania/Kowalski.dpit");
+    EXPECT_EQ(ProperCasePath(root + "ZEZNANIA/brak/Plik.dpit"), root + "Zeznania/brak/Plik.dpit");
+    EXPECT_EQ(ProperCasePath(root + "Zeznania/"), root + "Zeznania/");
+
+    Session session;
+    EXPECT_TRUE(session.W().CheckDeclarationYear(root + "ZEZNANIA/kowalski"));
+    EXPECT_TRUE(session.wizard.Open(root + "zeznania/kowalski.dpit"));
+    EXPECT_EQ(session.W().DeclarationPath(), root + "Zeznania/Kowalski.dpit");
+}
+
+TEST(DeclarationFlow, NewAsksFirstAndStartsAgainWithAFreshTable) {
+    Session session;
+    FillToTheEnd(session, false);
+    session.W().Estimate().Store(TEstPoz{"DOCHOD", {}});
+    ASSERT_TRUE(session.W().Modified());
+
+    session.Host().SetLeaveAnswer(LeaveAnswer::Cancel);
+    session.W().NewDeclaration();
+    EXPECT_EQ(session.PageName(), "koniec.pit");
+    // Saving with a cancelled dialog stops New as well.
+    session.Host().SetLeaveAnswer(LeaveAnswer::Save);
+    session.W().NewDeclaration();
+    EXPECT_EQ(session.Get("DOCHOD"), "1000");
+
+    session.Host().SetLeaveAnswer(LeaveAnswer::Discard);
+    session.W().NewDeclaration();
+    session.wizard.RunQueue();
+    EXPECT_EQ(session.PageName(), "powitanie.pit");
+    EXPECT_EQ(session.Get("DOCHOD"), "");
+    EXPECT_EQ(session.Get("ROK"), "2016");
+    EXPECT_TRUE(session.W().PrintTabs().empty());
+    EXPECT_EQ(session.W().Entries().size(), 2u);
+    EXPECT_TRUE(session.W().Estimate().Sheets().empty());
+    EXPECT_FALSE(session.W().ReturnMarkFixed());
+    EXPECT_FALSE(session.W().Progress().finished);
+    EXPECT_FALSE(session.W().SaveEnabled());
+    EXPECT_EQ(session.W().Caption(), session.W().BaseCaption());
+}
+
+TEST(DeclarationFlow, ClosingAlwaysAsksAndASavedAnswerNeedsAFileName) {
+    Session session;
+    session.Host().SetLeaveAnswer(LeaveAnswer::Cancel);
+    EXPECT_FALSE(session.W().CloseQuery());
+    session.Host().SetLeaveAnswer(LeaveAnswer::Discard);
+    EXPECT_TRUE(session.W().CloseQuery());
+    session.Host().SetLeaveAnswer(LeaveAnswer::Save);
+    EXPECT_FALSE(session.W().CloseQuery());  // the dialog was cancelled
+    session.Host().SetSaveFile(session.File("koniec"));
+    EXPECT_TRUE(session.W().CloseQuery());
+    EXPECT_TRUE(std::filesystem::exists(session.files.Path() / "koniec.dpit"));
+}
+
+TEST(DeclarationFlow, CalculationSheetsTravelWithTheDeclaration) {
+    Session saved;
+    TEstPoz sheet{"DOCHOD", {}};
+    sheet.rows[0] = TEstRow{Value::Double(600), "Pracodawca A"};
+    saved.W().Estimate().Store(sheet);
+    saved.SaveAs("arkusze");
+    EXPECT_TRUE(std::filesystem::exists(saved.files.Path() / "arkusze.dpite"));
+
+    Session opened;
+    ASSERT_TRUE(opened.wizard.Open(saved.File("arkusze.dpit")));
+    ASSERT_EQ(opened.W().Estimate().Sheets().size(), 1u);
+    EXPECT_EQ(opened.W().Estimate().Sheets()[0].rows[0].name, "Pracodawca A");
+}
+
+TEST(DeclarationFlow, PersonalDataIsImportedFromFilesAfter2010Only) {
+    Session session;
+    session.wizard.PressNext();  // the income page
+    const StringArray pairs = {"PIT36_11", "Kowalska", "PIT36_1_P", "12345678901", "PIT36_24", "Nowak", "INNE", "x"};
+    StringArray file2010 = {"2", "ROK", "2010"};
+    StringArray file2011 = {"2", "ROK", "2011"};
+    file2010.insert(file2010.end(), pairs.begin(), pairs.end());
+    file2011.insert(file2011.end(), pairs.begin(), pairs.end());
+    session.files.Write("2010.dpit", DeclarationText("", file2010));
+    session.files.Write("2011.dpit", DeclarationText("", file2011));
+
+    session.Host().SetOpenFile(session.File("2010"));
+    session.W().ImportPersonalData(ImportVariant::Taxpayer);
+    ASSERT_EQ(session.Host().Messages().size(), 1u);
+    EXPECT_EQ(Cp1250ToUtf8(session.Host().Messages()[0]),
+              "Uwaga: Program nie wspiera ładowania danych z zeznań za rok 2010 i lata poprzednie");
+    EXPECT_EQ(session.Get("PIT36_11"), "");
+
+    const std::size_t traced = session.Trace().size();
+    session.Host().SetOpenFile(session.File("2011.dpit"));
+    session.W().ImportPersonalData(ImportVariant::Taxpayer);
+    EXPECT_EQ(session.Get("PIT36_11"), "Kowalska");
+    EXPECT_EQ(session.Get("PIT36_1_P"), "12345678901");
+    EXPECT_EQ(session.Get("PIT36_24"), "");  // the spouse's data stays
+    EXPECT_EQ(session.Get("INNE"), "");
+    EXPECT_EQ(session.Get("ROK"), "2016");
+    EXPECT_EQ(session.Trace().back(), "page dochody editable");  // the page shows the data
+    EXPECT_GT(session.Trace().size(), traced);
+
+    session.W().ImportPersonalData(ImportVariant::Spouse);
+    EXPECT_EQ(session.Get("PIT36_24"), "Nowak");
+    EXPECT_EQ(ImportedNames(ImportVariant::Spouse).size(), 17u);
+    EXPECT_EQ(ImportedNames(ImportVariant::Spouse).back(), "PIT36_36");
+}
+
+}  // namespace
+}  // namespace zeznik::wizard
