@@ -14,77 +14,11 @@
 namespace zeznik::efiling {
 namespace {
 
+using test::Fixture;
+using test::Installation;
 using test::SetValues;
 
 constexpr double kNow = 2457813.53125;  // 00:45 on 1 March 2017
-
-// A small RAII connection for building and inspecting fixtures.
-class Fixture {
-public:
-    explicit Fixture(const std::filesystem::path& path) {
-        if (sqlite3_open(path.string().c_str(), &db_) != SQLITE_OK) throw std::runtime_error("open failed");
-    }
-    ~Fixture() { sqlite3_close(db_); }
-    Fixture(const Fixture&) = delete;
-    Fixture& operator=(const Fixture&) = delete;
-
-    void Exec(const std::string& sql) {
-        char* error = nullptr;
-        if (sqlite3_exec(db_, sql.c_str(), nullptr, nullptr, &error) != SQLITE_OK) {
-            const std::string text = error != nullptr ? error : "";
-            sqlite3_free(error);
-            throw std::runtime_error(text + " in " + sql);
-        }
-    }
-    // Every row of the query, its columns as text joined by '|'.
-    std::vector<std::string> Rows(const std::string& sql) {
-        sqlite3_stmt* stmt = nullptr;
-        if (sqlite3_prepare_v2(db_, sql.c_str(), -1, &stmt, nullptr) != SQLITE_OK) throw std::runtime_error(sql);
-        std::vector<std::string> rows;
-        while (sqlite3_step(stmt) == SQLITE_ROW) {
-            std::string row;
-            for (int i = 0; i < sqlite3_column_count(stmt); ++i) {
-                const auto* text = sqlite3_column_text(stmt, i);
-                row += (i > 0 ? "|" : "") + std::string(text != nullptr ? reinterpret_cast<const char*>(text) : "");
-            }
-            rows.push_back(row);
-        }
-        sqlite3_finalize(stmt);
-        return rows;
-    }
-
-private:
-    sqlite3* db_ = nullptr;
-};
-
-// Application data with two installation folders; only the second has the database.
-struct Installation {
-    zeznik::test::TempFolder appData;
-    std::filesystem::path database;
-
-    explicit Installation(const std::string& forms =
-                              "(5,'PIT-37','2017'),(12,'PIT-37','2017'),"
-                              "(3,'PIT-38','2016'),(7,'PIT-38','2017'),(2,'PIT-36','2016')",
-                          bool withProfile = false) {
-        appData.Write("e-Deklaracje.0A1B/Local Store/readme.txt", "no database here");
-        database = appData.Path() / "e-Deklaracje.9F8E" / "Local Store" / "settings2011.dat";
-        std::filesystem::create_directories(database.parent_path());
-        Fixture db(database);
-        db.Exec("CREATE TABLE EDK_TAXFORMS (id INTEGER PRIMARY KEY, type TEXT, taxGroup TEXT)");
-        db.Exec(
-            "CREATE TABLE EDK_PROFILES (id INTEGER PRIMARY KEY AUTOINCREMENT, osobaFizyczna INTEGER, "
-            "malzonek INTEGER, nazwisko TEXT, imie TEXT, kraj TEXT, profileName TEXT, isDefault INTEGER)");
-        db.Exec(
-            "CREATE TABLE EDK_DECLARATIONS (id INTEGER PRIMARY KEY AUTOINCREMENT, name TEXT, formId INTEGER, "
-            "xmlDocument TEXT, status TEXT, entryDate DATE, lastUpdateTs DATE)");
-        if (!forms.empty()) db.Exec("INSERT INTO EDK_TAXFORMS (id, type, taxGroup) VALUES " + forms);
-        if (withProfile) db.Exec("INSERT INTO EDK_PROFILES (nazwisko, imie) VALUES ('STARY', 'PROFIL')");
-    }
-    std::vector<std::string> Rows(const std::string& sql) const {
-        Fixture db(database);
-        return db.Rows(sql);
-    }
-};
 
 class RecordingHost : public HandoffHost {
 public:

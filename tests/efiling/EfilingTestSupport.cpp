@@ -2,11 +2,13 @@
 #include "EfilingTestSupport.h"
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <cstdlib>
 #include <fstream>
 #include <map>
 #include <sstream>
+#include <stdexcept>
 
 #include "Biblioteka.h"
 #include "CodePage.h"
@@ -141,6 +143,58 @@ std::string XmlLintErrors(const std::string& utf8Document) {
     const zeznik::test::ProgramRun run = zeznik::test::RunProgram("xmllint", {"--noout", file.string()});
     if (run.status == 0 && run.err.empty()) return {};
     return "status " + std::to_string(run.status) + ": " + run.err;
+}
+
+Fixture::Fixture(const std::filesystem::path& path) {
+    if (sqlite3_open(path.string().c_str(), &db_) != SQLITE_OK) throw std::runtime_error("open failed");
+}
+
+Fixture::~Fixture() { sqlite3_close(db_); }
+
+void Fixture::Exec(const std::string& sql) {
+    char* error = nullptr;
+    if (sqlite3_exec(db_, sql.c_str(), nullptr, nullptr, &error) != SQLITE_OK) {
+        const std::string text = error != nullptr ? error : "";
+        sqlite3_free(error);
+        throw std::runtime_error(text + " in " + sql);
+    }
+}
+
+std::vector<std::string> Fixture::Rows(const std::string& sql) {
+    sqlite3_stmt* stmt = nullptr;
+    if (sqlite3_prepare_v2(db_, sql.c_str(), -1, &stmt, nullptr) != SQLITE_OK) throw std::runtime_error(sql);
+    std::vector<std::string> rows;
+    while (sqlite3_step(stmt) == SQLITE_ROW) {
+        std::string row;
+        for (int i = 0; i < sqlite3_column_count(stmt); ++i) {
+            const auto* text = sqlite3_column_text(stmt, i);
+            row += (i > 0 ? "|" : "") + std::string(text != nullptr ? reinterpret_cast<const char*>(text) : "");
+        }
+        rows.push_back(row);
+    }
+    sqlite3_finalize(stmt);
+    return rows;
+}
+
+Installation::Installation(const std::string& forms, bool withProfile) {
+    appData.Write("e-Deklaracje.0A1B/Local Store/readme.txt", "no database here");
+    database = appData.Path() / "e-Deklaracje.9F8E" / "Local Store" / "settings2011.dat";
+    std::filesystem::create_directories(database.parent_path());
+    Fixture db(database);
+    db.Exec("CREATE TABLE EDK_TAXFORMS (id INTEGER PRIMARY KEY, type TEXT, taxGroup TEXT)");
+    db.Exec(
+        "CREATE TABLE EDK_PROFILES (id INTEGER PRIMARY KEY AUTOINCREMENT, osobaFizyczna INTEGER, "
+        "malzonek INTEGER, nazwisko TEXT, imie TEXT, kraj TEXT, profileName TEXT, isDefault INTEGER)");
+    db.Exec(
+        "CREATE TABLE EDK_DECLARATIONS (id INTEGER PRIMARY KEY AUTOINCREMENT, name TEXT, formId INTEGER, "
+        "xmlDocument TEXT, status TEXT, entryDate DATE, lastUpdateTs DATE)");
+    if (!forms.empty()) db.Exec("INSERT INTO EDK_TAXFORMS (id, type, taxGroup) VALUES " + forms);
+    if (withProfile) db.Exec("INSERT INTO EDK_PROFILES (nazwisko, imie) VALUES ('STARY', 'PROFIL')");
+}
+
+std::vector<std::string> Installation::Rows(const std::string& sql) const {
+    Fixture db(database);
+    return db.Rows(sql);
 }
 
 }  // namespace zeznik::efiling::test

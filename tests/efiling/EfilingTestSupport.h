@@ -7,6 +7,9 @@
 #include <vector>
 
 #include "Parser.h"
+#include "TestSupport.h"
+
+struct sqlite3;
 
 namespace zeznik::efiling::test {
 
@@ -34,5 +37,36 @@ void ExpectGolden(const std::string& document, const std::string& goldenName);
 
 // xmllint's verdict on the document: empty when well-formed, its messages otherwise.
 std::string XmlLintErrors(const std::string& utf8Document);
+
+// A small connection for building and inspecting fixture databases.
+class Fixture {
+public:
+    explicit Fixture(const std::filesystem::path& path);
+    ~Fixture();
+    Fixture(const Fixture&) = delete;
+    Fixture& operator=(const Fixture&) = delete;
+
+    void Exec(const std::string& sql);
+    // Every row of the query, its columns as text joined by '|'.
+    std::vector<std::string> Rows(const std::string& sql);
+
+private:
+    sqlite3* db_ = nullptr;
+};
+
+// The ids, types and groups of the form definitions an Installation starts with.
+inline constexpr const char* kFixtureForms =
+    "(5,'PIT-37','2017'),(12,'PIT-37','2017'),(3,'PIT-38','2016'),(7,'PIT-38','2017'),(2,'PIT-36','2016')";
+
+// Application data with two installation folders; only the second has the database,
+// with the three tables the program uses, the given form definitions (SQL value
+// rows) and optionally one profile.
+struct Installation {
+    zeznik::test::TempFolder appData;
+    std::filesystem::path database;
+
+    explicit Installation(const std::string& forms = kFixtureForms, bool withProfile = false);
+    std::vector<std::string> Rows(const std::string& sql) const;
+};
 
 }  // namespace zeznik::efiling::test
