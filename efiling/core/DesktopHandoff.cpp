@@ -116,8 +116,8 @@ std::optional<std::filesystem::path> FindDesktopDatabase(const std::filesystem::
     std::error_code error;
     std::vector<std::filesystem::path> folders;
     for (std::filesystem::directory_iterator it(appDataFolder, error), end; !error && it != end; it.increment(error)) {
-        const std::string name = it->path().filename().string();
-        if (name.rfind("e-Deklaracje.", 0) == 0 && it->is_directory(error)) folders.push_back(it->path());
+        const std::u8string name = it->path().filename().u8string();
+        if (name.starts_with(u8"e-Deklaracje.") && it->is_directory(error)) folders.push_back(it->path());
     }
     // The directory order of the file system is arbitrary; name order keeps the choice stable.
     std::sort(folders.begin(), folders.end());

@@ -112,6 +112,9 @@ TEST(DesktopHandoff, WritesOneDraftPerFormInOrderAndOneProfile) {
     EXPECT_EQ(run.ping.sent, 1);
     EXPECT_EQ(run.host.instructions, 1);
     EXPECT_TRUE(run.host.messages.empty());
+    const std::vector<std::string> tables = {"EDK_DECLARATIONS", "EDK_PROFILES", "EDK_TAXFORMS", "sqlite_sequence"};
+    EXPECT_EQ(installation.Rows("SELECT name FROM sqlite_master ORDER BY name"), tables);
+    EXPECT_EQ(installation.Rows("SELECT id FROM EDK_TAXFORMS").size(), 5u);
     // The desktop application's old SQLite must still read the file.
     EXPECT_EQ(installation.Rows("PRAGMA journal_mode"), std::vector<std::string>{"delete"});
 }
