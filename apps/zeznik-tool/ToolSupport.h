@@ -63,5 +63,7 @@ int ValuesCommand(const std::vector<std::string>& args);
 int PageCommand(const std::vector<std::string>& args);
 int PrepareCommand(const std::vector<std::string>& args);
 int ReplayCommand(const std::vector<std::string>& args);
+int XmlCommand(const std::vector<std::string>& args);
+int SendCommand(const std::vector<std::string>& args);
 
 }  // namespace zeznik::tool

@@ -27,6 +27,11 @@ constexpr const char* kUsage =
     "  page FOLDER NAME [--layout] [--store] [--check ANSWERS] [values]\n"
     "                                                    build Dane/NAME.pit headlessly: its controls, the\n"
     "                                                    values it stores, its checks (answers yes,no,...)\n"
+    "  xml FOLDER (FILE.dpit | --steps N) FORM [--no-replay] [values]\n"
+    "                                                    the e-filing document of FORM (PIT-37, ..., PIT-38M), UTF-8\n"
+    "  send FOLDER (FILE.dpit | --steps N) [--no-replay] [values]\n"
+    "                                                    place the produced forms as drafts in the e-Deklaracje\n"
+    "                                                    database (found under APPDATA), print what was written\n"
     "  pak create OUT VERSION FILE...                    build a pack archive\n"
     "  pak list PAK                                      name, offset and size of each entry\n"
     "  pak extract PAK DIR                               unpack every entry into DIR\n"
@@ -41,6 +46,7 @@ int main(int argc, char** argv) {
         {"pak", PakCommand},   {"scramble", ScrambleCommand}, {"unscramble", UnscrambleCommand},
         {"run", RunCommand},   {"words", WordsCommand},       {"values", ValuesCommand},
         {"page", PageCommand}, {"prepare", PrepareCommand},   {"replay", ReplayCommand},
+        {"xml", XmlCommand},   {"send", SendCommand},
     };
     if (argc < 2) {
         std::cerr << kUsage;

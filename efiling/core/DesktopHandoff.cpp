@@ -1,0 +1,252 @@
+// Finding the desktop application's database and writing drafts into it. The file
+// is opened for one query or one export at a time, because the desktop application
+// may hold it too; every value is a bound parameter; nothing switches the journal
+// mode or uses syntax the application's old SQLite lacks.
+#include "DesktopHandoff.h"
+
+#include <sqlite3.h>
+
+#include <QDateTime>
+#include <algorithm>
+#include <charconv>
+#include <vector>
+
+#include "CodePage.h"
+#include "DeclarationXml.h"
+
+namespace zeznik::efiling {
+
+namespace {
+
+// How long a statement waits for the desktop application's lock before failing.
+constexpr int kBusyTimeoutMs = 500;
+
+constexpr const char* kFormIdQuery =
+    "SELECT id, type FROM EDK_TAXFORMS et1 WHERE taxGroup='2017' AND id IN "
+    "(SELECT MAX (id) FROM EDK_TAXFORMS et2 WHERE et2.type=et1.type)";
+constexpr const char* kProfileQuery = "SELECT * FROM EDK_PROFILES";
+constexpr const char* kProfileInsert =
+    "INSERT INTO EDK_PROFILES (osobaFizyczna, malzonek, nazwisko, imie, kraj, profileName, isDefault) "
+    "VALUES (?, ?, ?, ?, ?, ?, ?)";
+constexpr const char* kDraftInsert =
+    "INSERT INTO EDK_DECLARATIONS (name, formId, xmlDocument, status, entryDate, lastUpdateTs) "
+    "VALUES (?, ?, ?, ?, ?, ?)";
+
+// One open connection, closed when the object goes.
+class Database {
+public:
+    Database(const std::filesystem::path& path, bool readOnly) {
+        const auto utf8 = path.u8string();
+        const std::string name(utf8.begin(), utf8.end());
+        const int flags = readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE;
+        const int rc = sqlite3_open_v2(name.c_str(), &db_, flags, nullptr);
+        if (rc != SQLITE_OK) {
+            const std::string text = db_ != nullptr ? sqlite3_errmsg(db_) : sqlite3_errstr(rc);
+            sqlite3_close(db_);
+            throw DesktopDatabaseError(Utf8ToCp1250(text));
+        }
+        sqlite3_busy_timeout(db_, kBusyTimeoutMs);
+    }
+    ~Database() { sqlite3_close(db_); }
+    Database(const Database&) = delete;
+    Database& operator=(const Database&) = delete;
+
+    [[noreturn]] void Fail() const { throw DesktopDatabaseError(Utf8ToCp1250(sqlite3_errmsg(db_))); }
+    sqlite3* Handle() const { return db_; }
+
+private:
+    sqlite3* db_ = nullptr;
+};
+
+// One prepared statement; Step returns true while there is a row.
+class Statement {
+public:
+    Statement(const Database& db, const char* sql) : db_(db) {
+        if (sqlite3_prepare_v2(db.Handle(), sql, -1, &stmt_, nullptr) != SQLITE_OK) db.Fail();
+    }
+    ~Statement() { sqlite3_finalize(stmt_); }
+    Statement(const Statement&) = delete;
+    Statement& operator=(const Statement&) = delete;
+
+    void Bind(int index, std::int64_t value) { Check(sqlite3_bind_int64(stmt_, index, value)); }
+    void Bind(int index, double value) { Check(sqlite3_bind_double(stmt_, index, value)); }
+    void Bind(int index, const std::string& utf8) {
+        Check(sqlite3_bind_text(stmt_, index, utf8.data(), static_cast<int>(utf8.size()), SQLITE_TRANSIENT));
+    }
+    bool Step() {
+        const int rc = sqlite3_step(stmt_);
+        if (rc == SQLITE_ROW) return true;
+        if (rc == SQLITE_DONE) return false;
+        db_.Fail();
+    }
+    // The column of that name in the result, or -1.
+    int Column(std::string_view name) const {
+        for (int i = 0; i < sqlite3_column_count(stmt_); ++i) {
+            if (name == sqlite3_column_name(stmt_, i)) return i;
+        }
+        return -1;
+    }
+    std::string Text(int column) const {
+        const auto* text = sqlite3_column_text(stmt_, column);
+        return text != nullptr ? reinterpret_cast<const char*>(text) : std::string();
+    }
+
+private:
+    void Check(int rc) const {
+        if (rc != SQLITE_OK) db_.Fail();
+    }
+    const Database& db_;
+    sqlite3_stmt* stmt_ = nullptr;
+};
+
+std::int64_t FormIdNumber(const std::string& id) {
+    std::int64_t number = 0;
+    const auto [end, error] = std::from_chars(id.data(), id.data() + id.size(), number);
+    if (error != std::errc() || end != id.data() + id.size()) {
+        throw ConversionError("'" + Utf8ToCp1250(id) + "' is not a valid integer value");
+    }
+    return number;
+}
+
+std::string Utf8(std::string_view engineText) { return Cp1250ToUtf8(engineText); }
+
+}  // namespace
+
+std::optional<std::filesystem::path> FindDesktopDatabase(const std::filesystem::path& appDataFolder) {
+    std::error_code error;
+    std::vector<std::filesystem::path> folders;
+    for (std::filesystem::directory_iterator it(appDataFolder, error), end; !error && it != end; it.increment(error)) {
+        const std::u8string name = it->path().filename().u8string();
+        if (name.starts_with(u8"e-Deklaracje.") && it->is_directory(error)) folders.push_back(it->path());
+    }
+    // The directory order of the file system is arbitrary; name order keeps the choice stable.
+    std::sort(folders.begin(), folders.end());
+    for (const std::filesystem::path& folder : folders) {
+        const std::filesystem::path candidate = folder / "Local Store" / "settings2011.dat";
+        if (std::filesystem::is_regular_file(candidate, error)) return candidate;
+    }
+    return std::nullopt;
+}
+
+FormIdMap ReadFormIds(const std::filesystem::path& database) {
+    const Database db(database, true);
+    Statement query(db, kFormIdQuery);
+    const int id = query.Column("id");
+    const int type = query.Column("type");
+    FormIdMap ids;
+    while (query.Step())
+        ids[query.Text(type)] = query.Text(id);
+    return ids;
+}
+
+double JulianDate(int year, int month, int day, int hour, int minute, double second) {
+    const auto dayNumber = static_cast<double>(QDate(year, month, day).toJulianDay());
+    return dayNumber - 0.5 + (hour * 3600.0 + minute * 60.0 + second) / 86400.0;
+}
+
+double JulianDateNow() {
+    const QDateTime now = QDateTime::currentDateTime();
+    const QTime time = now.time();
+    return JulianDate(now.date().year(), now.date().month(), now.date().day(), time.hour(), time.minute(),
+                      time.second() + time.msec() / 1000.0);
+}
+
+std::string ErrorCaption() { return Utf8ToCp1250("BŁĄD"); }
+
+std::string TDesktopHandoff::NotInstalledMessage() const {
+    return Utf8ToCp1250("Zainstaluj program e-Deklaracje Desktop z płyty,\n\rlub ze strony Ministerstwa Finansów (") +
+           settings_.ministryAddress + ").";
+}
+
+std::string TDesktopHandoff::OutdatedMessage() {
+    return Utf8ToCp1250(
+        "Zainstalowane e-Deklaracje są nieaktualne - wymagana wersja min. 9.0.0.\n\r"
+        "Uruchom e-Deklaracje i poczekaj, aż program dokona samoaktualizacji.\n\r"
+        "Po aktualizacji ponownie naciśnij przycisk \"Wyślij przez internet\"");
+}
+
+std::string TDesktopHandoff::UnknownFormMessage(std::string_view formCode) {
+    return Utf8ToCp1250("Zainstalowane e-Deklaracje nie znają formularza ") + std::string(formCode) +
+           Utf8ToCp1250(
+               ", więc ten formularz nie został do nich przekazany.\n\r"
+               "Uruchom e-Deklaracje, poczekaj, aż program dokona samoaktualizacji, i ponownie naciśnij przycisk "
+               "\"Wyślij przez internet\".");
+}
+
+DraftRecord TDesktopHandoff::ExportFormToDesktopApp(std::string_view formCode, const std::filesystem::path& database,
+                                                    const FormIdMap& formIds) {
+    const std::string type = formCode == "PIT-38M" ? "PIT-38" : std::string(formCode);
+    const auto found = formIds.find(type);
+    if (found == formIds.end()) throw DesktopDatabaseError(UnknownFormMessage(type));
+
+    DraftRecord record;
+    record.formCode = std::string(formCode);
+    record.formId = FormIdNumber(found->second);
+    // The whole document is written before the database is touched, so a value that
+    // is no number leaves no draft behind.
+    const std::string document = DeclarationXmlUtf8(parser_, formCode);
+    // Stored as the value its general-form text reads back as.
+    const std::string stamp = FormatXmlNumber(settings_.clock());
+    std::from_chars(stamp.data(), stamp.data() + stamp.size(), record.timestamp);
+
+    const Database db(database, false);
+    {
+        Statement profiles(db, kProfileQuery);
+        if (!profiles.Step()) {
+            const std::string surname = PolishUpper(parser_.GetValueOrEmpty("PIT36_11").ToText());
+            const std::string firstName = PolishUpper(parser_.GetValueOrEmpty("PIT36_12").ToText());
+            Statement insert(db, kProfileInsert);
+            insert.Bind(1, std::int64_t{1});
+            insert.Bind(2, std::int64_t{0});
+            insert.Bind(3, Utf8(surname));
+            insert.Bind(4, Utf8(firstName));
+            insert.Bind(5, std::string("PL"));
+            insert.Bind(6, Utf8(firstName + " " + surname));
+            insert.Bind(7, std::int64_t{1});
+            insert.Step();
+            record.profileCreated = true;
+        }
+    }
+    Statement draft(db, kDraftInsert);
+    draft.Bind(1, Utf8(settings_.draftName));
+    draft.Bind(2, record.formId);
+    draft.Bind(3, document);
+    draft.Bind(4, std::string("DRAFT"));
+    draft.Bind(5, record.timestamp);
+    draft.Bind(6, record.timestamp);
+    draft.Step();
+    return record;
+}
+
+TDesktopHandoff::Outcome TDesktopHandoff::Wylijinternetem1Click(const std::filesystem::path& appDataFolder) {
+    host_.StorePageValues();
+    const std::optional<std::filesystem::path> database = FindDesktopDatabase(appDataFolder);
+    if (!database) {
+        host_.ShowMessage(ErrorCaption(), NotInstalledMessage());
+        return Outcome::NotInstalled;
+    }
+    const FormIdMap formIds = ReadFormIds(*database);
+    if (formIds.empty()) {
+        host_.ShowMessage(ErrorCaption(), OutdatedMessage());
+        return Outcome::Outdated;
+    }
+    static constexpr std::pair<std::string_view, std::string_view> kForms[] = {
+        {"PIT-37", "PIT_37"}, {"PIT-36L", "PIT_36L"}, {"PIT-28", "PIT_28"},   {"PIT-39", "PIT_39"},
+        {"PIT-36", "PIT_36"}, {"PIT-38", "PIT_38"},   {"PIT-38M", "PIT_38M"},
+    };
+    const TDeclarationXml flags(parser_);
+    for (const auto& [code, flag] : kForms) {
+        if (!flags.IsOne(flag)) continue;
+        const std::string type = code == "PIT-38M" ? "PIT-38" : std::string(code);
+        if (formIds.find(type) == formIds.end()) {
+            host_.ShowMessage(Utf8ToCp1250("Uwaga"), UnknownFormMessage(type));
+            continue;
+        }
+        host_.DraftWritten(ExportFormToDesktopApp(code, *database, formIds));
+    }
+    ping_.SendOnlinePing();
+    host_.ShowInstructions();
+    return Outcome::Sent;
+}
+
+}  // namespace zeznik::efiling

@@ -1,0 +1,199 @@
+// The hand-off into the desktop application's database, against fixture databases
+// holding only the tables and columns the program relies on.
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+#include <stdexcept>
+
+#include "CodePage.h"
+#include "DeclarationXml.h"
+#include "DesktopHandoff.h"
+#include "EfilingTestSupport.h"
+#include "TestSupport.h"
+
+namespace zeznik::efiling {
+namespace {
+
+using test::Fixture;
+using test::Installation;
+using test::SetValues;
+
+constexpr double kNow = 2457813.53125;  // 00:45 on 1 March 2017
+
+class RecordingHost : public HandoffHost {
+public:
+    void StorePageValues() override { ++stored; }
+    void ShowMessage(const std::string& caption, const std::string& text) override {
+        messages.push_back(Cp1250ToUtf8(caption) + ": " + Cp1250ToUtf8(text));
+    }
+    void DraftWritten(const DraftRecord& draft) override { drafts.push_back(draft); }
+    void ShowInstructions() override { ++instructions; }
+
+    int stored = 0;
+    int instructions = 0;
+    std::vector<std::string> messages;
+    std::vector<DraftRecord> drafts;
+};
+
+class CountingPing : public UsagePing {
+public:
+    void SendOnlinePing() override { ++sent; }
+    int sent = 0;
+};
+
+struct Sending {
+    TParser parser;
+    RecordingHost host;
+    CountingPing ping;
+
+    explicit Sending(const test::Assignments& values) {
+        SetValues(parser, test::Person(false));
+        SetValues(parser, values);
+    }
+    TDesktopHandoff Handoff() {
+        HandoffSettings settings;
+        settings.clock = [] { return kNow; };
+        return TDesktopHandoff(parser, host, ping, settings);
+    }
+    TDesktopHandoff::Outcome Send(const Installation& installation) {
+        return Handoff().Wylijinternetem1Click(installation.appData.Path());
+    }
+};
+
+const char* kDrafts = "SELECT name, formId, status, entryDate, lastUpdateTs, typeof(entryDate) FROM EDK_DECLARATIONS";
+const char* kProfiles =
+    "SELECT osobaFizyczna, malzonek, nazwisko, imie, kraj, profileName, isDefault FROM EDK_PROFILES";
+
+TEST(DesktopHandoff, FindsTheFirstInstallationHoldingTheDatabase) {
+    const Installation installation;
+    EXPECT_EQ(FindDesktopDatabase(installation.appData.Path()), installation.database);
+    const zeznik::test::TempFolder empty;
+    EXPECT_EQ(FindDesktopDatabase(empty.Path()), std::nullopt);
+    EXPECT_EQ(FindDesktopDatabase(empty.Path() / "missing"), std::nullopt);
+}
+
+TEST(DesktopHandoff, ReadsTheNewestFormOfEachTypeOfThe2017Group) {
+    const Installation installation;
+    const FormIdMap expected = {{"PIT-37", "12"}, {"PIT-38", "7"}};
+    EXPECT_EQ(ReadFormIds(installation.database), expected);
+}
+
+TEST(DesktopHandoff, JulianDatesCountFromNoon) {
+    EXPECT_DOUBLE_EQ(JulianDate(2017, 3, 1, 0, 0, 0), 2457813.5);
+    EXPECT_DOUBLE_EQ(JulianDate(2017, 3, 1, 0, 45, 0), kNow);
+    EXPECT_DOUBLE_EQ(JulianDate(2017, 3, 1, 12, 45, 0), 2457814.03125);
+    EXPECT_DOUBLE_EQ(JulianDate(2000, 1, 1, 12, 0, 0), 2451545.0);
+}
+
+TEST(DesktopHandoff, WritesOneDraftPerFormInOrderAndOneProfile) {
+    const Installation installation;
+    Sending run({"PIT_38M=1", "PIT_37=1", "PIT36_11=O\"Neil'ska", "PIT36_12=Łucja", "PIT37_101=1500",
+                 "PIT36_18=Dobra & Zła", "PIT38M_20=77", "PIT38M_7=Małżonka"});
+    EXPECT_EQ(run.Send(installation), TDesktopHandoff::Outcome::Sent);
+
+    const std::vector<std::string> drafts = {"ZEZNIK 2016|12|DRAFT|2457813.53125|2457813.53125|real",
+                                             "ZEZNIK 2016|7|DRAFT|2457813.53125|2457813.53125|real"};
+    EXPECT_EQ(installation.Rows(kDrafts), drafts);
+    const std::vector<std::string> documents = installation.Rows("SELECT xmlDocument FROM EDK_DECLARATIONS");
+    ASSERT_EQ(documents.size(), 2u);
+    EXPECT_EQ(documents[0], DeclarationXmlUtf8(run.parser, "PIT-37"));
+    EXPECT_EQ(documents[1], DeclarationXmlUtf8(run.parser, "PIT-38M"));
+    EXPECT_NE(documents[0].find("<etd:Nazwisko>O\"NEIL'SKA</etd:Nazwisko>"), std::string::npos);
+    EXPECT_NE(documents[0].find("<Deklaracja xmlns=\"http://crd.gov.pl/wzor/2016/06/28/3369/\""), std::string::npos);
+    EXPECT_NE(documents[1].find("<P_20>77</P_20>"), std::string::npos);
+
+    const std::vector<std::string> profile = {"1|0|O\"NEIL'SKA|ŁUCJA|PL|ŁUCJA O\"NEIL'SKA|1"};
+    EXPECT_EQ(installation.Rows(kProfiles), profile);
+    ASSERT_EQ(run.host.drafts.size(), 2u);
+    EXPECT_EQ(run.host.drafts[0].formCode, "PIT-37");
+    EXPECT_TRUE(run.host.drafts[0].profileCreated);
+    EXPECT_FALSE(run.host.drafts[1].profileCreated);
+    EXPECT_EQ(run.host.stored, 1);
+    EXPECT_EQ(run.ping.sent, 1);
+    EXPECT_EQ(run.host.instructions, 1);
+    EXPECT_TRUE(run.host.messages.empty());
+    const std::vector<std::string> tables = {"EDK_DECLARATIONS", "EDK_PROFILES", "EDK_TAXFORMS", "sqlite_sequence"};
+    EXPECT_EQ(installation.Rows("SELECT name FROM sqlite_master ORDER BY name"), tables);
+    EXPECT_EQ(installation.Rows("SELECT id FROM EDK_TAXFORMS").size(), 5u);
+    // The desktop application's old SQLite must still read the file.
+    EXPECT_EQ(installation.Rows("PRAGMA journal_mode"), std::vector<std::string>{"delete"});
+}
+
+TEST(DesktopHandoff, AnExistingProfileIsKept) {
+    const Installation installation("(5,'PIT-37','2017')", true);
+    Sending run({"PIT_37=1"});
+    EXPECT_EQ(run.Send(installation), TDesktopHandoff::Outcome::Sent);
+    EXPECT_EQ(installation.Rows(kProfiles), std::vector<std::string>{"||STARY|PROFIL|||"});
+    EXPECT_EQ(installation.Rows(kDrafts).size(), 1u);
+}
+
+TEST(DesktopHandoff, TellsTheUserWhenTheApplicationIsMissingOrOutdated) {
+    const zeznik::test::TempFolder nothing;
+    Sending missing({"PIT_37=1"});
+    EXPECT_EQ(missing.Handoff().Wylijinternetem1Click(nothing.Path()), TDesktopHandoff::Outcome::NotInstalled);
+    ASSERT_EQ(missing.host.messages.size(), 1u);
+    EXPECT_EQ(missing.host.messages[0],
+              "BŁĄD: Zainstaluj program e-Deklaracje Desktop z płyty,\n\rlub ze strony Ministerstwa Finansów "
+              "(https://www.gov.pl/web/finanse).");
+
+    const Installation outdated("(3,'PIT-37','2016')");
+    Sending old({"PIT_37=1"});
+    EXPECT_EQ(old.Send(outdated), TDesktopHandoff::Outcome::Outdated);
+    ASSERT_EQ(old.host.messages.size(), 1u);
+    EXPECT_EQ(old.host.messages[0],
+              "BŁĄD: Zainstalowane e-Deklaracje są nieaktualne - wymagana wersja min. 9.0.0.\n\rUruchom "
+              "e-Deklaracje i poczekaj, aż program dokona samoaktualizacji.\n\rPo aktualizacji ponownie naciśnij "
+              "przycisk \"Wyślij przez internet\"");
+    for (const Sending* run : {&missing, &old}) {
+        EXPECT_EQ(run->host.instructions, 0);
+        EXPECT_EQ(run->ping.sent, 0);
+    }
+    EXPECT_TRUE(outdated.Rows(kDrafts).empty());
+    EXPECT_TRUE(outdated.Rows(kProfiles).empty());
+}
+
+TEST(DesktopHandoff, AFormTheApplicationDoesNotKnowIsSkippedWithAWarning) {
+    const Installation installation;
+    Sending run({"PIT_37=1", "PIT_36=1"});
+    EXPECT_EQ(run.Send(installation), TDesktopHandoff::Outcome::Sent);
+    ASSERT_EQ(run.host.messages.size(), 1u);
+    EXPECT_EQ(run.host.messages[0].rfind("Uwaga: Zainstalowane e-Deklaracje nie znają formularza PIT-36,", 0), 0u);
+    EXPECT_EQ(installation.Rows("SELECT formId FROM EDK_DECLARATIONS"), std::vector<std::string>{"12"});
+    EXPECT_EQ(run.host.instructions, 1);
+}
+
+TEST(DesktopHandoff, AValueThatIsNoNumberEndsTheRunKeepingEarlierDrafts) {
+    const Installation installation;
+    Sending run({"PIT_37=1", "PIT_38=1", "PIT38_20=dwa"});
+    EXPECT_THROW(run.Send(installation), ConversionError);
+    EXPECT_EQ(installation.Rows("SELECT formId FROM EDK_DECLARATIONS"), std::vector<std::string>{"12"});
+    EXPECT_EQ(run.host.instructions, 0);
+    EXPECT_EQ(run.ping.sent, 0);
+}
+
+TEST(DesktopHandoff, ALockedOrDamagedDatabaseReportsItsErrorAndWritesNothing) {
+    const Installation installation;
+    {
+        Fixture holder(installation.database);
+        holder.Exec("BEGIN EXCLUSIVE");
+        Sending run({"PIT_37=1"});
+        try {
+            run.Send(installation);
+            ADD_FAILURE() << "a locked database was written";
+        } catch (const DesktopDatabaseError& error) {
+            EXPECT_STREQ(error.what(), "database is locked");
+        }
+        EXPECT_EQ(run.host.instructions, 0);
+        holder.Exec("ROLLBACK");
+    }
+    EXPECT_TRUE(installation.Rows(kDrafts).empty());
+
+    const Installation damaged;
+    damaged.appData.Write("e-Deklaracje.9F8E/Local Store/settings2011.dat", std::string(4096, 'x'));
+    Sending run({"PIT_37=1"});
+    EXPECT_THROW(run.Send(damaged), DesktopDatabaseError);
+    EXPECT_EQ(run.host.instructions, 0);
+}
+
+}  // namespace
+}  // namespace zeznik::efiling
