@@ -1,0 +1,62 @@
+// zeznik: the wizard. Creates the application and the main window, starts the
+// wizard on the program folder and runs the event loop.
+#include <QApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QMessageBox>
+#include <exception>
+
+#include "CodePage.h"
+#include "glowna_version.h"
+#include "glowna_window.h"
+
+namespace {
+
+// The application with the program's default error report: an error that reaches
+// the event loop is shown, and the program goes on.
+class ZeznikApplication final : public QApplication {
+public:
+    using QApplication::QApplication;
+    bool notify(QObject* receiver, QEvent* event) override {
+        try {
+            return QApplication::notify(receiver, event);
+        } catch (const std::exception& error) {
+            QMessageBox::critical(activeWindow(), QStringLiteral("Błąd"),
+                                  QString::fromStdString(zeznik::Cp1250ToUtf8(error.what())));
+        }
+        return false;
+    }
+};
+
+// The folder holding Dane/, Wzorce/ and the archives: ZEZNIK_FOLDER when set (a
+// development build runs the demonstration installation from the build tree), else
+// the folder of the program file.
+QString ProgramFolder() {
+    const QString configured = qEnvironmentVariable("ZEZNIK_FOLDER");
+    const QString folder = configured.isEmpty() ? QCoreApplication::applicationDirPath() : configured;
+    return QDir(folder).absolutePath() + '/';
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    ZeznikApplication application(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Zeznik 2016"));
+    QApplication::setOrganizationName(QStringLiteral("Zeznik2016"));
+    const QString folder = ProgramFolder();
+    const std::string engineFolder = zeznik::Utf8ToCp1250(QDir::fromNativeSeparators(folder).toStdString());
+    std::string version;
+    try {
+        version = zeznik::wizard::VersionText(QCoreApplication::applicationFilePath().toStdString(), engineFolder);
+    } catch (const std::exception& error) {
+        QMessageBox::critical(nullptr, QStringLiteral("Błąd"),
+                              QString::fromStdString(zeznik::Cp1250ToUtf8(error.what())));
+        return 1;
+    }
+    const zeznik::pages::FixedMeasurer measurer;
+    zeznik::wizard::ui::TForm1 window(engineFolder, version, measurer);
+    window.show();
+    const QStringList arguments = QCoreApplication::arguments();
+    window.Start(arguments.size() > 1 ? arguments[1] : QString());
+    return QApplication::exec();
+}

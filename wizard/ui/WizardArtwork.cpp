@@ -1,0 +1,224 @@
+// The main window's pictures, painted with QPainter so that they follow the program's
+// look and need no binary files in the source tree.
+#include "WizardArtwork.h"
+
+#include <QHash>
+#include <QLinearGradient>
+#include <QPainter>
+#include <QPainterPath>
+#include <functional>
+
+namespace zeznik::wizard::ui {
+
+namespace {
+
+const QColor kPanel(0x4F, 0x4F, 0x51);
+const QColor kPanelDark(0x3A, 0x3A, 0x3C);
+const QColor kAccent(0x89, 0xCA, 0x14);
+const QColor kAccentDark(0x5E, 0x8F, 0x0A);
+const QColor kGrey(0x9B, 0x9B, 0x9C);
+
+QPixmap Blank(int width, int height) {
+    QPixmap pixmap(width, height);
+    pixmap.fill(Qt::transparent);
+    return pixmap;
+}
+
+QFont Face(int pixelSize, bool bold = false) {
+    QFont font(QStringLiteral("Calibri"));
+    font.setPixelSize(pixelSize);
+    font.setBold(bold);
+    return font;
+}
+
+// A dark panel with a soft vertical gradient and a thin accent line at the top.
+QPixmap Panel(int width, int height, bool accentLine) {
+    QPixmap pixmap = Blank(width, height);
+    QPainter painter(&pixmap);
+    QLinearGradient gradient(0, 0, 0, height);
+    gradient.setColorAt(0, kPanel);
+    gradient.setColorAt(1, kPanelDark);
+    painter.fillRect(pixmap.rect(), gradient);
+    if (accentLine) painter.fillRect(0, 0, width, 4, kAccent);
+    return pixmap;
+}
+
+QPixmap ListBackground() {
+    QPixmap pixmap = Panel(197, 1030, false);
+    QPainter painter(&pixmap);
+    painter.setPen(QColor(255, 255, 255, 18));
+    for (int y = 39; y < 1030; y += 39)
+        painter.drawLine(12, y, 185, y);
+    painter.fillRect(0, 0, 4, 1030, kAccentDark);
+    return pixmap;
+}
+
+QPixmap Marker(const QColor& colour, int size, bool arrow) {
+    QPixmap pixmap = Blank(size, size);
+    QPainter painter(&pixmap);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(colour);
+    if (arrow) {
+        QPainterPath path;
+        path.moveTo(size * 0.2, size * 0.15);
+        path.lineTo(size * 0.85, size * 0.5);
+        path.lineTo(size * 0.2, size * 0.85);
+        path.closeSubpath();
+        painter.drawPath(path);
+    } else {
+        painter.drawEllipse(QRectF(1, 1, size - 2, size - 2));
+    }
+    return pixmap;
+}
+
+// A rounded button face with its text.
+QPixmap Button(int width, int height, const QString& text, const QColor& face, int pixelSize) {
+    QPixmap pixmap = Blank(width, height);
+    QPainter painter(&pixmap);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(face);
+    painter.drawRoundedRect(QRectF(2, 2, width - 4, height - 4), 8, 8);
+    painter.setPen(Qt::white);
+    painter.setFont(Face(pixelSize, true));
+    painter.drawText(pixmap.rect(), Qt::AlignCenter, text);
+    return pixmap;
+}
+
+QPixmap CloseButton() {
+    QPixmap pixmap = Blank(34, 34);
+    QPainter painter(&pixmap);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(QPen(Qt::white, 3));
+    painter.drawLine(10, 10, 24, 24);
+    painter.drawLine(24, 10, 10, 24);
+    return pixmap;
+}
+
+// A banner: an accent field with a title and a line of text.
+QPixmap Banner(int width, int height, const QString& title, const QString& text, const QColor& colour) {
+    QPixmap pixmap = Blank(width, height);
+    QPainter painter(&pixmap);
+    painter.setRenderHint(QPainter::Antialiasing);
+    QLinearGradient gradient(0, 0, width, height);
+    gradient.setColorAt(0, colour);
+    gradient.setColorAt(1, colour.darker(140));
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(gradient);
+    painter.drawRoundedRect(QRectF(0, 0, width, height), 6, 6);
+    painter.setPen(Qt::white);
+    painter.setFont(Face(height > 100 ? 20 : 14, true));
+    painter.drawText(QRect(8, 8, width - 16, height / 2), Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, title);
+    painter.setFont(Face(height > 100 ? 13 : 10));
+    painter.drawText(QRect(8, height / 2, width - 16, height / 2 - 8), Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap,
+                     text);
+    return pixmap;
+}
+
+QPixmap Window(int width, int height, const QString& title, const QString& text) {
+    QPixmap pixmap = Panel(width, height, true);
+    QPainter painter(&pixmap);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::white);
+    painter.setFont(Face(26, true));
+    painter.drawText(QRect(30, 60, width - 60, 60), Qt::AlignLeft | Qt::AlignVCenter, title);
+    painter.setFont(Face(14));
+    painter.setPen(QColor(230, 230, 230));
+    painter.drawText(QRect(30, 130, width - 60, height - 220), Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, text);
+    return pixmap;
+}
+
+QPixmap About() {
+    QPixmap pixmap = Window(500, 540, QStringLiteral("Zeznik 2016"),
+                            QStringLiteral("Kreator zeznania podatkowego PIT za rok 2016.\n\n"
+                                           "Program prowadzi krok po kroku przez wypełnienie zeznania, "
+                                           "oblicza podatek, drukuje formularze, zapisuje je jako PDF i "
+                                           "przygotowuje je do wysłania przez internet."));
+    QPainter painter(&pixmap);
+    painter.setFont(Face(13, true));
+    const QStringList links = {QStringLiteral("Partner"), QStringLiteral("PIT"), QStringLiteral("NGO")};
+    const QList<QRect> areas = {QRect(74, 503, 126, 31), QRect(223, 503, 70, 31), QRect(355, 503, 45, 31)};
+    for (int i = 0; i < areas.size(); ++i) {
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(kAccentDark);
+        painter.drawRoundedRect(areas[i], 4, 4);
+        painter.setPen(Qt::white);
+        painter.drawText(areas[i], Qt::AlignCenter, links[i]);
+    }
+    return pixmap;
+}
+
+QPixmap Question() {
+    QPixmap pixmap = Panel(580, 175, true);
+    QPainter painter(&pixmap);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(kAccent);
+    painter.drawEllipse(QRectF(24, 30, 44, 44));
+    painter.setPen(Qt::white);
+    painter.setFont(Face(30, true));
+    painter.drawText(QRect(24, 30, 44, 44), Qt::AlignCenter, QStringLiteral("?"));
+    return pixmap;
+}
+
+using Painter = std::function<QPixmap()>;
+
+const QHash<QString, Painter>& Painters() {
+    static const QHash<QString, Painter> painters = {
+        {QStringLiteral("MENU_BG"), ListBackground},
+        {QStringLiteral("MENU_DONE"), [] { return Marker(kGrey, 12, false); }},
+        {QStringLiteral("MENU_CURR"), [] { return Marker(kAccent, 24, true); }},
+        {QStringLiteral("GAUGE_1"), [] { return Marker(kAccent, 19, false); }},
+        {QStringLiteral("GAUGE_2_ON"), [] { return Marker(kAccent, 19, false); }},
+        {QStringLiteral("GAUGE_2_OFF"), [] { return Marker(kGrey, 19, false); }},
+        {QStringLiteral("GAUGE_3_ON"), [] { return Marker(kAccent, 19, false); }},
+        {QStringLiteral("GAUGE_3_OFF"), [] { return Marker(kGrey, 19, false); }},
+        {QStringLiteral("BTN_NEXT"), [] { return Button(100, 46, QStringLiteral("Dalej \u203A"), kAccentDark, 16); }},
+        {QStringLiteral("BTN_BACK"), [] { return Button(100, 46, QStringLiteral("\u2039 Wstecz"), kGrey, 16); }},
+        {QStringLiteral("BTN_PREVIEW"), [] { return Button(241, 46, QStringLiteral("Podgląd wydruku"), kPanel, 16); }},
+        {QStringLiteral("CLOSE_BTN"), CloseButton},
+        {QStringLiteral("KONIEC"), Question},
+        {QStringLiteral("YES_CLOSE_NORMAL"),
+         [] { return Button(288, 80, QStringLiteral("Zapisz i zakończ"), kAccentDark, 18); }},
+        {QStringLiteral("YES_CLOSE_OVER"),
+         [] { return Button(288, 80, QStringLiteral("Zapisz i zakończ"), kAccent, 18); }},
+        {QStringLiteral("NO_CLOSE_NORMAL"),
+         [] { return Button(292, 80, QStringLiteral("Zakończ bez zapisu"), kGrey, 18); }},
+        {QStringLiteral("NO_CLOSE_OVER"),
+         [] { return Button(292, 80, QStringLiteral("Zakończ bez zapisu"), kGrey.lighter(115), 18); }},
+        {QStringLiteral("YES_BTN_NORMAL"), [] { return Button(288, 80, QStringLiteral("Zapisz"), kAccentDark, 18); }},
+        {QStringLiteral("YES_BTN_OVER"), [] { return Button(288, 80, QStringLiteral("Zapisz"), kAccent, 18); }},
+        {QStringLiteral("NO_BTN_NORMAL"), [] { return Button(292, 80, QStringLiteral("Nie zapisuj"), kGrey, 18); }},
+        {QStringLiteral("NO_BTN_OVER"),
+         [] { return Button(292, 80, QStringLiteral("Nie zapisuj"), kGrey.lighter(115), 18); }},
+        {QStringLiteral("ABOUT"), About},
+        {QStringLiteral("OPINIA_BG"), [] { return Window(464, 386, QString(), QString()); }},
+        {QStringLiteral("AUDIT_LOGO"),
+         [] { return Banner(464, 67, QStringLiteral("Biuro Rachunkowe Przykład"), QString(), kPanelDark); }},
+        {QStringLiteral("FUNDACJA_KRESKO"),
+         [] {
+             return Banner(172, 152, QStringLiteral("Fundacja"), QStringLiteral("Przekaż 1% podatku"), kAccentDark);
+         }},
+        {QStringLiteral("NGO_KRESKO"),
+         [] {
+             return Banner(172, 152, QStringLiteral("Organizacje"),
+                           QStringLiteral("Znajdź organizację pożytku publicznego"), QColor(0x3B, 0x6E, 0xA8));
+         }},
+        {QStringLiteral("FUNDACJA_KRESKO2"),
+         [] {
+             return Banner(172, 152, QStringLiteral("1% dla potrzebujących"),
+                           QStringLiteral("Wystarczy wpisać numer KRS"), kAccentDark);
+         }},
+    };
+    return painters;
+}
+
+}  // namespace
+
+QPixmap WizardPicture(const QString& name) {
+    const auto painter = Painters().constFind(name);
+    return painter == Painters().constEnd() ? QPixmap() : (*painter)();
+}
+
+}  // namespace zeznik::wizard::ui

@@ -1,0 +1,111 @@
+// TForm11 (about) and TForm12 (opinion).
+#include "about.h"
+
+#include <QLabel>
+#include <QMouseEvent>
+
+#include "PictureButton.h"
+#include "Shell.h"
+#include "WizardArtwork.h"
+
+namespace zeznik::wizard::ui {
+
+namespace {
+
+QFont CalibriPixels(int size, bool bold = false) {
+    QFont font(QStringLiteral("Calibri"));
+    font.setPixelSize(size);
+    font.setBold(bold);
+    return font;
+}
+
+void AddCloseButton(QDialog* dialog, int x, int y) {
+    auto* close = new PictureButton(dialog, WizardPicture(QStringLiteral("CLOSE_BTN")));
+    close->setGeometry(x, y, 34, 34);
+    close->setAccessibleName(QStringLiteral("Zamknij"));
+    QObject::connect(close, &QAbstractButton::clicked, dialog, &QDialog::reject);
+}
+
+}  // namespace
+
+TForm11::TForm11(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint) {
+    setWindowTitle(QStringLiteral("O programie..."));
+    setFixedSize(500, 540);
+    setMouseTracking(true);
+    auto* picture = new QLabel(this);
+    picture->setGeometry(0, 0, 500, 540);
+    picture->setPixmap(WizardPicture(QStringLiteral("ABOUT")));
+    picture->setAttribute(Qt::WA_TransparentForMouseEvents);
+    AddCloseButton(this, 440, 22);
+    links_ = {{QRect(QPoint(74, 503), QPoint(199, 533)), kPartnerAddress},
+              {QRect(QPoint(223, 503), QPoint(292, 533)), kTaxGuideAddress},
+              {QRect(QPoint(355, 503), QPoint(399, 533)), kPortalAddress}};
+}
+
+QString TForm11::LinkAt(const QPoint& point) const {
+    for (const LinkArea& link : links_) {
+        if (link.area.contains(point)) return link.address;
+    }
+    return {};
+}
+
+void TForm11::mouseMoveEvent(QMouseEvent* event) {
+    setCursor(LinkAt(event->position().toPoint()).isEmpty() ? Qt::ArrowCursor : Qt::PointingHandCursor);
+    QDialog::mouseMoveEvent(event);
+}
+
+void TForm11::mousePressEvent(QMouseEvent* event) {
+    const QString address = LinkAt(event->position().toPoint());
+    if (!address.isEmpty()) platform::OpenLink(address);
+    QDialog::mousePressEvent(event);
+}
+
+TForm12::TForm12(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint) {
+    setWindowTitle(QStringLiteral("Opinia"));
+    setFixedSize(464, 386);
+    background_ = new QLabel(this);
+    background_->setGeometry(0, 0, 464, 386);
+    logo_ = new QLabel(this);
+    logo_->setGeometry(0, 76, 464, 67);
+    logo_->setCursor(Qt::PointingHandCursor);
+    logo_->setToolTip(kAuditAddress);
+    logo_->installEventFilter(this);
+    auto* title = new QLabel(QStringLiteral("Opinia biura rachunkowego"), this);
+    title->setGeometry(30, 35, 400, 30);
+    title->setFont(CalibriPixels(17));
+    title->setStyleSheet(QStringLiteral("color: white; background: transparent;"));
+    auto* statement = new QLabel(
+        QStringLiteral("Sprawdziliśmy obliczenia programu Zeznik 2016 na przykładach zeznań PIT-37 za rok "
+                       "2016: kwoty dochodu, składek, ulg i podatku zgadzają się z przepisami obowiązującymi "
+                       "w tym roku."),
+        this);
+    statement->setGeometry(35, 152, 393, 161);
+    statement->setFont(CalibriPixels(11));
+    statement->setAlignment(Qt::AlignCenter);
+    statement->setWordWrap(true);
+    statement->setStyleSheet(QStringLiteral("color: white; background: transparent;"));
+    closeLabel_ = new QLabel(QStringLiteral("Zamknij"), this);
+    closeLabel_->setGeometry(208, 349, 80, 20);
+    closeLabel_->setFont(CalibriPixels(14, true));
+    closeLabel_->setStyleSheet(QStringLiteral("color: white; background: transparent;"));
+    closeLabel_->setCursor(Qt::PointingHandCursor);
+    closeLabel_->installEventFilter(this);
+    AddCloseButton(this, 406, 25);
+    background_->lower();
+    LoadPictures();
+}
+
+bool TForm12::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::MouseButtonRelease) {
+        if (watched == logo_) platform::OpenLink(logo_->toolTip());
+        if (watched == closeLabel_) reject();
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+void TForm12::LoadPictures() {
+    background_->setPixmap(WizardPicture(QStringLiteral("OPINIA_BG")));
+    logo_->setPixmap(WizardPicture(QStringLiteral("AUDIT_LOGO")));
+}
+
+}  // namespace zeznik::wizard::ui

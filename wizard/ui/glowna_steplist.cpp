@@ -1,0 +1,117 @@
+// The step list: items kept in step with the core's entries, an item delegate that
+// measures and draws each entry by the core's rules.
+#include "glowna_steplist.h"
+
+#include <QPainter>
+#include <QResizeEvent>
+#include <QStyledItemDelegate>
+
+#include "Biblioteka.h"
+#include "CodePage.h"
+#include "glowna.h"
+
+namespace zeznik::wizard::ui {
+
+namespace {
+
+QString Qt8(const std::string& engineText) { return QString::fromStdString(Cp1250ToUtf8(engineText)); }
+
+QFont QtFont(const pages::Font& font) {
+    QFont qfont(Qt8(font.face));
+    qfont.setPointSize(font.size);
+    qfont.setBold(font.bold);
+    qfont.setItalic(font.italic);
+    qfont.setUnderline(font.underline);
+    return qfont;
+}
+
+class EntryDelegate final : public QStyledItemDelegate {
+public:
+    explicit EntryDelegate(TBGListBox& list) : QStyledItemDelegate(&list), list_(list) {}
+
+    QSize sizeHint(const QStyleOptionViewItem&, const QModelIndex& index) const override {
+        const int row = index.row();
+        if (row < 0 || row >= static_cast<int>(list_.Wizard().Entries().size())) return {0, 0};
+        return {list_.viewport()->width(), list_.Wizard().MeasureEntryHeight(row, list_.viewport()->width())};
+    }
+
+    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+        const int row = index.row();
+        const auto& entries = list_.Wizard().Entries();
+        if (row < 0 || row >= static_cast<int>(entries.size())) return;
+        const QRect rect = option.rect;
+        painter->save();
+        // The part of the background picture that lies under the item.
+        const QRect source = rect.intersected(list_.Background().rect());
+        if (!source.isEmpty()) {
+            painter->setRenderHint(QPainter::SmoothPixmapTransform);
+            painter->drawPixmap(source, list_.Background(), source);
+        }
+        const EntryLook look = list_.Wizard().LookOf(row, rect.height(), list_.CurrentMarker().height());
+        const THotpoint& entry = entries[static_cast<std::size_t>(row)];
+        painter->setFont(QtFont(look.font));
+        painter->setPen(QColor::fromRgb(look.font.colour));
+        const QRect text = rect.adjusted(look.textLeft, look.textTop, 0, 0);
+        painter->drawText(text, Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap,
+                          Qt8(Trim(entry.CaptionPart(entry.rootEntry ? 0 : 1))));
+        if (look.marker != EntryMarker::None) {
+            const QPixmap& marker = look.marker == EntryMarker::Current ? list_.CurrentMarker() : list_.DoneMarker();
+            painter->drawPixmap(rect.left() + look.markerX, rect.top() + look.markerY, marker);
+        }
+        painter->restore();
+    }
+
+private:
+    TBGListBox& list_;
+};
+
+}  // namespace
+
+TBGListBox::TBGListBox(const TWizard& wizard, QWidget* parent) : QListWidget(parent), wizard_(wizard) {
+    setItemDelegate(new EntryDelegate(*this));
+    setFrameShape(QFrame::NoFrame);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+    setUniformItemSizes(false);
+    setCursor(Qt::PointingHandCursor);
+    setFocusPolicy(Qt::StrongFocus);
+    connect(this, &QListWidget::currentRowChanged, this, [this](int row) {
+        if (!refreshing_ && row >= 0) emit EntryChosen(row);
+    });
+    connect(this, &QListWidget::itemClicked, this, [this](QListWidgetItem* item) {
+        if (!refreshing_) emit EntryChosen(row(item));
+    });
+}
+
+void TBGListBox::SetPictures(const QPixmap& background, const QPixmap& doneMarker, const QPixmap& currentMarker) {
+    background_ = background;
+    doneMarker_ = doneMarker;
+    currentMarker_ = currentMarker;
+    QPalette colours = palette();
+    colours.setBrush(QPalette::Base, background_.isNull() ? QBrush(QColor(79, 79, 81)) : QBrush(background_));
+    setPalette(colours);
+    viewport()->update();
+}
+
+void TBGListBox::Refresh() {
+    refreshing_ = true;
+    const int entries = static_cast<int>(wizard_.Entries().size());
+    while (count() > entries)
+        delete takeItem(count() - 1);
+    while (count() < entries)
+        addItem(QString());
+    // Heights follow the texts, which change with every renumbering.
+    for (int i = 0; i < count(); ++i)
+        item(i)->setSizeHint(itemDelegate()->sizeHint(QStyleOptionViewItem(), model()->index(i, 0)));
+    const int selection = wizard_.Selection();
+    setCurrentRow(selection >= 0 && selection < entries ? selection : -1);
+    refreshing_ = false;
+    viewport()->update();
+}
+
+void TBGListBox::resizeEvent(QResizeEvent* event) {
+    QListWidget::resizeEvent(event);
+    if (event->size().width() != event->oldSize().width()) Refresh();
+}
+
+}  // namespace zeznik::wizard::ui

@@ -1,0 +1,571 @@
+// TForm1: the main window. Layout, menus, the command queue as posted events, and
+// the host interface of the wizard core.
+#include "glowna_window.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDir>
+#include <QFileDialog>
+#include <QLabel>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QProgressBar>
+#include <QScreen>
+#include <QStandardPaths>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTimer>
+
+#include "CodePage.h"
+#include "Debug.h"
+#include "PictureButton.h"
+#include "Shell.h"
+#include "WizardArtwork.h"
+#include "about.h"
+#include "glowna_steplist.h"
+#include "koniec.h"
+
+namespace zeznik::wizard::ui {
+
+namespace {
+
+// The client size the positions of the layout were designed for.
+constexpr int kDesignWidth = 1030;
+constexpr int kDesignHeight = 702;
+constexpr int kTabBarAllowance = 28;
+
+QString Qt8(std::string_view engineText) { return QString::fromStdString(Cp1250ToUtf8(engineText)); }
+std::string Engine(const QString& text) { return Utf8ToCp1250(text.toStdString()); }
+
+}  // namespace
+
+TForm1::TForm1(const std::string& programFolder, const std::string& versionText, const pages::TextMeasurer& measurer,
+               WindowParts parts)
+    : programFolder_(programFolder), measurer_(measurer), parts_(std::move(parts)) {
+    wizard_ = std::make_unique<TWizard>(*this, programFolder_, versionText);
+    setWindowTitle(Qt8(wizard_->BaseCaption()));
+    setMinimumSize(1024, 740);
+    setStyleSheet(QStringLiteral("QMainWindow { background: white; }"));
+    BuildMenus();
+    BuildPanels();
+    debug_ = new TForm4(
+        this,
+        [this] {
+            QStringList lines;
+            for (const std::string& line : wizard_->Parser().ShowVariables())
+                lines << Qt8(line);
+            return lines;
+        },
+        [this] { return wizard_->DebugOn(); });
+    leave_ = new TForm9(this);
+    rebuildTimer_ = new QTimer(this);
+    rebuildTimer_->setSingleShot(true);
+    rebuildTimer_->setInterval(500);
+    connect(rebuildTimer_, &QTimer::timeout, this, [this] { PostWizardCommand(kWizardRebuild, 0); });
+    resize(1030, 740);
+}
+
+TForm1::~TForm1() {
+    // The page view refers to the page model the core owns: drop it first.
+    delete pageView_;
+    pageView_ = nullptr;
+}
+
+QAction* TForm1::Action(const QString& caption) const {
+    for (QAction* action : findChildren<QAction*>()) {
+        if (action->text() == caption) return action;
+    }
+    return nullptr;
+}
+
+void TForm1::BuildMenus() {
+    QMenu* file = menuBar()->addMenu(QStringLiteral("Plik"));
+    const auto add = [this](QMenu* menu, const QString& caption, const QKeySequence& keys, auto handler) {
+        QAction* action = menu->addAction(caption);
+        if (!keys.isEmpty()) action->setShortcut(keys);
+        connect(action, &QAction::triggered, this, [this, handler] { Guarded(handler); });
+        return action;
+    };
+    add(file, QStringLiteral("Nowy"), QKeySequence(Qt::CTRL | Qt::Key_N), [this] { wizard_->NewDeclaration(); });
+    add(file, QStringLiteral("Otwórz ..."), QKeySequence(Qt::CTRL | Qt::Key_O), [this] { wizard_->OpenDeclaration(); });
+    add(file, QStringLiteral("Zapisz"), QKeySequence(Qt::CTRL | Qt::Key_S), [this] {
+        wizard_->Save();
+    })->setEnabled(false);
+    add(file, QStringLiteral("Zapisz jako ..."), {}, [this] { wizard_->SaveAs(); });
+    file->addSeparator();
+    add(file, QStringLiteral("Drukuj zeznanie"), QKeySequence(Qt::CTRL | Qt::Key_P), [this] {
+        PostWizardCommand(kWizardPrintAll, 0);
+    })->setEnabled(false);
+    QAction* pdf = add(file, QStringLiteral("Zapisz jako PDF"), {}, [this] { PostWizardCommand(kWizardSavePdf, 0); });
+    pdf->setEnabled(false);
+    pdf->setVisible(false);
+    add(file, QStringLiteral("Wyślij internetem"), {}, [this] {
+        PostWizardCommand(kWizardSend, 0);
+    })->setVisible(false);
+    file->addSeparator();
+    add(file, QStringLiteral("Zamknij"), {}, [this] { close(); });
+
+    QMenu* info = menuBar()->addMenu(QStringLiteral("Informacje"));
+    add(info, QStringLiteral("Umowa licencyjna"), {}, [this] {
+        if (parts_.showRtf) parts_.showRtf(QStringLiteral("Umowa licencyjna"), Qt8(programFolder_) + "licencja.rtf");
+    });
+    add(info, QStringLiteral("Opinia Kwerda"), {}, [this] {
+        TForm12 opinion(this);
+        opinion.LoadPictures();
+        opinion.exec();
+    });
+    info->addSeparator();
+    add(info, QStringLiteral("O programie..."), {}, [this] {
+        TForm11 about(this);
+        about.exec();
+    });
+    QAction* help = menuBar()->addAction(QStringLiteral("Pomoc"));
+    connect(help, &QAction::triggered, this, [this] {
+        Guarded([this] {
+            if (parts_.showRtf)
+                parts_.showRtf(QStringLiteral("Najczęściej zadawane pytania"), Qt8(programFolder_) + "Dane/faq.rtf");
+        });
+    });
+}
+
+void TForm1::BuildPanels() {
+    auto* central = new QWidget(this);
+    setCentralWidget(central);
+    central->setObjectName(QStringLiteral("central"));
+    central->setStyleSheet(QStringLiteral("#central { background: white; }"));
+
+    leftPanel_ = new QWidget(central);
+    leftPanel_->setObjectName(QStringLiteral("leftPanel"));
+    leftPanel_->setStyleSheet(QStringLiteral("#leftPanel { background: rgb(79, 79, 81); }"));
+    stepList_ = new TBGListBox(*wizard_, leftPanel_);
+    stepList_->SetPictures(WizardPicture(QStringLiteral("MENU_BG")), WizardPicture(QStringLiteral("MENU_DONE")),
+                           WizardPicture(QStringLiteral("MENU_CURR")));
+    stepList_->setAccessibleName(QStringLiteral("Kroki"));
+    connect(stepList_, &TBGListBox::EntryChosen, this,
+            [this](int index) { Guarded([this, index] { wizard_->ClickEntry(index); }); });
+    leftBanner_ = new QLabel(leftPanel_);
+    leftBanner_->setCursor(Qt::PointingHandCursor);
+    leftBanner_->installEventFilter(this);
+
+    topPanel_ = new QWidget(central);
+    topBanner_ = new QLabel(topPanel_);
+    topBanner_->setCursor(Qt::PointingHandCursor);
+    topBanner_->installEventFilter(this);
+    rightPanel_ = new QWidget(central);
+    rightBanner_ = new QLabel(rightPanel_);
+    rightBanner_->setCursor(Qt::PointingHandCursor);
+    rightBanner_->installEventFilter(this);
+
+    pageControl_ = new QTabWidget(central);
+    firstTab_ = new QWidget();
+    pageControl_->addTab(firstTab_, QStringLiteral("Rozliczenie"));
+    pageControl_->installEventFilter(this);
+    connect(pageControl_, &QTabWidget::currentChanged, this, &TForm1::OnTabChanged);
+    pageArea_ = new QWidget(firstTab_);
+    back_ = new PictureButton(firstTab_, WizardPicture(QStringLiteral("BTN_BACK")));
+    back_->setAccessibleName(QStringLiteral("Wstecz"));
+    back_->setShortcut(QKeySequence(Qt::ALT | Qt::Key_Left));
+    preview_ = new PictureButton(firstTab_, WizardPicture(QStringLiteral("BTN_PREVIEW")));
+    preview_->setAccessibleName(QStringLiteral("Podgląd wydruku"));
+    next_ = new PictureButton(firstTab_, WizardPicture(QStringLiteral("BTN_NEXT")));
+    next_->setAccessibleName(QStringLiteral("Dalej"));
+    next_->setShortcut(QKeySequence(Qt::ALT | Qt::Key_Right));
+    connect(next_, &QAbstractButton::clicked, this, [this] { Guarded([this] { wizard_->PressNext(); }); });
+    connect(back_, &QAbstractButton::clicked, this, [this] { Guarded([this] { wizard_->PressBack(); }); });
+    connect(preview_, &QAbstractButton::clicked, this, [this] {
+        const std::optional<std::string> id = wizard_->PreviewTabId();
+        if (!id) return;
+        for (int i = 1; i < pageControl_->count(); ++i) {
+            if (pageControl_->widget(i)->property("tabId").toString() == Qt8(*id)) pageControl_->setCurrentIndex(i);
+        }
+    });
+
+    gaugePanel_ = new QWidget(central);
+    auto* gaugeCaption = new QLabel(QStringLiteral("Twoje postępy w wypełnianiu PIT-a"), gaugePanel_);
+    QFont captionFont(QStringLiteral("Arial"));
+    captionFont.setPixelSize(12);
+    captionFont.setBold(true);
+    gaugeCaption->setFont(captionFont);
+    gaugeCaption->move(11, 0);
+    gauge_ = new QProgressBar(gaugePanel_);
+    gauge_->setTextVisible(false);
+    gauge_->setStyleSheet(
+        QStringLiteral("QProgressBar { background: rgb(245, 245, 245); border: none; }"
+                       "QProgressBar::chunk { background: rgb(137, 202, 20); }"));
+    startMarker_ = new QLabel(gaugePanel_);
+    startMarker_->setPixmap(WizardPicture(QStringLiteral("GAUGE_1")));
+    middle_ = new QLabel(gaugePanel_);
+    end_ = new QLabel(gaugePanel_);
+    SetMarker(middle_, QStringLiteral("GAUGE_2_OFF"));
+    SetMarker(end_, QStringLiteral("GAUGE_3_OFF"));
+    PlaceControls();
+}
+
+void TForm1::SetMarker(QLabel* marker, const QString& name) {
+    (marker == middle_ ? middleMarker_ : endMarker_) = name;
+    marker->setPixmap(WizardPicture(name));
+    marker->adjustSize();
+    marker->repaint();
+}
+
+void TForm1::PlaceControls() {
+    QWidget* central = centralWidget();
+    if (!central) return;
+    const int width = std::max(central->width(), 400);
+    const int height = std::max(central->height(), 300);
+    const int dx = width - kDesignWidth;
+    const int dy = height - kDesignHeight;
+    leftPanel_->setGeometry(0, 0, 197, height);
+    stepList_->setGeometry(0, 0, 197, 521 + dy);
+    leftBanner_->setGeometry(13, 535 + dy, 172, 152);
+    topPanel_->setGeometry(200, 8, 665 + dx, 57);
+    topBanner_->setGeometry(topPanel_->width() - 227, 8, 198, 44);
+    rightPanel_->setGeometry(868 + dx, 2, 160, height - 4);
+    rightBanner_->setGeometry(0, 4, 160, 600);
+    gaugePanel_->setGeometry(230, 624 + dy, 610 + dx, 62);
+    const int gaugeWidth = gaugePanel_->width();
+    gauge_->setGeometry(16, 22, gaugeWidth - 31, 15);
+    startMarker_->move(8, 20);
+    middle_->move(gaugeWidth / 2 - 10, 20);
+    end_->move(gaugeWidth - 26, 20);
+    switchingTabs_ = true;
+    if (pageControl_->currentIndex() <= 0) {
+        pageControl_->setGeometry(230, 64, width - 230 - 190, height - 149);
+        pageControl_->raise();
+    } else {
+        pageControl_->setGeometry(0, 0, width, height);
+        pageControl_->raise();
+    }
+    switchingTabs_ = false;
+    PlaceFirstTab();
+}
+
+void TForm1::PlaceFirstTab() {
+    const int tabWidth = pageControl_->width() - 8;
+    const int tabHeight = pageControl_->height() - kTabBarAllowance;
+    const int buttonsTop = tabHeight - 63;
+    back_->setGeometry(8, buttonsTop, 100, 46);
+    preview_->setGeometry(tabWidth - 363, buttonsTop, 241, 46);
+    next_->setGeometry(tabWidth - 111, buttonsTop, 100, 46);
+    pageArea_->setGeometry(0, 0, tabWidth - 3, buttonsTop - 26);
+    if (pageView_) pageView_->setGeometry(pageArea_->rect());
+}
+
+int TForm1::Dpi() const { return static_cast<int>(std::lround(logicalDpiX())); }
+int TForm1::PageWidth() const { return pageArea_ ? pageArea_->width() : pages::kPageWidth; }
+int TForm1::PageHeight() const { return pageArea_ ? pageArea_->height() : pages::kPageHeight; }
+
+void TForm1::resizeEvent(QResizeEvent* event) {
+    QMainWindow::resizeEvent(event);
+    PlaceControls();
+}
+
+bool TForm1::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == pageControl_ && event->type() == QEvent::Resize && !switchingTabs_ &&
+        pageControl_->currentIndex() <= 0) {
+        // One rebuild 500 ms after the last of a run of resizes.
+        if (pageControl_->size() != pageControlSize_) {
+            pageControlSize_ = pageControl_->size();
+            rebuildTimer_->stop();
+            if (rebuildOnResize_) rebuildTimer_->start();
+        }
+    }
+    if (event->type() == QEvent::MouseButtonRelease) {
+        if (auto* banner = qobject_cast<QLabel*>(watched);
+            banner && (banner == leftBanner_ || banner == topBanner_ || banner == rightBanner_)) {
+            BannerClicked(banner);
+        }
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+void TForm1::Start(const QString& firstArgument) {
+    const std::string argument = Engine(firstArgument);
+    try {
+        wizard_->Start(argument);
+    } catch (const std::exception& error) {
+        ReportError(Qt8(error.what()));
+        return;
+    }
+    rebuildOnResize_ = true;
+    pageControlSize_ = pageControl_->size();
+    Guarded([this, &argument] { wizard_->RunCommandLine(argument); });
+    if (parts_.started) parts_.started();
+}
+
+void TForm1::Guarded(const std::function<void()>& action) {
+    try {
+        action();
+    } catch (const std::exception& error) {
+        ReportError(Qt8(error.what()));
+    }
+}
+
+void TForm1::ReportError(const QString& text) {
+    if (parts_.message) {
+        parts_.message(this, QStringLiteral("Błąd"), text, false);
+    } else {
+        QMessageBox::critical(this, QStringLiteral("Błąd"), text);
+    }
+}
+
+void TForm1::PostWizardCommand(int code, std::int64_t argument) {
+    QCoreApplication::postEvent(this, new WizardEvent(code, argument));
+}
+
+void TForm1::ProcessPendingEvents() { QCoreApplication::processEvents(); }
+
+void TForm1::customEvent(QEvent* event) {
+    if (event->type() != WizardEvent::kType) {
+        QMainWindow::customEvent(event);
+        return;
+    }
+    const auto* command = static_cast<WizardEvent*>(event);
+    Guarded([this, command] { wizard_->HandleCommand(command->code, command->argument); });
+}
+
+void TForm1::closeEvent(QCloseEvent* event) {
+    bool close = false;
+    Guarded([this, &close] { close = wizard_->CloseQuery(); });
+    if (close) {
+        event->accept();
+    } else {
+        event->ignore();
+    }
+}
+
+// --- WizardHost: pages ---
+
+void TForm1::PageShown(pages::TFrame1& page, std::string_view, bool) {
+    delete pageView_;
+    pageView_ = parts_.pageView ? parts_.pageView(page, pageArea_) : nullptr;
+    if (pageView_) {
+        pageView_->setGeometry(pageArea_->rect());
+        pageView_->show();
+    }
+}
+
+void TForm1::PageClosing(pages::TFrame1&) {
+    delete pageView_;
+    pageView_ = nullptr;
+}
+
+// --- WizardHost: step list, tabs, state ---
+
+void TForm1::EntryAdded(int, const THotpoint&) { stepList_->Refresh(); }
+void TForm1::EntryRemoved(int, const THotpoint&) { stepList_->Refresh(); }
+void TForm1::StepListChanged() { stepList_->Refresh(); }
+
+void TForm1::PrintTabAdded(const PrintTab& tab) {
+    auto* sheet = new QWidget();
+    sheet->setProperty("tabId", Qt8(tab.id));
+    if (parts_.printFrame) {
+        QWidget* frame = parts_.printFrame(tab, wizard_->Parser(), sheet);
+        if (frame) frame->setObjectName(QStringLiteral("printFrame"));
+    }
+    switchingTabs_ = true;
+    pageControl_->addTab(sheet, Qt8(tab.caption));
+    switchingTabs_ = false;
+}
+
+void TForm1::PrintTabRemoved(const PrintTab& tab) {
+    for (int i = pageControl_->count() - 1; i >= 1; --i) {
+        QWidget* sheet = pageControl_->widget(i);
+        if (sheet->property("tabId").toString() != Qt8(tab.id)) continue;
+        switchingTabs_ = true;
+        pageControl_->removeTab(i);
+        switchingTabs_ = false;
+        delete sheet;
+    }
+}
+
+void TForm1::RenderPrintTab(const PrintTab& tab) {
+    for (int i = 1; i < pageControl_->count(); ++i) {
+        QWidget* sheet = pageControl_->widget(i);
+        if (sheet->property("tabId").toString() != Qt8(tab.id)) continue;
+        auto* frame = sheet->findChild<QWidget*>(QStringLiteral("printFrame"));
+        if (frame && parts_.renderPrintFrame) {
+            parts_.renderPrintFrame(frame);
+        } else if (!frame) {
+            pageControl_->setCurrentIndex(0);
+        }
+    }
+}
+
+void TForm1::ShowFirstTab() {
+    if (pageControl_->currentIndex() != 0) pageControl_->setCurrentIndex(0);
+}
+
+void TForm1::OnTabChanged(int index) {
+    if (switchingTabs_) return;
+    PlaceControls();
+    if (index <= 0) {
+        wizard_->FirstTabShown();
+        stepList_->viewport()->update();
+        return;
+    }
+    wizard_->PrintTabShown(Engine(pageControl_->widget(index)->property("tabId").toString()));
+}
+
+void TForm1::StateChanged() {
+    setWindowTitle(Qt8(wizard_->Caption()));
+    next_->setEnabled(wizard_->NextEnabled());
+    preview_->setEnabled(wizard_->PreviewEnabled());
+    back_->setVisible(wizard_->BackVisible());
+    preview_->setVisible(wizard_->PreviewVisible());
+    if (QAction* save = Action(QStringLiteral("Zapisz"))) save->setEnabled(wizard_->SaveEnabled());
+    if (QAction* print = Action(QStringLiteral("Drukuj zeznanie"))) print->setEnabled(wizard_->PrintEnabled());
+    if (QAction* pdf = Action(QStringLiteral("Zapisz jako PDF"))) pdf->setEnabled(wizard_->PrintEnabled());
+    const ProgressState& progress = wizard_->Progress();
+    gauge_->setMaximum(std::max(progress.maximum, 1));
+    gauge_->setValue(std::clamp(progress.position, 0, std::max(progress.maximum, 1)));
+    const QString middle = progress.middleOn ? QStringLiteral("GAUGE_2_ON") : QStringLiteral("GAUGE_2_OFF");
+    const QString end = progress.endOn ? QStringLiteral("GAUGE_3_ON") : QStringLiteral("GAUGE_3_OFF");
+    if (middle != middleMarker_) SetMarker(middle_, middle);
+    if (end != endMarker_) SetMarker(end_, end);
+}
+
+void TForm1::ShowDebugWindow(bool visible) {
+    debug_->setVisible(visible);
+    if (visible) debug_->Refresh();
+}
+
+void TForm1::SetBusy(bool busy) {
+    if (busy) {
+        QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+    } else {
+        QGuiApplication::restoreOverrideCursor();
+    }
+}
+
+void TForm1::ShowLoadProgress(int code, std::int64_t argument) {
+    if (!loading_) {
+        loading_ = new QWidget(this, Qt::Dialog | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
+        loading_->setFixedSize(353, 89);
+        loading_->setStyleSheet(QStringLiteral("background: rgb(79, 79, 81); color: white;"));
+        auto* label = new QLabel(QStringLiteral("Trwa ładowanie danych, proszę czekać..."), loading_);
+        label->setGeometry(16, 16, 321, 24);
+        loadingBar_ = new QProgressBar(loading_);
+        loadingBar_->setGeometry(16, 48, 321, 25);
+        loadingBar_->setTextVisible(false);
+    }
+    switch (code) {
+        case kProgressStart:
+            loadingBar_->setValue(0);
+            loading_->show();
+            loading_->raise();
+            break;
+        case kProgressCount:
+            loadingBar_->setMaximum(static_cast<int>(argument));
+            break;
+        case kProgressEntry:
+            loadingBar_->setValue(static_cast<int>(argument));
+            break;
+        case kProgressEnd:
+            loading_->hide();
+            break;
+        default:
+            break;
+    }
+}
+
+// --- banners ---
+
+void TForm1::AdvanceBanner() {
+    struct Step {
+        const char* picture;
+        const QString& link;
+    };
+    const Step steps[] = {
+        {"FUNDACJA_KRESKO", kPartnerAddress}, {"NGO_KRESKO", kPortalAddress}, {"FUNDACJA_KRESKO2", kPartnerAddress}};
+    const Step& step = steps[std::clamp(leftBannerTag_, 0, 2)];
+    leftBanner_->setPixmap(WizardPicture(QString::fromLatin1(step.picture)));
+    leftBanner_->setToolTip(step.link);
+    leftBannerTag_ = (leftBannerTag_ + 1) % 3;
+}
+
+void TForm1::ShowBanner(int number, std::string_view resource, std::string_view, std::string_view target) {
+    QLabel* banner = number == 4 ? rightBanner_ : number == 8 ? topBanner_ : number == 5 ? leftBanner_ : nullptr;
+    if (!banner) return;
+    banner->setPixmap(WizardPicture(Qt8(resource)));
+    banner->setToolTip(Qt8(target));
+}
+
+void TForm1::BannerClicked(QLabel* banner) {
+    const QString hint = banner->toolTip();
+    if (hint.isEmpty()) return;
+    if (hint.contains(QStringLiteral("http"))) {
+        platform::OpenLink(hint);
+        return;
+    }
+    if (hint.startsWith('\\') || hint.startsWith('/')) {
+        platform::StartProgram(Qt8(programFolder_) + hint.mid(1).replace('\\', '/'));
+        return;
+    }
+    const std::optional<QString> disc = platform::FindDiscByLabel(QStringLiteral("Zeznik2016"));
+    if (!disc) {
+        ShowMessage("Informacja", Utf8ToCp1250("Włóż płytę Zeznik 2016 do napędu!"), false);
+        return;
+    }
+    platform::StartProgram(QDir(*disc).filePath(QString(hint).replace('\\', '/')));
+}
+
+// --- questions and dialogs ---
+
+pages::PageHost::Answer TForm1::ShowMessage(std::string_view caption, std::string_view text, bool question) {
+    QGuiApplication::setOverrideCursor(Qt::ArrowCursor);
+    Answer answer = Answer::Ok;
+    if (parts_.message) {
+        answer = parts_.message(this, Qt8(caption), Qt8(text), question);
+    } else if (question) {
+        answer = QMessageBox::question(this, Qt8(caption), Qt8(text)) == QMessageBox::Yes ? Answer::Yes : Answer::No;
+    } else {
+        QMessageBox::information(this, Qt8(caption), Qt8(text));
+    }
+    QGuiApplication::restoreOverrideCursor();
+    return answer;
+}
+
+LeaveAnswer TForm1::AskBeforeLeaving(LeaveKind kind) { return leave_->Ask(kind); }
+
+QString TForm1::DialogFolder() const {
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    if (!documents.isEmpty()) return documents;
+    const QString appData = qEnvironmentVariable("APPDATA");
+    return appData.isEmpty() ? QDir::homePath() : appData;
+}
+
+std::optional<std::string> TForm1::ChooseSaveFile(std::string_view proposedName) {
+    QString start = DialogFolder();
+    if (!proposedName.empty()) start = QDir(start).filePath(QFileInfo(Qt8(proposedName)).fileName());
+    const QString chosen = QFileDialog::getSaveFileName(this, QStringLiteral("Zapisz jako"), start,
+                                                        QStringLiteral("Deklaracja PIT (*.dpit)"));
+    if (chosen.isEmpty()) return std::nullopt;
+    return Engine(QDir::fromNativeSeparators(chosen));
+}
+
+std::optional<std::string> TForm1::ChooseOpenFile() {
+    const QString chosen = QFileDialog::getOpenFileName(this, QStringLiteral("Otwórz"), DialogFolder(),
+                                                        QStringLiteral("Deklaracja PIT (*.dpit)"));
+    if (chosen.isEmpty()) return std::nullopt;
+    return Engine(QDir::fromNativeSeparators(chosen));
+}
+
+void TForm1::PrintAllForms(const std::vector<PrintTab>& tabs) {
+    if (parts_.printAll) parts_.printAll(tabs);
+}
+
+void TForm1::SaveFormsAsPdf(const std::vector<PrintTab>& tabs) {
+    if (parts_.savePdf) parts_.savePdf(tabs);
+}
+
+void TForm1::SendByInternet() {
+    if (parts_.send) parts_.send();
+}
+
+void TForm1::StepFailed(std::string_view) {
+    // A step that fails stops the run silently; Next goes on after it.
+}
+
+}  // namespace zeznik::wizard::ui

@@ -1,0 +1,175 @@
+// TForm1: the wizard's main window. It shows what the wizard core decides (the step
+// list, the page, the print preview tabs, the buttons, the progress bar, the
+// caption and the menus), turns the user's actions into the core's operations, and
+// carries the core's command queue as posted events of type QEvent::User + 100.
+#pragma once
+
+#include <QEvent>
+#include <QMainWindow>
+#include <QPixmap>
+#include <functional>
+#include <memory>
+#include <optional>
+
+#include "glowna.h"
+#include "glowna_host.h"
+
+class QAction;
+class QLabel;
+class QProgressBar;
+class QTabWidget;
+class QTimer;
+
+namespace zeznik::wizard::ui {
+
+class PictureButton;
+class TBGListBox;
+class TForm4;
+class TForm9;
+
+// The posted command of the wizard's queue.
+class WizardEvent : public QEvent {
+public:
+    static constexpr QEvent::Type kType = static_cast<QEvent::Type>(QEvent::User + 100);
+    WizardEvent(int code, std::int64_t argument) : QEvent(kType), code(code), argument(argument) {}
+    const int code;
+    const std::int64_t argument;
+};
+
+// The parts of the window that other libraries supply: the view of a shown page, the
+// preview of a print tab, the message window, and the actions of other subsystems.
+// Each may be left empty; the window then does without it.
+struct WindowParts {
+    // The widget that shows a page model in the page area (owned by the window).
+    std::function<QWidget*(pages::TFrame1& page, QWidget* parent)> pageView;
+    // The preview widget of a print tab (owned by the tab).
+    std::function<QWidget*(const PrintTab& tab, TParser& parser, QWidget* parent)> printFrame;
+    // Draws a print tab's preview again with the current named values.
+    std::function<void(QWidget* frame)> renderPrintFrame;
+    // The message window: caption and text (UTF-8), question = Yes/No, else OK.
+    std::function<pages::PageHost::Answer(QWidget* parent, const QString& caption, const QString& text, bool question)>
+        message;
+    std::function<void(const std::vector<PrintTab>& tabs)> printAll;
+    std::function<void(const std::vector<PrintTab>& tabs)> savePdf;
+    std::function<void()> send;
+    // The information text window with a text file of the program folder.
+    std::function<void(const QString& title, const QString& rtfPath)> showRtf;
+    // After start-up (the usage ping).
+    std::function<void()> started;
+};
+
+class TForm1 : public QMainWindow, public WizardHost {
+    Q_OBJECT
+public:
+    // programFolder: engine text with '/' separators; versionText: VersionText.
+    TForm1(const std::string& programFolder, const std::string& versionText, const pages::TextMeasurer& measurer,
+           WindowParts parts = {});
+    ~TForm1() override;
+
+    // The start-up of the first showing: the core's start, then the command line
+    // (firstArgument as given to the program).
+    void Start(const QString& firstArgument);
+
+    TWizard& Wizard() { return *wizard_; }
+    TBGListBox* StepList() const { return stepList_; }
+    QTabWidget* Pages() const { return pageControl_; }
+    PictureButton* NextButton() const { return next_; }
+    PictureButton* BackButton() const { return back_; }
+    PictureButton* PreviewButton() const { return preview_; }
+    QProgressBar* Gauge() const { return gauge_; }
+    QWidget* PageView() const { return pageView_; }
+    TForm9* LeaveQuestion() const { return leave_; }
+    QAction* Action(const QString& caption) const;
+    // The picture names the progress markers show now.
+    QString MiddleMarker() const { return middleMarker_; }
+    QString EndMarker() const { return endMarker_; }
+
+    // --- WizardHost ---
+    void PostWizardCommand(int code, std::int64_t argument) override;
+    void ProcessPendingEvents() override;
+    const pages::TextMeasurer& Measurer() const override { return measurer_; }
+    int Dpi() const override;
+    int PageWidth() const override;
+    int PageHeight() const override;
+    void PageShown(pages::TFrame1& page, std::string_view name, bool editable) override;
+    void PageClosing(pages::TFrame1& page) override;
+    void EntryAdded(int index, const THotpoint& entry) override;
+    void EntryRemoved(int index, const THotpoint& entry) override;
+    void StepListChanged() override;
+    void PrintTabAdded(const PrintTab& tab) override;
+    void PrintTabRemoved(const PrintTab& tab) override;
+    void RenderPrintTab(const PrintTab& tab) override;
+    void ShowFirstTab() override;
+    void StateChanged() override;
+    void ShowDebugWindow(bool visible) override;
+    void SetBusy(bool busy) override;
+    void ShowLoadProgress(int code, std::int64_t argument) override;
+    void AdvanceBanner() override;
+    Answer ShowMessage(std::string_view caption, std::string_view text, bool question) override;
+    void ShowBanner(int number, std::string_view resource, std::string_view type, std::string_view target) override;
+    LeaveAnswer AskBeforeLeaving(LeaveKind kind) override;
+    std::optional<std::string> ChooseSaveFile(std::string_view proposedName) override;
+    std::optional<std::string> ChooseOpenFile() override;
+    void PrintAllForms(const std::vector<PrintTab>& tabs) override;
+    void SaveFormsAsPdf(const std::vector<PrintTab>& tabs) override;
+    void SendByInternet() override;
+    void StepFailed(std::string_view errorText) override;
+
+    // The program's default error report: the text in the message window.
+    void ReportError(const QString& text);
+
+protected:
+    void customEvent(QEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void BuildMenus();
+    void BuildPanels();
+    void PlaceControls();
+    void PlaceFirstTab();
+    void Guarded(const std::function<void()>& action);
+    void OnTabChanged(int index);
+    void BannerClicked(QLabel* banner);
+    void SetMarker(QLabel* marker, const QString& name);
+    QString DialogFolder() const;
+
+    std::string programFolder_;
+    const pages::TextMeasurer& measurer_;
+    WindowParts parts_;
+    std::unique_ptr<TWizard> wizard_;
+
+    TBGListBox* stepList_ = nullptr;
+    QWidget* leftPanel_ = nullptr;
+    QWidget* topPanel_ = nullptr;
+    QWidget* rightPanel_ = nullptr;
+    QLabel* leftBanner_ = nullptr;   // Image5
+    QLabel* rightBanner_ = nullptr;  // Image4
+    QLabel* topBanner_ = nullptr;    // Image8
+    int leftBannerTag_ = 1;
+    QTabWidget* pageControl_ = nullptr;
+    QWidget* firstTab_ = nullptr;
+    QWidget* pageArea_ = nullptr;
+    QWidget* pageView_ = nullptr;
+    PictureButton* back_ = nullptr;
+    PictureButton* preview_ = nullptr;
+    PictureButton* next_ = nullptr;
+    QWidget* gaugePanel_ = nullptr;
+    QProgressBar* gauge_ = nullptr;
+    QLabel* startMarker_ = nullptr;
+    QLabel* middle_ = nullptr;
+    QLabel* end_ = nullptr;
+    QString middleMarker_;
+    QString endMarker_;
+    QTimer* rebuildTimer_ = nullptr;
+    QSize pageControlSize_;
+    bool rebuildOnResize_ = false;
+    bool switchingTabs_ = false;
+    TForm4* debug_ = nullptr;
+    TForm9* leave_ = nullptr;
+    QWidget* loading_ = nullptr;
+    QProgressBar* loadingBar_ = nullptr;
+};
+
+}  // namespace zeznik::wizard::ui
