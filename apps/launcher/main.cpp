@@ -13,16 +13,14 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QApplication::setApplicationDisplayName(QStringLiteral("Program startowy Zeznik 2016 z Lumen"));
 
-    const auto launcherStore = OpenLauncherSettings();
-    const auto installStore = OpenInstallSettings();
-    const LauncherSettings settings = ReadLauncherSettings(*launcherStore);
+    const LauncherSettings settings = ReadLauncherSettings(*OpenLauncherSettings());
     QtHttpClient httpCli1;
-    TUsagePing ping(*installStore, settings.updateServer);
+    const auto ping = UserUsagePing();
     const std::filesystem::path folder(QDir(QCoreApplication::applicationDirPath()).absolutePath().toStdU16String());
 
     QStringList arguments = QCoreApplication::arguments();
     if (!arguments.isEmpty()) arguments.removeFirst();
-    TForm8 form(httpCli1, ping, folder, settings, arguments);
+    TForm8 form(httpCli1, *ping, folder, settings, arguments);
     form.show();
     return QApplication::exec();
 }

@@ -45,4 +45,23 @@ void TUsagePing::SendUsagePing(PingKind kind, std::string_view versionText) {
     QObject::connect(reply, &QNetworkReply::finished, reply, &QObject::deleteLater);
 }
 
+namespace {
+
+// Owns the user's stores for as long as the ping lives.
+class UserPing final : public UsagePingSender {
+public:
+    UserPing()
+        : install_(OpenInstallSettings()),
+          ping_(*install_, ReadLauncherSettings(*OpenLauncherSettings()).updateServer) {}
+    void SendUsagePing(PingKind kind, std::string_view versionText) override { ping_.SendUsagePing(kind, versionText); }
+
+private:
+    std::unique_ptr<QSettings> install_;
+    TUsagePing ping_;
+};
+
+}  // namespace
+
+std::unique_ptr<UsagePingSender> UserUsagePing() { return std::make_unique<UserPing>(); }
+
 }  // namespace zeznik::launcher

@@ -6,6 +6,7 @@
 #include <QSettings>
 #include <QString>
 #include <QUrl>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -45,5 +46,9 @@ private:
     QString server_;
     QNetworkAccessManager httpCli3_;
 };
+
+// The ping as a program sends it: the installation id from the user's install store
+// and the server from the user's launcher settings (LauncherSettings.h).
+std::unique_ptr<UsagePingSender> UserUsagePing();
 
 }  // namespace zeznik::launcher

@@ -95,7 +95,7 @@ bool TSplash::CheckConnection() {
     if (noUpdate_) return false;
     if (online_) return true;
     for (const QString& address : settings_.connectionAddresses) {
-        if (TryConnection(address, settings_.connectionTimeoutMs)) {
+        if (platform::TryConnection(address.toStdString(), settings_.connectionTimeoutMs)) {
             online_ = true;
             break;
         }

@@ -10,6 +10,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScreen>
+#include <QShowEvent>
 #include <QTextEdit>
 
 // The pictures are compiled into this library; a static library's resources must be
@@ -19,6 +20,15 @@ static void InitLauncherResources() { Q_INIT_RESOURCE(launcher); }
 namespace zeznik::launcher {
 
 namespace {
+
+// The hourglass for the length of a scope.
+class WaitCursor {
+public:
+    WaitCursor() { QGuiApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~WaitCursor() { QGuiApplication::restoreOverrideCursor(); }
+    WaitCursor(const WaitCursor&) = delete;
+    WaitCursor& operator=(const WaitCursor&) = delete;
+};
 
 // The partners' pages; placeholders until the maker names them.
 const QUrl kGuidePage(QStringLiteral("https://www.example.com/poradnik-pit-2016"));
@@ -183,7 +193,8 @@ QString TForm8::GaugeText() const { return GaugeLabel->text(); }
 
 void TForm8::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
-    core_.FormShow(arguments_);
+    // A window restored from the task bar gets a spontaneous show: nothing starts again.
+    if (!event->spontaneous()) core_.FormShow(arguments_);
 }
 
 void TForm8::closeEvent(QCloseEvent* event) {
@@ -233,9 +244,11 @@ void TForm8::LogosClick(int band) {
 }
 
 void TForm8::StartWizard(bool loadFile) {
-    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
-    const bool started = core_.StartWizard(loadFile);
-    QGuiApplication::restoreOverrideCursor();
+    bool started = false;
+    {
+        const WaitCursor hourglass;
+        started = core_.StartWizard(loadFile);
+    }
     if (started) close();
 }
 

@@ -6,6 +6,7 @@
 #include <QTcpServer>
 #include <fstream>
 
+#include "HandoffPing.h"
 #include "LauncherTestSupport.h"
 #include "PackArchive.h"
 #include "TextFile.h"
@@ -182,6 +183,16 @@ TEST(UsagePing, QueriesOfTheThreeKinds) {
     EXPECT_EQ(address.query(QUrl::FullyDecoded), PingQuery(PingKind::Online, id, "1.2.3.4"));
 }
 
+TEST(UsagePing, TheHandOffSendsTheOnlineKind) {
+    test::RecordingPing sender;
+    HandoffPing ping(sender, "13.7.5.12");
+    efiling::UsagePing& asHandoffSees = ping;
+    asHandoffSees.SendOnlinePing();
+    ASSERT_EQ(sender.sent.size(), 1u);
+    EXPECT_EQ(sender.sent[0].kind, PingKind::Online);
+    EXPECT_EQ(sender.sent[0].version, "13.7.5.12");
+}
+
 TEST(UsagePing, InstallationIdIsMadeOnceWhenMissingOrEmpty) {
     test::TempFolder folder;
     QSettings store(QString::fromStdString((folder.Path() / "install.ini").string()), QSettings::IniFormat);
@@ -250,7 +261,9 @@ TEST(StartWizard, FromTheProgramFolderPlainOrWithLoadfile) {
     TSplash splash(host, http, ping, installation.folder.Path(), SettingsFor({}));
     ASSERT_TRUE(splash.StartWizard(false));
     ASSERT_TRUE(splash.StartWizard(true));
-    ASSERT_TRUE(test::WaitUntil([&] { return SplitLines(installation.folder.Read("started.txt")).size() == 2; }));
+    ASSERT_TRUE(test::WaitUntil([&] {
+        return std::filesystem::exists(record) && SplitLines(installation.folder.Read("started.txt")).size() == 2;
+    }));
     const auto lines = SplitLines(installation.folder.Read("started.txt"));
     const std::string where = std::filesystem::canonical(installation.folder.Path()).string();
     EXPECT_TRUE((lines == std::vector<std::string>{"[] " + where, "[loadfile] " + where}) ||

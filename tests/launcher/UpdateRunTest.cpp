@@ -196,6 +196,20 @@ TEST_F(UpdateRun, TheUpdateEventCannotStartASecondRunWhileOneRuns) {
     EXPECT_GT(nested, 0);
 }
 
+TEST_F(UpdateRun, CancelledUpdateWritesNothingMore) {
+    test::PublishUpdate(server, key, "scripts.zip", BuildPack(12, {}));
+    List("scripts.pak\tv\t12\r\n");
+    const std::string before = folder.Read("scripts.pak");
+    // The window is closed while the archive is on its way.
+    host.onMessage = [&](const QString& line) {
+        if (line.startsWith(QStringLiteral("Aktualizacja "))) splash->CancelUpdate();
+    };
+    splash->RunUpdate();
+    EXPECT_EQ(folder.Read("scripts.pak"), before);
+    EXPECT_FALSE(host.messages.contains(kFinished));
+    EXPECT_FALSE(splash->Updating());
+}
+
 TEST_F(UpdateRun, ProgressFollowsContentLengthAndReceivedBytes) {
     const std::string big(300000, 'd');
     server.Put("big.bin", big);

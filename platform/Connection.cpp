@@ -6,9 +6,10 @@
 #include <QTimer>
 #include <QUrl>
 
-namespace zeznik::launcher {
+namespace zeznik::platform {
 
-bool TryConnection(const QString& address, int timeoutMs) {
+bool TryConnection(std::string_view text, int timeoutMs) {
+    const QString address = QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
     QString host;
     int port = 80;
     if (address.contains(QStringLiteral("://"))) {
@@ -39,4 +40,4 @@ bool TryConnection(const QString& address, int timeoutMs) {
     return connected;
 }
 
-}  // namespace zeznik::launcher
+}  // namespace zeznik::platform
