@@ -39,6 +39,12 @@ private:
         QStringList errors;
     };
 
+    // Shows the window and waits until the timer has put it in offline mode.
+    static bool ShowOffline(TForm8& form) {
+        form.show();
+        return QTest::qWaitForWindowExposed(&form) && QTest::qWaitFor([&] { return form.Button(2)->isEnabled(); });
+    }
+
 private slots:
     void initTestCase() { QStandardPaths::setTestModeEnabled(true); }
 
@@ -128,9 +134,7 @@ private slots:
     void updateEventRunsTheUpdate() {
         Fixture fixture;
         auto form = fixture.Form({QStringLiteral("-noupdate")});
-        form->show();
-        QVERIFY(QTest::qWaitForWindowExposed(form.get()));
-        QTRY_VERIFY(form->Button(2)->isEnabled());
+        QVERIFY(ShowOffline(*form));
         QCoreApplication::postEvent(form.get(), new QEvent(kUpdateEvent));
         // The server does not answer: the update reports it and gives the buttons back.
         QTRY_COMPARE(form->MemoText(), QStringLiteral("Sprawdzanie dostępnych wersji...\nBłąd aktualizacji!"));
@@ -141,9 +145,7 @@ private slots:
     void missingWizardKeepsTheLauncherOpen() {
         Fixture fixture;
         auto form = fixture.Form({QStringLiteral("-noupdate")});
-        form->show();
-        QVERIFY(QTest::qWaitForWindowExposed(form.get()));
-        QTRY_VERIFY(form->Button(2)->isEnabled());
+        QVERIFY(ShowOffline(*form));
         form->Button(2)->click();  // the stand-in wizard file is no program
         QCOMPARE(fixture.errors.size(), 1);
         QVERIFY(form->isVisible());
