@@ -176,14 +176,21 @@ std::filesystem::path TemporarySibling(const std::filesystem::path& target) {
 }  // namespace
 
 void WriteFileAtomically(std::string_view enginePath, std::string_view bytes) {
-    const std::filesystem::path target = NativePath(enginePath);
+    WriteNativeFileAtomically(NativePath(enginePath), bytes);
+}
+
+void WriteNativeFileAtomically(const std::filesystem::path& target, std::string_view bytes) {
     const std::filesystem::path temporary = TemporarySibling(target);
     std::error_code ec;
     try {
         WriteWholeFile(temporary, bytes);
-        if (!SyncToDisk(temporary, false)) throw FileError("Cannot flush file \"" + std::string(enginePath) + "\"");
+        // A replaced program must stay runnable: the new file keeps the old one's permissions.
+        const auto old = std::filesystem::status(target, ec);
+        if (!ec && std::filesystem::is_regular_file(old))
+            std::filesystem::permissions(temporary, old.permissions(), ec);
+        if (!SyncToDisk(temporary, false)) throw FileError("Cannot flush file \"" + EngineName(target) + "\"");
         std::filesystem::rename(temporary, target, ec);
-        if (ec) throw FileError("Cannot replace file \"" + std::string(enginePath) + "\": " + ec.message());
+        if (ec) throw FileError("Cannot replace file \"" + EngineName(target) + "\": " + ec.message());
     } catch (...) {
         std::filesystem::remove(temporary, ec);
         throw;

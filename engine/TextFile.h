@@ -68,6 +68,8 @@ void WriteWholeFile(const std::filesystem::path& path, std::string_view bytes);
 // the disk, and the temporary file then takes the target's name in one rename.
 // On failure the previous file is untouched and FileError is raised.
 void WriteFileAtomically(std::string_view enginePath, std::string_view bytes);
+// The same for a native path. The new file keeps the permissions of the file it replaces.
+void WriteNativeFileAtomically(const std::filesystem::path& target, std::string_view bytes);
 
 // Removes the file if it exists; FileError when it exists and cannot be removed.
 void RemoveFileIfPresent(std::string_view enginePath);

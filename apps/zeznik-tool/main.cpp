@@ -35,7 +35,10 @@ constexpr const char* kUsage =
     "  pak create OUT VERSION FILE...                    build a pack archive\n"
     "  pak list PAK                                      name, offset and size of each entry\n"
     "  pak extract PAK DIR                               unpack every entry into DIR\n"
-    "  scramble | unscramble                             standard input to standard output, line by line\n";
+    "  scramble | unscramble                             standard input to standard output, line by line\n"
+    "  sign KEYFILE ARCHIVE...                           write ARCHIVE.sig, the update archive's signature\n"
+    "  sign --keygen KEYFILE                             make a new signing key; print its public key\n"
+    "  sign --check ARCHIVE...                           check ARCHIVE.sig with the launcher's built-in key\n";
 
 }  // namespace
 
@@ -46,7 +49,7 @@ int main(int argc, char** argv) {
         {"pak", PakCommand},   {"scramble", ScrambleCommand}, {"unscramble", UnscrambleCommand},
         {"run", RunCommand},   {"words", WordsCommand},       {"values", ValuesCommand},
         {"page", PageCommand}, {"prepare", PrepareCommand},   {"replay", ReplayCommand},
-        {"xml", XmlCommand},   {"send", SendCommand},
+        {"xml", XmlCommand},   {"send", SendCommand},         {"sign", SignCommand},
     };
     if (argc < 2) {
         std::cerr << kUsage;

@@ -1,0 +1,40 @@
+// Fuzzes the update archive reader: the first entry of an in-memory ZIP archive is
+// either read whole within the size limit or refused with UpdateArchiveError; a
+// signature check of unsigned bytes never passes.
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "FuzzCheck.h"
+#include "UpdateArchive.h"
+
+namespace zeznik::fuzz {
+
+namespace {
+
+constexpr std::size_t kLimit = std::size_t{1} << 20;
+
+void FuzzZip(std::string_view bytes) {
+    try {
+        const std::string entry = launcher::FirstZipEntry(bytes, kLimit);
+        Check(entry.size() <= kLimit, "an entry read stays within the limit");
+    } catch (const launcher::UpdateArchiveError&) {
+        // refused: not an archive, no entries, a folder, damaged, too large
+    }
+    if (bytes.size() >= launcher::kUpdateSignatureSize) {
+        const std::string_view signature = bytes.substr(0, launcher::kUpdateSignatureSize);
+        Check(!launcher::VerifyUpdateSignature(bytes.substr(launcher::kUpdateSignatureSize), signature,
+                                               launcher::CompiledInUpdateKey()),
+              "bytes nobody signed never pass");
+    }
+}
+
+}  // namespace
+
+}  // namespace zeznik::fuzz
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    zeznik::fuzz::FuzzZip(std::string_view(reinterpret_cast<const char*>(data), size));
+    return 0;
+}

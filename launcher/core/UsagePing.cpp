@@ -1,0 +1,67 @@
+// Building and sending the usage ping.
+#include "UsagePing.h"
+
+#include <QNetworkReply>
+#include <QNetworkRequest>
+
+#include "Biblioteka.h"
+#include "CodePage.h"
+#include "LauncherSettings.h"
+
+namespace zeznik::launcher {
+
+namespace {
+
+QString ServerBase(QString server) {
+    while (server.endsWith(QLatin1Char('/')))
+        server.chop(1);
+    return server;
+}
+
+}  // namespace
+
+QString PingQuery(PingKind kind, const QString& installationId, std::string_view versionText) {
+    QString query;
+    if (kind == PingKind::ProgramStart) query = QStringLiteral("program=1&");
+    if (kind == PingKind::Online) query = QStringLiteral("online=1&");
+    return query + QStringLiteral("guid=") + installationId + QStringLiteral("&ver=") +
+           QString::fromStdString(Cp1250ToUtf8(Trim(versionText)));
+}
+
+QUrl PingAddress(const QString& server, PingKind kind, const QString& installationId, std::string_view versionText) {
+    return QUrl(ServerBase(server) + QStringLiteral("/zeznik.php?") + PingQuery(kind, installationId, versionText));
+}
+
+TUsagePing::TUsagePing(QSettings& install, QString server) : install_(install), server_(std::move(server)) {}
+
+void TUsagePing::SendUsagePing(PingKind kind, std::string_view versionText) {
+    const QUrl address = PingAddress(server_, kind, InstallationId(install_), versionText);
+    if (!address.isValid()) return;
+    QNetworkRequest request(address);
+    request.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::AlwaysNetwork);
+    request.setAttribute(QNetworkRequest::CacheSaveControlAttribute, false);
+    request.setTransferTimeout(30000);
+    QNetworkReply* reply = httpCli3_.get(request);
+    QObject::connect(reply, &QNetworkReply::finished, reply, &QObject::deleteLater);
+}
+
+namespace {
+
+// Owns the user's stores for as long as the ping lives.
+class UserPing final : public UsagePingSender {
+public:
+    UserPing()
+        : install_(OpenInstallSettings()),
+          ping_(*install_, ReadLauncherSettings(*OpenLauncherSettings()).updateServer) {}
+    void SendUsagePing(PingKind kind, std::string_view versionText) override { ping_.SendUsagePing(kind, versionText); }
+
+private:
+    std::unique_ptr<QSettings> install_;
+    TUsagePing ping_;
+};
+
+}  // namespace
+
+std::unique_ptr<UsagePingSender> UserUsagePing() { return std::make_unique<UserPing>(); }
+
+}  // namespace zeznik::launcher

@@ -1,0 +1,130 @@
+// The online update: the list from the maker's server, every differing file
+// downloaded, its signature checked, its new content installed inside the program
+// folder. The first failure ends the run; files installed before it stay.
+#include "splash.h"
+
+#include <filesystem>
+#include <system_error>
+
+#include "CodePage.h"
+#include "LocalVersion.h"
+#include "TextFile.h"
+#include "UpdateList.h"
+
+namespace zeznik::launcher {
+
+namespace {
+
+const QString kDownloadFailed = QStringLiteral("Błąd ściągania aktualizacji!");
+const QString kTryAgain = QStringLiteral("Spróbuj jeszcze raz.");
+const QString kWriteFailed = QStringLiteral("Błąd zapisu na dysk twardy!");
+
+QString FromEngine(std::string_view text) { return QString::fromStdString(Cp1250ToUtf8(text)); }
+
+}  // namespace
+
+// The transfer's events drive the progress bar.
+class TSplash::Progress final : public HttpProgress {
+public:
+    Progress(TGauge& gauge, SplashHost& host) : gauge_(gauge), host_(host) {}
+    void HeaderEnd(std::int64_t contentLength) override { gauge_.SetMax(contentLength); }
+    void DocData(std::int64_t received) override {
+        gauge_.SetPosition(received);
+        host_.ShowGauge(gauge_);
+    }
+    void DocEnd(std::int64_t received) override { gauge_.SetMax(received); }
+
+private:
+    TGauge& gauge_;
+    SplashHost& host_;
+};
+
+QUrl TSplash::UpdateAddress(std::string_view fileName) const {
+    QString server = settings_.updateServer;
+    while (server.endsWith(QLatin1Char('/')))
+        server.chop(1);
+    const QByteArray name = QUrl::toPercentEncoding(FromEngine(fileName));
+    return QUrl(server + QStringLiteral("/update/") + QString::fromLatin1(name));
+}
+
+void TSplash::SetGaugeToMax() {
+    gauge_.SetPosition(gauge_.Max());
+    host_.ShowGauge(gauge_);
+}
+
+void TSplash::CancelUpdate() {
+    if (!updating_) return;
+    cancel_ = true;
+    httpCli1_.Abort();
+}
+
+void TSplash::RunUpdate() {
+    if (updating_) return;
+    updating_ = true;
+    httpCli1_.Abort();
+    host_.ClearMessages();
+    cancel_ = false;
+    updateCount_ = 0;
+    host_.SetUpdateButtonEnabled(false);
+    host_.SetStartButtonsEnabled(false);
+
+    Add(QStringLiteral("Sprawdzanie dostępnych wersji..."));
+    gauge_.SetPosition(0);
+    host_.ShowGauge(gauge_);
+    Progress progress(gauge_, host_);
+    const std::optional<std::string> list = httpCli1_.Get(UpdateAddress("zeznik_update.txt"), &progress);
+    if (!list || cancel_) {
+        Add(QStringLiteral("Błąd aktualizacji!"));
+    } else {
+        SetGaugeToMax();
+        if (UpdateFiles(*list) == Step::Done) {
+            Add(updateCount_ == 0 ? QStringLiteral("Posiadasz najnowszą wersję programu.")
+                                  : QStringLiteral("Aktualizacja zakończona."));
+        }
+    }
+    host_.SetUpdateButtonEnabled(true);
+    host_.SetStartButtonsEnabled(true);
+    updating_ = false;
+}
+
+TSplash::Step TSplash::UpdateFiles(const std::string& list) {
+    Progress progress(gauge_, host_);
+    for (const UpdateLine& line : ParseUpdateList(list)) {
+        // A path that leads outside the program folder is never read nor written.
+        const std::optional<std::filesystem::path> target = InstallTarget(programFolder_, line.path);
+        if (target && LocalVersion(*target, line.kind) == line.expected) continue;
+
+        Add(QStringLiteral("Aktualizacja ") + FromEngine(FileNameOf(line.path)));
+        ++updateCount_;
+        if (!target) {
+            Add(kWriteFailed);
+            return Step::Failed;
+        }
+        gauge_.SetPosition(0);
+        host_.ShowGauge(gauge_);
+        const std::string archiveName = ArchiveName(line.path);
+        std::optional<std::string> archive = httpCli1_.Get(UpdateAddress(archiveName), &progress);
+        if (archive && !cancel_) SetGaugeToMax();
+        // The maker's detached signature of the archive lies beside it.
+        const std::optional<std::string> signature =
+            archive && !cancel_ ? httpCli1_.Get(UpdateAddress(archiveName + ".sig"), nullptr) : std::nullopt;
+        if (!archive || !signature || cancel_ || !VerifyUpdateSignature(*archive, *signature, updateKey_)) {
+            Add(kDownloadFailed);
+            Add(kTryAgain);
+            return Step::Failed;
+        }
+        try {
+            const std::string content = FirstZipEntry(*archive);
+            archive.reset();
+            if (cancel_) return Step::Failed;
+            std::filesystem::create_directories(target->parent_path());
+            WriteNativeFileAtomically(*target, content);
+        } catch (const std::exception&) {
+            Add(kWriteFailed);
+            return Step::Failed;
+        }
+    }
+    return Step::Done;
+}
+
+}  // namespace zeznik::launcher
