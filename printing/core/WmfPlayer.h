@@ -1,0 +1,18 @@
+// Plays a decoded metafile onto any QPainter (screen image, printer, PDF).
+#pragma once
+
+#include <QRectF>
+
+#include "Wmf.h"
+
+class QPainter;
+
+namespace zeznik::printing {
+
+// Draws the document so that its bounds (the placeable header's box, or the window
+// the records set) fill the target rectangle, in the painter's current coordinates.
+// The painter's state is the same afterwards. Records that refer to missing objects
+// or draw nothing visible are passed over.
+void PlayWmf(const WmfDocument& document, QPainter& painter, const QRectF& target);
+
+}  // namespace zeznik::printing
