@@ -62,5 +62,7 @@ int WordsCommand(const std::vector<std::string>& args);
 int ValuesCommand(const std::vector<std::string>& args);
 int PageCommand(const std::vector<std::string>& args);
 int PrepareCommand(const std::vector<std::string>& args);
+int PatternCommand(const std::vector<std::string>& args);
+int RenderCommand(const std::vector<std::string>& args);
 
 }  // namespace zeznik::tool

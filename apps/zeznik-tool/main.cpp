@@ -24,6 +24,9 @@ constexpr const char* kUsage =
     "  page FOLDER NAME [--layout] [--store] [--check ANSWERS] [values]\n"
     "                                                    build Dane/NAME.pit headlessly: its controls, the\n"
     "                                                    values it stores, its checks (answers yes,no,...)\n"
+    "  pattern compile DESCRIPTION OUTBASE               compile a page description into OUTBASE.wmf and .fff\n"
+    "  render FOLDER PATTERN PAGE OUT.png [--zoom Z] [--settings FILE.ini] [values]\n"
+    "                                                    the page's preview with the values, as a PNG\n"
     "  pak create OUT VERSION FILE...                    build a pack archive\n"
     "  pak list PAK                                      name, offset and size of each entry\n"
     "  pak extract PAK DIR                               unpack every entry into DIR\n"
@@ -38,6 +41,7 @@ int main(int argc, char** argv) {
         {"pak", PakCommand},   {"scramble", ScrambleCommand}, {"unscramble", UnscrambleCommand},
         {"run", RunCommand},   {"words", WordsCommand},       {"values", ValuesCommand},
         {"page", PageCommand}, {"prepare", PrepareCommand},
+        {"pattern", PatternCommand}, {"render", RenderCommand},
     };
     if (argc < 2) {
         std::cerr << kUsage;
