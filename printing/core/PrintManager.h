@@ -62,6 +62,8 @@ public:
     virtual std::optional<PrintChoice> AskPages(int pageCount) = 0;
     // The current printer; a print job runs from QPainter::begin to QPainter::end on it.
     virtual QPagedPaintDevice& Printer() = 0;
+    // The printer set-up dialog; false when the user cancelled.
+    virtual bool SetUpPrinter() = 0;
 };
 
 // One piece of field text as composed: its font, where its baseline starts, its text.
@@ -207,6 +209,11 @@ struct PrintTab {
 std::vector<std::string> SaveFormsAsPdf(const TParser& parser, const std::vector<PrintTab>& tabs,
                                         std::string_view folder, const PrintScreen& screen,
                                         const platform::UserSettings& settings);
+
+// Prints every tab's pattern in full, each its own print job, from the last tab to
+// the first, after the printer set-up dialog (nothing when it is cancelled).
+void PrintAllForms(const TParser& parser, const std::vector<PrintTab>& tabs, PrintHost& host, const PrintScreen& screen,
+                   const platform::UserSettings& settings);
 
 // The file name of a tab's PDF: the caption with every "/" replaced by "-", then ".pdf".
 std::string PdfFileName(std::string_view caption);

@@ -18,10 +18,19 @@ constexpr double kAreaHeightMm = 267;
 constexpr double kAreaLeftMm = 13;
 constexpr double kAreaTopMm = 10;
 constexpr int kMaxPreviewSide = 16384;
+// A preview never takes more than this many pixels (160 MB), whatever the zoom and
+// the background's header ask for; larger requests are drawn at a smaller zoom.
+constexpr double kMaxPreviewPixels = 40e6;
 
 int RoundedSide(double value) {
     const long double rounded = std::nearbyint(static_cast<long double>(value));  // halves to even
     return static_cast<int>(std::clamp<long double>(rounded, 1, kMaxPreviewSide));
+}
+
+double BoundedZoom(double width, double height, double zoom) {
+    if (!(zoom > 0) || !std::isfinite(zoom)) return 1;
+    const double pixels = width * zoom * height * zoom;
+    return pixels > kMaxPreviewPixels ? zoom * std::sqrt(kMaxPreviewPixels / pixels) : zoom;
 }
 
 }  // namespace
@@ -33,7 +42,7 @@ void ComposedPage::Paint(QPainter& painter) const {
     painter.setPen(Qt::black);
     for (const TextRun& run : texts) {
         painter.setFont(run.font);
-        painter.drawText(run.origin, run.text);
+        DrawTextRun(painter, run.origin, run.text);
     }
     painter.restore();
 }
@@ -48,6 +57,7 @@ QImage TPrintManage::ComposePreview(const TParser& parser, double zoom) {
     page.area = QRectF(0, 0, width, height);
     page.texts = WriteFields(parser, 1, 1, screen_.DotsPerInch());
 
+    zoom = BoundedZoom(width, height, zoom);
     QImage image(RoundedSide(width * zoom), RoundedSide(height * zoom), QImage::Format_RGB32);
     image.fill(Qt::white);
     QPainter painter(&image);
@@ -170,6 +180,17 @@ void TPrintManage::PrintPages(const TParser& parser, bool all, PrintHost& host) 
         ComposePrintPage(parser, painter);
     }
     if (!painter.end()) throw PrintError("The printer did not finish the print job");
+}
+
+void PrintAllForms(const TParser& parser, const std::vector<PrintTab>& tabs, PrintHost& host, const PrintScreen& screen,
+                   const platform::UserSettings& settings) {
+    if (!host.SetUpPrinter()) return;
+    for (auto tab = tabs.rbegin(); tab != tabs.rend(); ++tab) {
+        TPrintManage manager(screen, settings);
+        manager.SetPatternsArchive(parser.Patterns() ? &*parser.Patterns() : nullptr);
+        manager.FindPages(parser.ProgramFolder() + "Wzorce/" + tab->pattern);
+        manager.PrintPages(parser, true, host);
+    }
 }
 
 }  // namespace zeznik::printing

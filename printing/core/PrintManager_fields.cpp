@@ -132,7 +132,7 @@ std::vector<TextRun> TPrintManage::WriteFields(const TParser& parser, double sx,
             QFont font(family);
             // As the system sizes a font: pixel height = points x resolution / 72, rounded.
             const long long pixels = std::llround(static_cast<double>(field.fontSize) * fontDpi / 72.0);
-            font.setPixelSize(static_cast<int>(std::clamp<long long>(std::llabs(pixels), 1, 4096)));
+            font.setPixelSize(static_cast<int>(std::clamp<long long>(std::llabs(pixels), 1, 2000)));
             font.setBold((field.style & kStyleBold) != 0);
             font.setItalic((field.style & kStyleItalic) != 0);
             font.setUnderline((field.style & kStyleUnderline) != 0);

@@ -116,7 +116,9 @@ class Player {
 public:
     Player(const WmfDocument& document, QPainter& painter, const QRectF& target)
         : painter_(painter), target_(target), base_(painter.worldTransform()) {
-        objects_.resize(std::min<std::size_t>(static_cast<std::size_t>(document.header.objectCount), kMaxObjects));
+        // Only records create objects, so a table larger than the record count never fills.
+        objects_.resize(
+            std::min({static_cast<std::size_t>(document.header.objectCount), document.records.size(), kMaxObjects}));
         const WmfRect& b = document.header.bounds;
         state_.windowOrg = QPointF(b.left, b.top);
         state_.windowExt = QPointF(b.right - b.left, b.bottom - b.top);
@@ -409,11 +411,11 @@ void Player::operator()(const wmf::Text& r) {
     painter_.setFont(font);
     painter_.setPen(state_.textColor);
     if (r.advances.empty()) {
-        painter_.drawText(QPointF(0, 0), text);
+        DrawTextRun(painter_, QPointF(0, 0), text);
     } else {
         double x = 0;
         for (qsizetype i = 0; i < text.size(); ++i) {
-            painter_.drawText(QPointF(x / k, 0), QString(text[i]));
+            DrawTextRun(painter_, QPointF(x / k, 0), QString(text[i]));
             if (static_cast<std::size_t>(i) < r.advances.size()) x += r.advances[static_cast<std::size_t>(i)];
         }
     }
@@ -453,6 +455,22 @@ void Player::operator()(const wmf::Bitmap& r) {
 }
 
 }  // namespace
+
+void DrawTextRun(QPainter& painter, const QPointF& origin, const QString& text) {
+    // Device pixels per font pixel.
+    const QTransform t = painter.combinedTransform();
+    const double scale = std::max(std::hypot(t.m11(), t.m12()), std::hypot(t.m21(), t.m22()));
+    const QFont& font = painter.font();
+    const double size = (font.pixelSize() > 0 ? font.pixelSize() : font.pointSizeF()) * scale;
+    if (!std::isfinite(size) || size < 0.05) return;
+    if (size <= 512) {
+        painter.drawText(origin, text);
+        return;
+    }
+    QPainterPath path;
+    path.addText(origin, font, text);
+    painter.fillPath(path, painter.pen().color());
+}
 
 void PlayWmf(const WmfDocument& document, QPainter& painter, const QRectF& target) {
     painter.save();

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <QRectF>
+#include <QString>
 
 #include "Wmf.h"
 
@@ -14,5 +15,10 @@ namespace zeznik::printing {
 // The painter's state is the same afterwards. Records that refer to missing objects
 // or draw nothing visible are passed over.
 void PlayWmf(const WmfDocument& document, QPainter& painter, const QRectF& target);
+
+// Draws text with the painter's font and pen at a baseline origin. Text that the
+// transform makes very large on the device is filled as outlines (the glyph cache
+// is not made for such sizes), and text too small to see is left out.
+void DrawTextRun(QPainter& painter, const QPointF& origin, const QString& text);
 
 }  // namespace zeznik::printing

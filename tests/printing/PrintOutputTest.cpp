@@ -171,6 +171,7 @@ public:
         if (fail) throw printing::PrintError("no printer");
         return writer_;
     }
+    bool SetUpPrinter() override { return true; }
     int asked = 0;
     bool fail = false;
 
@@ -258,6 +259,54 @@ TEST_F(PrintOutput, AlternativeMethodComposesFirstThenPrintsScaledIntoTheKitPage
     const double fieldX = std::trunc(76 * (px * 181 / 794));
     EXPECT_NEAR(first->xMin, (mx / 2 + fieldX * (sheet - 2 * mx) / natural) * 72 / 600, 0.5);
     EXPECT_NE(pdf.Find("third", 3), nullptr);
+}
+
+// Every print job goes to a PDF file of its own: job-1.pdf, job-2.pdf ...
+class JobsHost final : public printing::PrintHost {
+public:
+    JobsHost(std::filesystem::path folder, bool setUp) : folder_(std::move(folder)), setUp_(setUp) {}
+    std::optional<PrintChoice> AskPages(int) override { return std::nullopt; }
+    QPagedPaintDevice& Printer() override {
+        const std::string name = "job-" + std::to_string(writers_.size() + 1) + ".pdf";
+        writers_.push_back(std::make_unique<QPdfWriter>(QString::fromStdString((folder_ / name).string())));
+        return *writers_.back();
+    }
+    bool SetUpPrinter() override {
+        ++setUpShown;
+        return setUp_;
+    }
+    int setUpShown = 0;
+    std::size_t Jobs() const { return writers_.size(); }
+
+private:
+    std::filesystem::path folder_;
+    bool setUp_;
+    std::vector<std::unique_ptr<QPdfWriter>> writers_;
+};
+
+TEST_F(PrintOutput, PrintAllFormsPrintsEachTabAsAJobLastTabFirst) {
+    WritePattern("A", PageDescription("field P1 20 20 12"));
+    WriteThreePages();
+    const std::vector<printing::PrintTab> tabs = {{"A", "A"}, {"X", "X"}};
+    {
+        JobsHost host(folder_.Path(), true);
+        printing::PrintAllForms(parser_, tabs, host, screen_, TestSettings(folder_));
+        EXPECT_EQ(host.setUpShown, 1);
+        EXPECT_EQ(host.Jobs(), 2u);
+    }
+    const PdfText first = ReadPdfText(folder_.Path() / "job-1.pdf");
+    EXPECT_EQ(first.pages, 3);
+    EXPECT_NE(first.Find("third", 3), nullptr);
+    EXPECT_NE(ReadPdfText(folder_.Path() / "job-2.pdf").Find("first", 1), nullptr);
+
+    JobsHost cancelled(folder_.Path(), false);
+    printing::PrintAllForms(parser_, tabs, cancelled, screen_, TestSettings(folder_));
+    EXPECT_EQ(cancelled.setUpShown, 1);
+    EXPECT_EQ(cancelled.Jobs(), 0u);
+    JobsHost none(folder_.Path(), true);
+    printing::PrintAllForms(parser_, {}, none, screen_, TestSettings(folder_));
+    EXPECT_EQ(none.setUpShown, 1);
+    EXPECT_EQ(none.Jobs(), 0u);
 }
 
 }  // namespace
