@@ -41,6 +41,12 @@ std::string FormDescription() {
     return text;
 }
 
+// A4 without margins at 1200 dpi, as the PDF export writes.
+void SetUpPdf(QPdfWriter& writer) {
+    writer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(0, 0, 0, 0)));
+    writer.setResolution(1200);
+}
+
 struct Fixture {
     Fixture() : folder("zeznik-print-bench-"), parser(EngineName(folder.Path()) + "/") {
         const tools::CompiledPattern compiled = tools::CompilePattern(FormDescription());
@@ -75,8 +81,7 @@ void BM_ComposePdfPage(benchmark::State& state) {
     QBuffer buffer;
     buffer.open(QIODevice::WriteOnly);
     QPdfWriter writer(&buffer);
-    writer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(0, 0, 0, 0)));
-    writer.setResolution(1200);
+    SetUpPdf(writer);
     QPainter painter(&writer);
     bool first = true;
     for (auto _ : state) {
@@ -96,8 +101,7 @@ void BM_WholeOnePagePdf(benchmark::State& state) {
         QBuffer buffer;
         buffer.open(QIODevice::WriteOnly);
         QPdfWriter writer(&buffer);
-        writer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(0, 0, 0, 0)));
-        writer.setResolution(1200);
+        SetUpPdf(writer);
         QPainter painter(&writer);
         f.manager.ComposePrintPage(f.parser, painter);
         painter.end();
