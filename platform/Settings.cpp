@@ -4,6 +4,7 @@
 #include <QSettings>
 #include <QString>
 #include <memory>
+#include <type_traits>
 
 namespace zeznik::platform {
 
@@ -42,26 +43,30 @@ bool Written(QSettings& settings) {
 
 }  // namespace
 
-std::optional<double> UserSettings::ReadDouble(std::string_view name) const {
-    const auto settings = Open(key_, file_);
+namespace {
+
+// The stored value as a number of type T; std::nullopt when absent, not a number or unreadable.
+template <typename T>
+std::optional<T> ReadNumber(const std::string& key, const std::filesystem::path& file, std::string_view name) {
+    const auto settings = Open(key, file);
     if (settings->status() != QSettings::NoError) return std::nullopt;
     const QVariant value = settings->value(ToQString(name));
     if (!value.isValid()) return std::nullopt;
     bool ok = false;
-    const double number = value.toDouble(&ok);
+    const T number =
+        std::is_floating_point_v<T> ? static_cast<T>(value.toDouble(&ok)) : static_cast<T>(value.toLongLong(&ok));
     if (!ok) return std::nullopt;
     return number;
 }
 
+}  // namespace
+
+std::optional<double> UserSettings::ReadDouble(std::string_view name) const {
+    return ReadNumber<double>(key_, file_, name);
+}
+
 std::optional<std::int64_t> UserSettings::ReadInteger(std::string_view name) const {
-    const auto settings = Open(key_, file_);
-    if (settings->status() != QSettings::NoError) return std::nullopt;
-    const QVariant value = settings->value(ToQString(name));
-    if (!value.isValid()) return std::nullopt;
-    bool ok = false;
-    const qlonglong number = value.toLongLong(&ok);
-    if (!ok) return std::nullopt;
-    return number;
+    return ReadNumber<std::int64_t>(key_, file_, name);
 }
 
 bool UserSettings::WriteDouble(std::string_view name, double value) const {

@@ -75,13 +75,7 @@ const FieldTextCase kCases[] = {
     {"other kinds print nothing", Value::Text("A"), 3, ""},
 };
 
-INSTANTIATE_TEST_SUITE_P(Fields, FieldTextTable, testing::ValuesIn(kCases), [](const auto& info) {
-    std::string name = info.param.name;
-    for (char& c : name) {
-        if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
-    }
-    return name;
-});
+INSTANTIATE_TEST_SUITE_P(Fields, FieldTextTable, testing::ValuesIn(kCases), CaseName<FieldTextCase>);
 
 }  // namespace
 }  // namespace zeznik::test

@@ -2,9 +2,12 @@
 // on rendered images, and settings kept in a temporary file.
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <QColor>
 #include <QImage>
 #include <QString>
+#include <cctype>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -39,6 +42,16 @@ inline bool Near(const QImage& image, int x, int y, QColor color, int tolerance 
     const QColor c = image.pixelColor(x, y);
     return std::abs(c.red() - color.red()) <= tolerance && std::abs(c.green() - color.green()) <= tolerance &&
            std::abs(c.blue() - color.blue()) <= tolerance;
+}
+
+// A parameterised case's name as a test name: what is not a letter or digit becomes '_'.
+template <typename Case>
+std::string CaseName(const testing::TestParamInfo<Case>& info) {
+    std::string name = info.param.name;
+    for (char& c : name) {
+        if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
+    }
+    return name;
 }
 
 // How many dark pixels lie in the rectangle.

@@ -202,14 +202,6 @@ const PixelCase kPixelCases[] = {
          w.Rectangle(100, 100, 200, 200);
      },
      {{25, 25, kR}, {75, 75, kW}}},
-    {"hatched brush",
-     [](WmfWriter& w) {
-         w.SelectObject(w.CreatePen(5, 0, kBlack));
-         w.SelectObject(w.CreateBrush(2, kBlack, 4));
-         w.SetBkMode(1);
-         w.Rectangle(0, 0, 100, 100);
-     },
-     {}},
     {"stretched 1-bit bitmap",
      [](WmfWriter& w) {
          w.StretchDib(0, 0, 100, 100, tools::MakeDib(2, 1, 1, {0xFF0000, 0x0000FF}));
@@ -229,13 +221,7 @@ const PixelCase kPixelCases[] = {
      {{10, 10, kR}, {11, 10, kG}, {10, 11, kB}, {11, 11, kK}, {13, 13, kW}}},
 };
 
-INSTANTIATE_TEST_SUITE_P(Records, WmfPixels, testing::ValuesIn(kPixelCases), [](const auto& info) {
-    std::string name = info.param.name;
-    for (char& c : name) {
-        if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
-    }
-    return name;
-});
+INSTANTIATE_TEST_SUITE_P(Records, WmfPixels, testing::ValuesIn(kPixelCases), CaseName<PixelCase>);
 
 TEST(WmfPlayer, HatchedBrushLeavesGapsBetweenLines) {
     WmfWriter w(100, 100, 96);
@@ -299,13 +285,7 @@ const TextCase kTextCases[] = {
      QRect(10, 10, 20, 45), QRect(32, 0, 68, 100)},
 };
 
-INSTANTIATE_TEST_SUITE_P(Records, WmfText, testing::ValuesIn(kTextCases), [](const auto& info) {
-    std::string name = info.param.name;
-    for (char& c : name) {
-        if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
-    }
-    return name;
-});
+INSTANTIATE_TEST_SUITE_P(Records, WmfText, testing::ValuesIn(kTextCases), CaseName<TextCase>);
 
 TEST(WmfPlayer, TextColourAndOpaqueBackground) {
     WmfWriter w(100, 100, 96);
