@@ -68,8 +68,7 @@ QImage TPrintManage::ComposePreview(const TParser& parser, double zoom) {
 }
 
 void TPrintManage::RenderPreview(const TParser& parser, double zoom) {
-    QImage image = ComposePreview(parser, zoom);
-    if (image_ != nullptr) *image_ = std::move(image);
+    if (image_ != nullptr) *image_ = ComposePreview(parser, zoom);
 }
 
 ComposedPage TPrintManage::ComposeArea(const TParser& parser, double dpiX, double dpiY) {

@@ -4,6 +4,7 @@
 
 #include <QFontMetricsF>
 #include <QImage>
+#include <QPaintEngine>
 #include <QPainter>
 #include <QPainterPath>
 #include <QRegion>
@@ -463,7 +464,9 @@ void DrawTextRun(QPainter& painter, const QPointF& origin, const QString& text) 
     const QFont& font = painter.font();
     const double size = (font.pixelSize() > 0 ? font.pixelSize() : font.pointSizeF()) * scale;
     if (!std::isfinite(size) || size < 0.05) return;
-    if (size <= 512) {
+    // Vector devices (PDF, printers) keep real text up to sizes no page needs.
+    const bool raster = painter.paintEngine() != nullptr && painter.paintEngine()->type() == QPaintEngine::Raster;
+    if (size <= (raster ? 512 : 20000)) {
         painter.drawText(origin, text);
         return;
     }

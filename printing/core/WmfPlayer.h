@@ -17,8 +17,9 @@ namespace zeznik::printing {
 void PlayWmf(const WmfDocument& document, QPainter& painter, const QRectF& target);
 
 // Draws text with the painter's font and pen at a baseline origin. Text that the
-// transform makes very large on the device is filled as outlines (the glyph cache
-// is not made for such sizes), and text too small to see is left out.
+// transform makes very large on an image is filled as outlines (the glyph cache is
+// not made for such sizes); on vector devices text stays text. Text too small to
+// see is left out.
 void DrawTextRun(QPainter& painter, const QPointF& origin, const QString& text);
 
 }  // namespace zeznik::printing

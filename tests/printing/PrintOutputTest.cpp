@@ -19,6 +19,7 @@ using printing::TPrintManage;
 constexpr const char* kDescription = R"(# a test form
 page 210 297
 text 20 10 14 "FORMULARZ"
+text 120 5 40 "TYTUL"
 boxes 20 70 5 7 5
 field NAME 20 30 12
 field KWOTA 150 50 12 amount right
@@ -91,6 +92,7 @@ TEST_F(PrintOutput, CompiledPatternPrintsEveryFieldAtItsPlace) {
     }
     EXPECT_NE(pdf.Find("X"), nullptr);
     EXPECT_NE(pdf.Find("FORMULARZ"), nullptr) << "the background's text stays text";
+    EXPECT_NE(pdf.Find("TYTUL"), nullptr) << "large text stays text too";
 }
 
 TEST_F(PrintOutput, CoefficientsMoveFieldsButNotTheBackground) {
