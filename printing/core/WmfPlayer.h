@@ -16,6 +16,11 @@ namespace zeznik::printing {
 // or draw nothing visible are passed over.
 void PlayWmf(const WmfDocument& document, QPainter& painter, const QRectF& target);
 
+// The text of a text record as Unicode, read in the character set of the font:
+// Central European as Windows-1250, the "Symbol" face through its own table, any
+// other as Latin-1.
+QString MetafileText(const std::string& bytes, const WmfFont& font);
+
 // Draws text with the painter's font and pen at a baseline origin. Text that the
 // transform makes very large on an image is filled as outlines (the glyph cache is
 // not made for such sizes); on vector devices text stays text. Text too small to

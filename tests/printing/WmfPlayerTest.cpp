@@ -307,6 +307,20 @@ TEST(WmfPlayer, TextColourAndOpaqueBackground) {
     EXPECT_GT(blue, 50);
 }
 
+TEST(WmfPlayer, TextIsReadInTheFontsCharacterSet) {
+    printing::WmfFont font;
+    font.charset = 238;
+    EXPECT_EQ(printing::MetafileText("Za\xBF\xF3\xB3\xE6", font), QString::fromUtf8("Za\u017C\u00F3\u0142\u0107"));
+    font.charset = 2;
+    font.face = "Symbol";
+    EXPECT_EQ(printing::MetafileText("a+\xE5\xA3p", font), QString::fromUtf8("\u03B1+\u2211\u2264\u03C0"));
+    font.face = "Wingdings";
+    EXPECT_EQ(printing::MetafileText("a\xE5", font), QString::fromLatin1("a\xE5"));
+    font.charset = 0;
+    font.face = "Arial";
+    EXPECT_EQ(printing::MetafileText("\xE9t\xE9", font), QString::fromUtf8("\u00E9t\u00E9"));
+}
+
 TEST(WmfReader, HeaderGivesTheSizeAsLoadedAndThePhysicalSize) {
     const WmfWriter a4(2100, 2970, 254);
     const auto document = ReadWmf(a4.Finish());
