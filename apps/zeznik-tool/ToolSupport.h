@@ -65,5 +65,7 @@ int PrepareCommand(const std::vector<std::string>& args);
 int ReplayCommand(const std::vector<std::string>& args);
 int XmlCommand(const std::vector<std::string>& args);
 int SendCommand(const std::vector<std::string>& args);
+int PatternCommand(const std::vector<std::string>& args);
+int RenderCommand(const std::vector<std::string>& args);
 
 }  // namespace zeznik::tool

@@ -32,6 +32,9 @@ constexpr const char* kUsage =
     "  send FOLDER (FILE.dpit | --steps N) [--no-replay] [values]\n"
     "                                                    place the produced forms as drafts in the e-Deklaracje\n"
     "                                                    database (found under APPDATA), print what was written\n"
+    "  pattern compile DESCRIPTION OUTBASE               compile a page description into OUTBASE.wmf and .fff\n"
+    "  render FOLDER PATTERN PAGE OUT.png [--zoom Z] [--settings FILE.ini] [values]\n"
+    "                                                    the page's preview with the values, as a PNG\n"
     "  pak create OUT VERSION FILE...                    build a pack archive\n"
     "  pak list PAK                                      name, offset and size of each entry\n"
     "  pak extract PAK DIR                               unpack every entry into DIR\n"
@@ -47,6 +50,7 @@ int main(int argc, char** argv) {
         {"run", RunCommand},   {"words", WordsCommand},       {"values", ValuesCommand},
         {"page", PageCommand}, {"prepare", PrepareCommand},   {"replay", ReplayCommand},
         {"xml", XmlCommand},   {"send", SendCommand},
+        {"pattern", PatternCommand}, {"render", RenderCommand},
     };
     if (argc < 2) {
         std::cerr << kUsage;
