@@ -11,6 +11,7 @@
 #include "Errors.h"
 #include "PatternCompiler.h"
 #include "PrintManager.h"
+#include "Replay.h"
 #include "TextFile.h"
 #include "ToolSupport.h"
 
@@ -93,6 +94,24 @@ int RenderCommand(const std::vector<std::string>& args) {
     if (!image.save(QString::fromStdString(out), "PNG"))
         throw FileError("Cannot write file \"" + EngineText(out) + "\"");
     std::cout << image.width() << 'x' << image.height() << '\n';
+    return kExitOk;
+}
+
+int PdfCommand(const std::vector<std::string>& args) {
+    const ReplayArguments arguments =
+        ParseReplayArguments(args, 1, "pdf FOLDER (FILE.dpit | --steps N) OUTDIR [values]");
+    const auto gui = StartGui();
+    const auto session = ReplayWizard(arguments);
+    wizard::TWizard& wizard = session->Wizard();
+    std::vector<printing::PrintTab> tabs;
+    for (const wizard::PrintTab& tab : wizard.PrintTabs())
+        tabs.push_back({tab.caption, tab.pattern});
+    std::string folder = EngineText(arguments.rest.positional[0]);
+    if (!folder.empty() && folder.back() != '/') folder += '/';
+    const printing::SystemScreen screen;
+    for (const std::string& written : printing::SaveFormsAsPdf(wizard.Parser(), tabs, folder, screen,
+                                                               platform::UserSettings::ForKey("Zeznik2004")))
+        std::cout << ConsoleText(written) << '\n';
     return kExitOk;
 }
 

@@ -67,5 +67,6 @@ int XmlCommand(const std::vector<std::string>& args);
 int SendCommand(const std::vector<std::string>& args);
 int PatternCommand(const std::vector<std::string>& args);
 int RenderCommand(const std::vector<std::string>& args);
+int PdfCommand(const std::vector<std::string>& args);
 
 }  // namespace zeznik::tool
