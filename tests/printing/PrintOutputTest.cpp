@@ -223,8 +223,7 @@ const RangeCase kRanges[] = {
     {"dialog_cancelled", false, std::nullopt, {}},
 };
 
-INSTANTIATE_TEST_SUITE_P(Pages, PrintRanges, testing::ValuesIn(kRanges),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Pages, PrintRanges, testing::ValuesIn(kRanges), CaseName<RangeCase>);
 
 TEST_F(PrintOutput, FailedPrintingStillRestoresTheShownPage) {
     WriteThreePages();

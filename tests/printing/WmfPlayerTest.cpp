@@ -391,7 +391,9 @@ TEST(WmfReader, DamagedRecordsEndTheList) {
     // Cut anywhere: never more records than the whole file has.
     for (std::size_t cut = 0; cut < good.size(); ++cut) {
         const auto partial = ReadWmf(good.substr(0, cut));
-        if (partial) EXPECT_LE(partial->records.size(), before);
+        if (partial) {
+            EXPECT_LE(partial->records.size(), before);
+        }
         Play(good.substr(0, cut));
     }
 }
