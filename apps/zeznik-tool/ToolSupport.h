@@ -66,5 +66,8 @@ int ReplayCommand(const std::vector<std::string>& args);
 int XmlCommand(const std::vector<std::string>& args);
 int SendCommand(const std::vector<std::string>& args);
 int SignCommand(const std::vector<std::string>& args);
+int PatternCommand(const std::vector<std::string>& args);
+int RenderCommand(const std::vector<std::string>& args);
+int PdfCommand(const std::vector<std::string>& args);
 
 }  // namespace zeznik::tool

@@ -32,6 +32,11 @@ constexpr const char* kUsage =
     "  send FOLDER (FILE.dpit | --steps N) [--no-replay] [values]\n"
     "                                                    place the produced forms as drafts in the e-Deklaracje\n"
     "                                                    database (found under APPDATA), print what was written\n"
+    "  pattern compile DESCRIPTION OUTBASE               compile a page description into OUTBASE.wmf and .fff\n"
+    "  render FOLDER PATTERN PAGE OUT.png [--zoom Z] [--settings FILE.ini] [values]\n"
+    "                                                    the page's preview with the values, as a PNG\n"
+    "  pdf FOLDER (FILE.dpit | --steps N) OUTDIR [values]\n"
+    "                                                    replay, then one PDF per print preview tab into OUTDIR\n"
     "  pak create OUT VERSION FILE...                    build a pack archive\n"
     "  pak list PAK                                      name, offset and size of each entry\n"
     "  pak extract PAK DIR                               unpack every entry into DIR\n"
@@ -50,6 +55,7 @@ int main(int argc, char** argv) {
         {"run", RunCommand},   {"words", WordsCommand},       {"values", ValuesCommand},
         {"page", PageCommand}, {"prepare", PrepareCommand},   {"replay", ReplayCommand},
         {"xml", XmlCommand},   {"send", SendCommand},         {"sign", SignCommand},
+        {"pattern", PatternCommand}, {"render", RenderCommand}, {"pdf", PdfCommand},
     };
     if (argc < 2) {
         std::cerr << kUsage;

@@ -1,16 +1,22 @@
-// zeznik: the wizard. Creates the application and the main window, starts the
-// wizard on the program folder and runs the event loop.
+// zeznik: the wizard. Creates the application and the main window, wires the parts
+// of the other libraries into it, starts the wizard on the program folder and runs
+// the event loop.
 #include <QApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QMessageBox>
+#include <QTabWidget>
 #include <exception>
 
 #include "CodePage.h"
+#include "PrintFrame.h"
+#include "PrinterHost.h"
 #include "glowna_version.h"
 #include "glowna_window.h"
 
 namespace {
+
+using zeznik::wizard::ui::TForm1;
 
 // The application with the program's default error report: an error that reaches
 // the event loop is shown, and the program goes on.
@@ -37,6 +43,13 @@ QString ProgramFolder() {
     return QDir(folder).absolutePath() + '/';
 }
 
+std::vector<zeznik::printing::PrintTab> PrintingTabs(const std::vector<zeznik::wizard::PrintTab>& tabs) {
+    std::vector<zeznik::printing::PrintTab> converted;
+    for (const zeznik::wizard::PrintTab& tab : tabs)
+        converted.push_back({tab.caption, tab.pattern});
+    return converted;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -54,9 +67,34 @@ int main(int argc, char** argv) {
         return 1;
     }
     const zeznik::pages::FixedMeasurer measurer;
-    zeznik::wizard::ui::TForm1 window(engineFolder, version, measurer);
-    window.show();
+    const zeznik::printing::SystemScreen screen;
+    TForm1* window = nullptr;
+    zeznik::printing::ui::PrinterHost printer(nullptr);
+
+    zeznik::wizard::ui::WindowParts parts;
+    parts.printFrame = [&](const zeznik::wizard::PrintTab& tab, zeznik::TParser&, QWidget* parent) -> QWidget* {
+        auto* frame = new zeznik::printing::ui::TPrintFrame(
+            parent, [&window]() -> const zeznik::TParser& { return window->Wizard().Parser(); }, screen, printer);
+        QObject::connect(frame, &zeznik::printing::ui::TPrintFrame::BackToWizard, window,
+                         [&window] { window->Pages()->setCurrentIndex(0); });
+        frame->SetUp(engineFolder, tab.pattern);
+        return frame;
+    };
+    parts.renderPrintFrame = [](QWidget* frame) {
+        if (auto* preview = qobject_cast<zeznik::printing::ui::TPrintFrame*>(frame)) preview->Render();
+    };
+    parts.printAll = [&](const std::vector<zeznik::wizard::PrintTab>& tabs) {
+        zeznik::printing::ui::PrintAllForms(window->Wizard().Parser(), PrintingTabs(tabs), printer);
+    };
+    parts.savePdf = [&](const std::vector<zeznik::wizard::PrintTab>& tabs) {
+        if (zeznik::pages::TFrame1* page = window->Wizard().ShownPage()) page->StoreValues(window->Wizard().Parser());
+        zeznik::printing::ui::SaveFormsAsPdfWithDialog(window, window->Wizard().Parser(), PrintingTabs(tabs));
+    };
+
+    TForm1 mainWindow(engineFolder, version, measurer, std::move(parts));
+    window = &mainWindow;
+    mainWindow.show();
     const QStringList arguments = QCoreApplication::arguments();
-    window.Start(arguments.size() > 1 ? arguments[1] : QString());
+    mainWindow.Start(arguments.size() > 1 ? arguments[1] : QString());
     return QApplication::exec();
 }

@@ -16,6 +16,7 @@
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTimer>
+#include <QVBoxLayout>
 
 #include "CodePage.h"
 #include "Debug.h"
@@ -358,14 +359,22 @@ void TForm1::EntryRemoved(int, const THotpoint&) { stepList_->Refresh(); }
 void TForm1::StepListChanged() { stepList_->Refresh(); }
 
 void TForm1::PrintTabAdded(const PrintTab& tab) {
-    auto* sheet = new QWidget();
+    // The sheet is the window's only once its preview is made: a pattern that fails
+    // to load leaves no tab behind.
+    auto sheet = std::make_unique<QWidget>();
     sheet->setProperty("tabId", Qt8(tab.id));
     if (parts_.printFrame) {
-        QWidget* frame = parts_.printFrame(tab, wizard_->Parser(), sheet);
-        if (frame) frame->setObjectName(QStringLiteral("printFrame"));
+        // The preview fills its tab less 3 pixels each way.
+        auto* layout = new QVBoxLayout(sheet.get());
+        layout->setContentsMargins(0, 0, 3, 3);
+        QWidget* frame = parts_.printFrame(tab, wizard_->Parser(), sheet.get());
+        if (frame) {
+            frame->setObjectName(QStringLiteral("printFrame"));
+            layout->addWidget(frame);
+        }
     }
     switchingTabs_ = true;
-    pageControl_->addTab(sheet, Qt8(tab.caption));
+    pageControl_->addTab(sheet.release(), Qt8(tab.caption));
     switchingTabs_ = false;
 }
 
