@@ -55,6 +55,9 @@ public:
     // --- the user's actions, forwarded by the view ---
 
     void SetText(int control, std::string text);
+    // What a masked field shows after the user edited it in place (one character per
+    // mask position, empty places as blanks); an unmasked field takes the text as SetText.
+    void SetShownText(int control, std::string shown);
     void SetAmount(int control, double value);  // clamped as the field is
     // The adding machine's total: shown in every amount field of that key (not in
     // information panels).
