@@ -138,13 +138,18 @@ private:
                 case '\'': {
                     const int high = pos_ < bytes_.size() ? HexValue(bytes_[pos_]) : -1;
                     const int low = pos_ + 1 < bytes_.size() ? HexValue(bytes_[pos_ + 1]) : -1;
-                    if (high < 0 || low < 0) return;
+                    if (high < 0) return;
+                    if (low < 0) {
+                        ++pos_;  // a cut escape shows nothing
+                        return;
+                    }
                     pos_ += 2;
                     Text(std::string(1, static_cast<char>(high * 16 + low)));
                     return;
                 }
                 case '*':
-                    Current().skip = true;  // an optional destination we do not know
+                    // An optional destination we do not know, when it opens its group.
+                    if (pos_ >= 3 && bytes_[pos_ - 3] == '{') Current().skip = true;
                     return;
                 case '~':
                     AppendUtf8("\u00A0");

@@ -157,9 +157,6 @@ TEST(EditMask, EmptyAndComplete) {
     EXPECT_TRUE(EditMask().IsComplete(""));
 }
 
-}  // namespace
-}  // namespace zeznik::pages
-
 // Editing in place asks each position what it takes: literals take nothing, case directives apply.
 TEST(EditMask, PositionsTellWhatTheyTake) {
     const EditMask date("!99-99-9999;1;");
@@ -173,3 +170,6 @@ TEST(EditMask, PositionsTellWhatTheyTake) {
     const EditMask upper(">LL;1;_");
     EXPECT_EQ(upper.FitAt(1, 'a'), 'A');
 }
+
+}  // namespace
+}  // namespace zeznik::pages

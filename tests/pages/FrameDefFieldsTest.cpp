@@ -516,14 +516,11 @@ TEST(PageFields, ListsThatDependOnEachOtherStop) {
     EXPECT_EQ(page.At(c).text, "x");
 }
 
-}  // namespace
-}  // namespace zeznik::pages
-
 // A masked field edited in place keeps its empty places where the user left them:
 // the view hands the whole shown text over, and the stored text has the blanks as spaces.
 TEST(PageFields, MaskedFieldKeepsHolesEditedInPlace) {
     TestPage page;
-    page.Build({"EDITDATE|D", "EDIT|K||||||||00-000;1;_", "EDIT|P"});
+    page.Build({"EDITDATE|D", "EDIT|K|||||||00-000;1;_", "EDIT|P"});
     const int date = page.Find(ControlKind::Date, "D");
     page.page.SetShownText(date, "1 -03-2016");
     EXPECT_EQ(page.At(date).text, "1 -03-2016");
@@ -536,3 +533,6 @@ TEST(PageFields, MaskedFieldKeepsHolesEditedInPlace) {
     EXPECT_EQ(page.ValueText("K"), "0 -12 ");
     EXPECT_EQ(page.ValueText("P"), "wolny tekst");
 }
+
+}  // namespace
+}  // namespace zeznik::pages

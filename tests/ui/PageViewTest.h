@@ -1,0 +1,27 @@
+// The page view driven with keys and the mouse.
+#pragma once
+
+#include <QObject>
+
+namespace zeznik::ui_test {
+
+class PageViewTest final : public QObject {
+    Q_OBJECT
+private slots:
+    void widgetsSitWhereTheModelPlacesThem();
+    void amountFieldTakesBothSeparatorsAndClamps();
+    void textFieldsMasksAndDates();
+    void exitCheckWarnsAndKeepsTheText();
+    void boxSwitchesItsDependents();
+    void radioButtonsAreExclusiveInTheirGroup();
+    void pickingAListItemRefillsTheChain();
+    void addingMachineSetsTheAmount();
+    void chooserFillsTheFieldAndClearEmptiesIt();
+    void taxOfficeEditorRefusesIncompleteData();
+    void failedTestKeepsThePageAndQuestionsGoBothWays();
+    void readOnlyPageOffersANewDeclaration();
+    void linksAndHintsOpenTheirTargets();
+    void detachedViewNoLongerTouchesTheModel();
+};
+
+}  // namespace zeznik::ui_test
