@@ -77,6 +77,7 @@ TForm7::TForm7(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::FramelessWind
     grid_ = new QTableWidget(10, 2, this);
     grid_->setObjectName(QStringLiteral("StringGrid1"));
     grid_->setGeometry(16, 72, 217, 193);
+    grid_->setFrameShape(QFrame::NoFrame);
     grid_->setHorizontalHeaderLabels({QStringLiteral("Opis"), QStringLiteral("Warto\u015B\u0107")});
     grid_->verticalHeader()->hide();
     grid_->horizontalHeader()->setFixedHeight(16);
