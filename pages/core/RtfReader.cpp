@@ -2,6 +2,7 @@
 #include "RtfReader.h"
 
 #include <cstdint>
+#include <utility>
 
 #include "CodePage.h"
 
@@ -46,15 +47,28 @@ int HexValue(char c) {
 
 bool IsSkippedDestination(std::string_view word) {
     static constexpr std::string_view kSkipped[] = {
-        "fonttbl",  "colortbl", "stylesheet", "info",     "pict",      "header",    "footer",
-        "headerl",  "headerr",  "headerf",    "footerl",  "footerr",   "footerf",   "listtable",
-        "listoverridetable", "rsidtbl", "generator", "latentstyles", "themedata", "colorschememapping",
-        "datastore", "xmlnstbl", "object",   "fldinst",   "filetbl",   "revtbl",    "pgdsctbl",
-        "bkmkstart", "bkmkend", "nonshppict", "mmathPr",  "wgrffmtfilter", "pnseclvl", "template"};
+        "fonttbl",   "colortbl",      "stylesheet",   "info",      "pict",
+        "header",    "footer",        "headerl",      "headerr",   "headerf",
+        "footerl",   "footerr",       "footerf",      "listtable", "listoverridetable",
+        "rsidtbl",   "generator",     "latentstyles", "themedata", "colorschememapping",
+        "datastore", "xmlnstbl",      "object",       "fldinst",   "filetbl",
+        "revtbl",    "pgdsctbl",      "bkmkstart",    "bkmkend",   "nonshppict",
+        "mmathPr",   "wgrffmtfilter", "pnseclvl",     "template"};
     for (const std::string_view skipped : kSkipped) {
         if (word == skipped) return true;
     }
     return false;
+}
+
+// The text of a symbol word (\emdash, \bullet, ...), or empty text.
+std::string_view SymbolOf(std::string_view word) {
+    static constexpr std::pair<std::string_view, std::string_view> kSymbols[] = {
+        {"emdash", "\u2014"}, {"endash", "\u2013"},    {"bullet", "\u2022"},   {"lquote", "\u2018"},
+        {"rquote", "\u2019"}, {"ldblquote", "\u201E"}, {"rdblquote", "\u201D"}};
+    for (const auto& [name, text] : kSymbols) {
+        if (word == name) return text;
+    }
+    return {};
 }
 
 class Reader {
@@ -66,11 +80,15 @@ public:
         while (pos_ < bytes_.size()) {
             const char c = bytes_[pos_++];
             if (c == '{') {
-                if (stack_.size() < kMaxDepth) stack_.push_back(stack_.back());
-                else ++flattened_;
+                if (stack_.size() < kMaxDepth)
+                    stack_.push_back(stack_.back());
+                else
+                    ++flattened_;
             } else if (c == '}') {
-                if (flattened_ > 0) --flattened_;
-                else if (stack_.size() > 1) stack_.pop_back();
+                if (flattened_ > 0)
+                    --flattened_;
+                else if (stack_.size() > 1)
+                    stack_.pop_back();
             } else if (c == '\\') {
                 ControlWord();
             } else if (c == '\r' || c == '\n') {
@@ -169,7 +187,8 @@ private:
             }
         }
         const std::size_t start = pos_;
-        while (pos_ < bytes_.size() && IsLetter(bytes_[pos_]) && pos_ - start < 32) ++pos_;
+        while (pos_ < bytes_.size() && IsLetter(bytes_[pos_]) && pos_ - start < 32)
+            ++pos_;
         const std::string_view word = bytes_.substr(start, pos_ - start);
         bool hasNumber = false;
         bool negative = false;
@@ -234,20 +253,8 @@ private:
                 AppendUtf8(utf8);
             }
             SkipFallback(state.skipAfterUnicode);
-        } else if (word == "emdash") {
-            AppendUtf8("\u2014");
-        } else if (word == "endash") {
-            AppendUtf8("\u2013");
-        } else if (word == "bullet") {
-            AppendUtf8("\u2022");
-        } else if (word == "lquote") {
-            AppendUtf8("\u2018");
-        } else if (word == "rquote") {
-            AppendUtf8("\u2019");
-        } else if (word == "ldblquote") {
-            AppendUtf8("\u201E");
-        } else if (word == "rdblquote") {
-            AppendUtf8("\u201D");
+        } else if (const std::string_view symbol = SymbolOf(word); !symbol.empty()) {
+            AppendUtf8(std::string(symbol));
         }
     }
 

@@ -89,8 +89,12 @@ void TFrame1View::Act(const std::function<void()>& action) {
     if (!detached_) RefreshAll();
 }
 
-void TFrame1View::StoreValues() { Act([this] { page_.StoreValues(parser_); }); }
-void TFrame1View::LoadValues() { Act([this] { page_.LoadValues(parser_); }); }
+void TFrame1View::StoreValues() {
+    Act([this] { page_.StoreValues(parser_); });
+}
+void TFrame1View::LoadValues() {
+    Act([this] { page_.LoadValues(parser_); });
+}
 
 bool TFrame1View::RunChecks() {
     bool result = true;
@@ -234,8 +238,8 @@ QWidget* TFrame1View::CreateWidget(int index) {
         }
         case ControlKind::Edit:
         case ControlKind::Date: {
-            MaskedEdit* edit = control.kind == ControlKind::Date ? new DateEdit(parent)
-                                                                 : new MaskedEdit(control.mask, parent);
+            MaskedEdit* edit =
+                control.kind == ControlKind::Date ? new DateEdit(parent) : new MaskedEdit(control.mask, parent);
             if (!edit->IsMasked() && control.maxLength > 0) edit->setMaxLength(control.maxLength);
             edit->onEdited = [this, index](const QString& shown) {
                 if (!detached_) page_.SetShownText(index, FromQt(shown));
@@ -264,10 +268,10 @@ QWidget* TFrame1View::CreateWidget(int index) {
             // The model keeps radio groups exclusive; the widget only shows it.
             box->setAutoExclusive(false);
             box->setCursor(Qt::PointingHandCursor);
-            connect(box, &QAbstractButton::clicked, this, [this, index, radio = control.kind == ControlKind::Radio](
-                                                              bool checked) {
-                Act([&] { page_.SetChecked(index, radio || checked); });
-            });
+            connect(box, &QAbstractButton::clicked, this,
+                    [this, index, radio = control.kind == ControlKind::Radio](bool checked) {
+                        Act([&] { page_.SetChecked(index, radio || checked); });
+                    });
             widget = box;
             break;
         }
@@ -285,8 +289,8 @@ void TFrame1View::Refresh(int index) {
     if (widget == nullptr) return;
     widget->setEnabled(control.enabled);
     widget->setGeometry(control.x, control.y, control.width, control.height);
-    const bool ownFont = control.kind != ControlKind::Panel && control.kind != ControlKind::Html &&
-                         control.kind != ControlKind::Bevel;
+    const bool ownFont =
+        control.kind != ControlKind::Panel && control.kind != ControlKind::Html && control.kind != ControlKind::Bevel;
     if (ownFont) {
         widget->setFont(ToQFont(control.font));
         SetTextColour(widget, control.font.colour);

@@ -134,13 +134,15 @@ void MaskedEdit::keyPressEvent(QKeyEvent* event) {
             cursor = blankSelection();
         } else if (event->key() == Qt::Key_Backspace) {
             int p = cursor - 1;
-            while (p >= 0 && !mask_.IsEditable(place(p))) --p;
+            while (p >= 0 && !mask_.IsEditable(place(p)))
+                --p;
             if (p < 0) return;
             shown[place(p)] = mask_.Blank();
             cursor = p;
         } else {
             int p = cursor;
-            while (p < size && !mask_.IsEditable(place(p))) ++p;
+            while (p < size && !mask_.IsEditable(place(p)))
+                ++p;
             if (p >= size) return;
             shown[place(p)] = mask_.Blank();
         }
@@ -161,7 +163,8 @@ void MaskedEdit::keyPressEvent(QKeyEvent* event) {
         Replace(shown, p + 1);
         return;
     }
-    while (p < size && !mask_.IsEditable(place(p))) ++p;
+    while (p < size && !mask_.IsEditable(place(p)))
+        ++p;
     const char fitted = p < size && c != '\0' ? mask_.FitAt(place(p), c) : '\0';
     if (fitted == '\0') {
         QApplication::beep();
@@ -169,7 +172,8 @@ void MaskedEdit::keyPressEvent(QKeyEvent* event) {
     }
     shown[place(p)] = fitted;
     int next = p + 1;
-    while (next < size && !mask_.IsEditable(place(next))) ++next;
+    while (next < size && !mask_.IsEditable(place(next)))
+        ++next;
     Replace(shown, next);
 }
 

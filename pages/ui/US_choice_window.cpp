@@ -61,7 +61,9 @@ bool SameItems(const QComboBox* combo, const StringArray& items) {
 }  // namespace
 
 TForm5::TForm5(std::string programFolder, QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint), model_(std::move(programFolder)), editor_(this),
+    : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint),
+      model_(std::move(programFolder)),
+      editor_(this),
       wait_(this) {
     setObjectName(QStringLiteral("TForm5"));
     setMinimumSize(370, 420);

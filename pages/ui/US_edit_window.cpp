@@ -49,9 +49,7 @@ TForm18::TForm18(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::FramelessWi
     connect(close_, &QAbstractButton::clicked, this, &QDialog::reject);
 }
 
-TaxOfficeData TForm18::Data() const {
-    return {FromQt(edit1_->text()), FromQt(edit2_->text()), FromQt(edit3_->text())};
-}
+TaxOfficeData TForm18::Data() const { return {FromQt(edit1_->text()), FromQt(edit2_->text()), FromQt(edit3_->text())}; }
 
 void TForm18::sBitBtn1Click() {
     if (const auto refusal = CheckTaxOfficeData(Data())) {

@@ -11,6 +11,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTableWidget>
+#include <QTextBrowser>
 
 #include "FrameDef_widgets.h"
 #include "QtBridge.h"
@@ -302,13 +303,11 @@ void PageViewTest::chooserFillsTheFieldAndClearEmptiesIt() {
         Screenshot(window, QStringLiteral("window_TForm5_organisations"));
         QTest::mouseClick(chooser.sBitBtn1(), Qt::LeftButton);
     });
-    QTest::mouseClick(shown.Widget(ControlKind::Chooser, "Wybór organizacji pożytku publicznego|opp"),
-                      Qt::LeftButton);
+    QTest::mouseClick(shown.Widget(ControlKind::Chooser, "Wybór organizacji pożytku publicznego|opp"), Qt::LeftButton);
     QCOMPARE(organisation->text(), Q("Stowarzyszenie Przyjaciół Zwierząt KRS:0000067890"));
     // Closing with the close button leaves the field alone.
     WhenShown(QStringLiteral("TForm5"), [](QWidget* window) { Click(window, "PNGButton1"); });
-    QTest::mouseClick(shown.Widget(ControlKind::Chooser, "Wybór organizacji pożytku publicznego|opp"),
-                      Qt::LeftButton);
+    QTest::mouseClick(shown.Widget(ControlKind::Chooser, "Wybór organizacji pożytku publicznego|opp"), Qt::LeftButton);
     QCOMPARE(organisation->text(), Q("Stowarzyszenie Przyjaciół Zwierząt KRS:0000067890"));
 }
 
@@ -410,8 +409,11 @@ void PageViewTest::linksAndHintsOpenTheirTargets() {
     QTest::mouseClick(hint, Qt::LeftButton);
     QCOMPARE(hints, std::vector<std::string>{Cp("{B}Tytuł\\nZwykły tekst")});
     // The HTML view shows its whole document without scroll bars.
-    auto* html = shown.Widget(ControlKind::Html);
+    auto* html = qobject_cast<QTextBrowser*>(shown.Widget(ControlKind::Html));
+    QVERIFY(html != nullptr);
     QVERIFY(html->height() > 20);
+    QVERIFY(html->document()->size().height() <= html->height() + 1);
+    QVERIFY(html->toPlainText().contains(Q("łączem")));
     // The information panel keeps its colour; the group box shows its caption.
     QCOMPARE(shown.Widget(ControlKind::Panel)->palette().color(QPalette::Window), QColor(0xE0, 0xF0, 0xE0));
     QCOMPARE(static_cast<QGroupBox*>(shown.Widget(ControlKind::Group, "G1"))->title(), Q("Sposób rozliczenia"));

@@ -37,8 +37,8 @@ void WindowsTest::fontsResolveToInstalledFamilies() {
         const char* face;
         const char* family;
     };
-    for (const Case& c : {Case{"Calibri", "Carlito"}, Case{"Arial", "Liberation Sans"},
-                          Case{"Tahoma", "DejaVu Sans"}, Case{"MS Sans Serif", "Liberation Sans"}}) {
+    for (const Case& c : {Case{"Calibri", "Carlito"}, Case{"Arial", "Liberation Sans"}, Case{"Tahoma", "DejaVu Sans"},
+                          Case{"MS Sans Serif", "Liberation Sans"}}) {
         QCOMPARE(QFontInfo(QFont(QString::fromLatin1(c.face))).family(), QString::fromLatin1(c.family));
     }
     // Point sizes of the pages become the pixel sizes of a 96-dpi screen.
@@ -60,9 +60,9 @@ void WindowsTest::messageWindowForms() {
                 Click(shown, button);
             });
             const auto answer = window.Ask(Cp("Informacja"), "Pierwsza\n\rDruga", question);
-            const auto expected = !question ? pages::PageHost::Answer::Ok
+            const auto expected = !question                                ? pages::PageHost::Answer::Ok
                                   : std::string_view(button) == "sBitBtn2" ? pages::PageHost::Answer::Yes
-                                                                            : pages::PageHost::Answer::No;
+                                                                           : pages::PageHost::Answer::No;
             QCOMPARE(answer, expected);
             QCOMPARE(window.windowTitle(), Q("Informacja"));
         }
@@ -76,12 +76,18 @@ void WindowsTest::addingMachineRewritesCells_data() {
     QTest::addColumn<QString>("cell");
     QTest::addColumn<QString>("text");
     QTest::addColumn<qint64>("ticks");
-    QTest::newRow("tie down to even") << "0,125" << "0,12" << qint64{1200};
-    QTest::newRow("tie up to even") << "0,375" << "0,38" << qint64{3800};
-    QTest::newRow("full stop does not read") << "1.5" << "0,00" << qint64{0};
-    QTest::newRow("whole number") << "12" << "12,00" << qint64{120000};
-    QTest::newRow("garbage") << "1,2,3" << "0,00" << qint64{0};
-    QTest::newRow("negative") << "-0,5" << "-0,50" << qint64{-5000};
+    QTest::newRow("tie down to even") << "0,125"
+                                      << "0,12" << qint64{1200};
+    QTest::newRow("tie up to even") << "0,375"
+                                    << "0,38" << qint64{3800};
+    QTest::newRow("full stop does not read") << "1.5"
+                                             << "0,00" << qint64{0};
+    QTest::newRow("whole number") << "12"
+                                  << "12,00" << qint64{120000};
+    QTest::newRow("garbage") << "1,2,3"
+                             << "0,00" << qint64{0};
+    QTest::newRow("negative") << "-0,5"
+                              << "-0,50" << qint64{-5000};
 }
 
 void WindowsTest::addingMachineRewritesCells() {
@@ -214,9 +220,9 @@ void WindowsTest::loadingWindowAndPictures() {
         const char* name;
         QSize size;
     };
-    for (const Case& c : {Case{"LITTLE_INFO_BG", {305, 177}}, Case{"INFO_BG", {591, 426}},
-                          Case{"SUMATOR", {249, 377}}, Case{"OPP_BG", {645, 500}}, Case{"EDIT_US_BG", {468, 344}},
-                          Case{"LOADING", {353, 89}}, Case{"CLOSE_BTN", {34, 34}}}) {
+    for (const Case& c : {Case{"LITTLE_INFO_BG", {305, 177}}, Case{"INFO_BG", {591, 426}}, Case{"SUMATOR", {249, 377}},
+                          Case{"OPP_BG", {645, 500}}, Case{"EDIT_US_BG", {468, 344}}, Case{"LOADING", {353, 89}},
+                          Case{"CLOSE_BTN", {34, 34}}}) {
         QCOMPARE(pages::ui::PictureResource(QString::fromLatin1(c.name)).size(), c.size);
     }
     QLabel label;

@@ -7,14 +7,14 @@
 #include <QTextCharFormat>
 #include <QTextCursor>
 
+#include "Biblioteka.h"
 #include "CodePage.h"
 #include "Errors.h"
 #include "QtBridge.h"
 #include "RtfDocument.h"
-#include "Biblioteka.h"
 #include "SplitLib.h"
-#include "Value.h"
 #include "TextFile.h"
+#include "Value.h"
 
 namespace zeznik::wizard::ui {
 

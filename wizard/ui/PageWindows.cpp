@@ -6,7 +6,10 @@
 namespace zeznik::wizard::ui {
 
 PageWindows::PageWindows(QWidget* parent, std::string programFolder)
-    : parent_(parent), programFolder_(programFolder), message_(parent), machine_(parent),
+    : parent_(parent),
+      programFolder_(programFolder),
+      message_(parent),
+      machine_(parent),
       chooser_(std::move(programFolder), parent) {}
 
 void PageWindows::WireView(pages::ui::TFrame1View& view) {
