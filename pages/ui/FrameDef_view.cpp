@@ -303,6 +303,8 @@ void TFrame1View::Refresh(int index) {
             break;
         case ControlKind::Group:
             static_cast<QGroupBox*>(widget)->setTitle(DisplayText(control.text));
+            // The styles draw a caption in its normal colour even when the box is disabled.
+            if (!control.enabled) SetTextColour(widget, kDisabledGrey);
             break;
         case ControlKind::Button:
         case ControlKind::Plus:

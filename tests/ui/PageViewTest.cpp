@@ -12,10 +12,14 @@
 #include <QRadioButton>
 #include <QTableWidget>
 #include <QTextBrowser>
+#include <algorithm>
+#include <deque>
 
 #include "FrameDef_widgets.h"
 #include "QtBridge.h"
 #include "UiTestSupport.h"
+#include "glowna.h"
+#include "glowna_host.h"
 
 namespace zeznik::ui_test {
 
@@ -34,7 +38,74 @@ void Leave(ShownPage& shown) {
     QCoreApplication::processEvents();
 }
 
+// A main window's part in a page's life: a view for every page the wizard shows,
+// deleted before the wizard stores and frees the page.
+class ViewingHost final : public wizard::WizardHost {
+public:
+    explicit ViewingHost(const std::string& folder) : windows(nullptr, folder) {}
+    void PostWizardCommand(int code, std::int64_t argument) override { queue.emplace_back(code, argument); }
+    const pages::TextMeasurer& Measurer() const override { return measurer; }
+    Answer ShowMessage(std::string_view caption, std::string_view text, bool question) override {
+        return windows.ShowMessage(caption, text, question);
+    }
+    void PageShown(pages::TFrame1& page, std::string_view name, bool) override {
+        view = std::make_unique<pages::ui::TFrame1View>(page, wizard->Parser());
+        windows.WireView(*view);
+        view->show();
+        QApplication::setActiveWindow(view.get());
+        shownPages.emplace_back(name);
+    }
+    void PageClosing(pages::TFrame1&) override { view.reset(); }
+    wizard::LeaveAnswer AskBeforeLeaving(wizard::LeaveKind) override { return wizard::LeaveAnswer::Discard; }
+    std::optional<std::string> ChooseSaveFile(std::string_view) override { return std::nullopt; }
+    std::optional<std::string> ChooseOpenFile() override { return std::nullopt; }
+    // Runs the posted commands one at a time, as the main window's event handler does.
+    void RunQueue() {
+        while (!queue.empty()) {
+            const auto [code, argument] = queue.front();
+            queue.pop_front();
+            wizard->HandleCommand(code, argument);
+        }
+    }
+
+    wizard::TWizard* wizard = nullptr;
+    pages::ui::QtTextMeasurer measurer;
+    wizard::ui::PageWindows windows;
+    std::deque<std::pair<int, std::int64_t>> queue;
+    std::unique_ptr<pages::ui::TFrame1View> view;
+    std::vector<std::string> shownPages;
+};
+
 }  // namespace
+
+void PageViewTest::wizardPagesComeAndGoWithTheirViews() {
+    FixtureCopy copy("wizard-steps");
+    ViewingHost host(copy.Folder());
+    wizard::TWizard wizard(host, copy.Folder(), "0.0.0.0");
+    host.wizard = &wizard;
+    wizard.Start();
+    host.RunQueue();
+    QCOMPARE(host.shownPages, std::vector<std::string>{"powitanie"});
+    wizard.PressNext();
+    host.RunQueue();
+    QCOMPARE(host.shownPages.back(), std::string("dochody"));
+    QVERIFY(host.view != nullptr);
+    QCOMPARE(&host.view->Page(), wizard.ShownPage());
+    auto* income = qobject_cast<QLineEdit*>(host.view->WidgetOf(static_cast<int>(
+        std::find_if(wizard.ShownPage()->Controls().begin(), wizard.ShownPage()->Controls().end(),
+                     [](const pages::Control& c) { return c.kind == ControlKind::Amount && c.key == "DOCHOD"; }) -
+        wizard.ShownPage()->Controls().begin())));
+    QVERIFY(income != nullptr);
+    income->setFocus(Qt::TabFocusReason);
+    QTest::keyClicks(income, QStringLiteral("1234.5"));
+    // Next stores what the page shows (the view is gone first) and shows the next page.
+    wizard.PressNext();
+    host.RunQueue();
+    QCOMPARE(wizard.Parser().GetValue("DOCHOD").ToDouble(), 1234.5);
+    QVERIFY(host.shownPages.size() >= 3);
+    QVERIFY(host.view != nullptr);
+    QCOMPARE(&host.view->Page(), wizard.ShownPage());
+}
 
 void PageViewTest::widgetsSitWhereTheModelPlacesThem() {
     ShownPage shown("page-ui", "wszystko");

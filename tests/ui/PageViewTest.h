@@ -22,6 +22,7 @@ private slots:
     void readOnlyPageOffersANewDeclaration();
     void linksAndHintsOpenTheirTargets();
     void detachedViewNoLongerTouchesTheModel();
+    void wizardPagesComeAndGoWithTheirViews();
 };
 
 }  // namespace zeznik::ui_test
