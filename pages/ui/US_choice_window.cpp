@@ -46,6 +46,16 @@ PictureButton* AddButton(QWidget* window, const char* name, const QString& capti
     return button;
 }
 
+// A read-only detail box with a vertical scroll bar.
+QPlainTextEdit* AddMemo(QWidget* window, const char* name, const QRect& geometry) {
+    auto* memo = new QPlainTextEdit(window);
+    memo->setObjectName(QString::fromLatin1(name));
+    memo->setGeometry(geometry);
+    memo->setReadOnly(true);
+    memo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    return memo;
+}
+
 void ShowFileError(QWidget* parent, const EngineError& error) {
     QMessageBox::critical(parent, QStringLiteral("B\u0142\u0105d"), QString::fromStdString(error.what()));
 }
@@ -108,20 +118,14 @@ TForm5::TForm5(std::string programFolder, QWidget* parent)
     choose_ = AddButton(this, "sBitBtn1", QStringLiteral("Wybierz"), {18, 438, 397, 46});
 
     activityWidgets_ << AddWindowLabel(this, QStringLiteral("Pola dzia\u0142a\u0144 wybranej o.p.p.:"), {462, 79});
-    activity_ = new QPlainTextEdit(this);
-    activity_->setObjectName(QStringLiteral("sMemo1"));
-    activity_->setGeometry(461, 104, 165, 141);
-    activity_->setReadOnly(true);
+    activity_ = AddMemo(this, "sMemo1", {461, 104, 165, 141});
     activityWidgets_ << activity_;
     contactWidgets_ << AddWindowLabel(this, QStringLiteral("Numer KRS:"), {462, 250});
     krs_ = AddPanelField(this, {461, 270, 165, 37}, {5, 7, 155, 23}, "sEdit3");
     krs_->setReadOnly(true);
     contactWidgets_ << krs_->parentWidget();
     contactWidgets_ << AddWindowLabel(this, QStringLiteral("Adres:"), {462, 317});
-    address_ = new QPlainTextEdit(this);
-    address_->setObjectName(QStringLiteral("sMemo2"));
-    address_->setGeometry(461, 337, 165, 37);
-    address_->setReadOnly(true);
+    address_ = AddMemo(this, "sMemo2", {461, 337, 165, 37});
     contactWidgets_ << address_;
     contactWidgets_ << AddWindowLabel(this, QStringLiteral("Telefon:"), {462, 384});
     telephone_ = AddPanelField(this, {461, 404, 165, 37}, {5, 7, 155, 23}, "sEdit2");

@@ -10,6 +10,7 @@
 #include "Biblioteka.h"
 #include "CodePage.h"
 #include "Errors.h"
+#include "FrameDef.h"
 #include "QtBridge.h"
 #include "RtfDocument.h"
 #include "SplitLib.h"
@@ -25,13 +26,7 @@ std::vector<InfoLine> ParseInfoText(std::string_view text) {
     const std::string joined = ReplaceAll(text, "\\n", "^");
     for (std::string line : SplitText(joined, "^")) {
         InfoLine info;
-        for (;;) {
-            const std::size_t open = line.find('{');
-            if (open == std::string::npos) break;
-            const std::size_t close = line.find('}', open);
-            if (close == std::string::npos) break;
-            const std::string group = line.substr(open, close - open + 1);
-            const std::string code = PolishUpper(group.substr(1, group.size() - 2));
+        pages::TakeBraceCodes(line, [&info](const std::string& code) {
             if (code == "B") {
                 info.bold = true;
             } else if (code == "I") {
@@ -45,8 +40,7 @@ std::vector<InfoLine> ParseInfoText(std::string_view text) {
                 const bool whole = size && code.find_first_not_of("0123456789 -+") == std::string::npos;
                 info.points = whole && *size >= 1 && *size <= 400 ? static_cast<int>(*size) : 8;
             }
-            line = ReplaceAll(line, group, "");
-        }
+        });
         info.text = std::move(line);
         lines.push_back(std::move(info));
     }
