@@ -229,8 +229,10 @@ QWidget* TFrame1View::CreateWidget(int index) {
         }
         case ControlKind::Amount: {
             auto* amount = new AmountEdit(parent);
-            amount->onEdited = [this, index](double value) {
-                if (!detached_) page_.SetAmount(index, value);
+            amount->onEdited = [this, index, amount](double value) {
+                if (detached_) return;
+                page_.SetAmount(index, value);
+                amount->KeepModelValue(page_.Controls()[static_cast<std::size_t>(index)].amount);
             };
             amount->onLeft = [this, index] { Act([&] { page_.LeaveField(index); }); };
             widget = amount;

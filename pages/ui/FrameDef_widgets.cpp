@@ -28,9 +28,15 @@ QString AmountEditText(double value) { return ToQt(FormatAmount(value, "0.00;-0.
 AmountEdit::AmountEdit(QWidget* parent) : QLineEdit(parent) { setAlignment(Qt::AlignRight | Qt::AlignVCenter); }
 
 void AmountEdit::SetValue(double value, const QString& displayText) {
-    value_ = value;
     display_ = displayText;
-    setText(hasFocus() ? AmountEditText(value) : displayText);
+    if (!hasFocus()) {
+        value_ = modelValue_ = value;
+        setText(displayText);
+    } else if (value != modelValue_) {
+        value_ = modelValue_ = value;
+        setText(AmountEditText(value));
+        selectAll();
+    }
 }
 
 void AmountEdit::keyPressEvent(QKeyEvent* event) {

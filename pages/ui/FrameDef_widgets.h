@@ -31,8 +31,13 @@ protected:
 class AmountEdit final : public QLineEdit {
 public:
     explicit AmountEdit(QWidget* parent = nullptr);
-    // The value and the text shown while unfocused (the model's formatted text).
+    // The model's value and its formatted text, shown while unfocused. While the field
+    // has the focus, its text changes only when the model's value is not the one that
+    // the typing gave (the adding machine, reloaded values), so that a refresh from
+    // elsewhere does not disturb typing.
     void SetValue(double value, const QString& displayText);
+    // The model's value after it took a typed value (clamped as the field is).
+    void KeepModelValue(double value) { modelValue_ = value; }
     // Called with the value the typed text reads as, after every edit.
     std::function<void(double)> onEdited;
     // Called when the focus leaves the field.
@@ -45,7 +50,8 @@ protected:
 
 private:
     void Edited();
-    double value_ = 0;
+    double value_ = 0;       // what the text reads as
+    double modelValue_ = 0;  // the model's value the text stands for
     QString display_;
 };
 

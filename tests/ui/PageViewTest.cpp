@@ -156,6 +156,13 @@ void PageViewTest::amountFieldTakesBothSeparatorsAndClamps() {
         Leave(shown);
         QCOMPARE(amount->text(), Q(c.shownAfter));
     }
+    // A refresh from elsewhere while typing leaves the typed text alone.
+    amount->setFocus(Qt::TabFocusReason);
+    QTest::keyClicks(amount, QStringLiteral("-4,"));
+    shown.view->Sync();
+    QCOMPARE(amount->text(), QStringLiteral("-4,"));
+    Leave(shown);
+    QCOMPARE(amount->text(), QStringLiteral("0"));
     // With FORCE_NEGATIVE a negative amount stays.
     auto* loss = static_cast<QLineEdit*>(shown.Widget(ControlKind::Amount, "STRATA"));
     loss->setFocus(Qt::TabFocusReason);
