@@ -48,6 +48,17 @@ public:
     // so an untouched field of such a mask yields empty text.
     std::string Text(std::string_view displayed) const;
 
+    // Positions of the shown text; an editable one takes typed characters, a literal does not.
+    std::size_t Size() const { return positions_.size(); }
+    bool IsEditable(std::size_t position) const {
+        return position < positions_.size() && positions_[position].accepts != Accepts::Literal;
+    }
+    // The character as typing c puts it into the position (case applied), or '\0' when
+    // the position refuses it.
+    char FitAt(std::size_t position, char c) const {
+        return IsEditable(position) ? Fit(positions_[position], c) : '\0';
+    }
+
     // No editable position holds a character (unmasked: the text is empty).
     bool IsEmpty(std::string_view displayed) const;
     // Every required position (0, L, A, C) holds a character.

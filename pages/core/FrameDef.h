@@ -5,6 +5,7 @@
 // tests drive it headlessly.
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -55,6 +56,9 @@ public:
     // --- the user's actions, forwarded by the view ---
 
     void SetText(int control, std::string text);
+    // What a masked field shows after the user edited it in place (one character per
+    // mask position, empty places as blanks); an unmasked field takes the text as SetText.
+    void SetShownText(int control, std::string shown);
     void SetAmount(int control, double value);  // clamped as the field is
     // The adding machine's total: shown in every amount field of that key (not in
     // information panels).
@@ -161,5 +165,10 @@ private:
 
 // Page texts: the codes in braces set the font and are removed from the text.
 Font FontFromCodes(std::string& text);
+
+// Takes the groups in braces out of the text, first to last: each code (the text
+// between "{" and "}", upper-cased) goes to visit, then every occurrence of its group
+// is removed. A "{" without a "}" after it ends the walk; the rest stays as written.
+void TakeBraceCodes(std::string& text, const std::function<void(const std::string& code)>& visit);
 
 }  // namespace zeznik::pages

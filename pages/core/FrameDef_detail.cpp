@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <functional>
 
 #include "Biblioteka.h"
 #include "CodePage.h"
@@ -84,16 +85,22 @@ bool Equals(const Value& value, int n) {
 
 }  // namespace detail
 
-Font FontFromCodes(std::string& text) {
-    Font font;
+void TakeBraceCodes(std::string& text, const std::function<void(const std::string& code)>& visit) {
     for (;;) {
         const std::size_t open = text.find('{');
         if (open == std::string::npos) break;
         const std::size_t close = text.find('}', open);
         // A "{" without a "}" after it stays in the text as written.
-        if (close == std::string::npos || close < open) break;
+        if (close == std::string::npos) break;
         const std::string group = text.substr(open, close - open + 1);
-        const std::string code = PolishUpper(group.substr(1, group.size() - 2));
+        visit(PolishUpper(group.substr(1, group.size() - 2)));
+        text = ReplaceAll(text, group, "");
+    }
+}
+
+Font FontFromCodes(std::string& text) {
+    Font font;
+    TakeBraceCodes(text, [&font](const std::string& code) {
         if (code == "B") {
             font.bold = true;
         } else if (code == "I") {
@@ -107,8 +114,7 @@ Font FontFromCodes(std::string& text) {
         } else {
             font.size = detail::ReadNumber(code).value_or(8);
         }
-        text = ReplaceAll(text, group, "");
-    }
+    });
     return font;
 }
 

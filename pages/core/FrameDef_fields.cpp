@@ -403,6 +403,12 @@ void TFrame1::SetText(int index, std::string text) {
     }
 }
 
+void TFrame1::SetShownText(int index, std::string shown) {
+    Control& control = controls_.at(static_cast<std::size_t>(index));
+    if (control.mask.empty()) return SetText(index, std::move(shown));
+    control.text = EditMask(control.mask).Display(shown);
+}
+
 void TFrame1::SetAmount(int index, double value) {
     Control& control = controls_.at(static_cast<std::size_t>(index));
     control.amount = ClampAmount(value, control.forceNegative);

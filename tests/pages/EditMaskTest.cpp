@@ -157,5 +157,19 @@ TEST(EditMask, EmptyAndComplete) {
     EXPECT_TRUE(EditMask().IsComplete(""));
 }
 
+// Editing in place asks each position what it takes: literals take nothing, case directives apply.
+TEST(EditMask, PositionsTellWhatTheyTake) {
+    const EditMask date("!99-99-9999;1;");
+    ASSERT_EQ(date.Size(), 10u);
+    EXPECT_TRUE(date.IsEditable(0));
+    EXPECT_FALSE(date.IsEditable(2));
+    EXPECT_FALSE(date.IsEditable(10));
+    EXPECT_EQ(date.FitAt(0, '7'), '7');
+    EXPECT_EQ(date.FitAt(0, 'x'), '\0');
+    EXPECT_EQ(date.FitAt(2, '-'), '\0');
+    const EditMask upper(">LL;1;_");
+    EXPECT_EQ(upper.FitAt(1, 'a'), 'A');
+}
+
 }  // namespace
 }  // namespace zeznik::pages

@@ -516,5 +516,23 @@ TEST(PageFields, ListsThatDependOnEachOtherStop) {
     EXPECT_EQ(page.At(c).text, "x");
 }
 
+// A masked field edited in place keeps its empty places where the user left them:
+// the view hands the whole shown text over, and the stored text has the blanks as spaces.
+TEST(PageFields, MaskedFieldKeepsHolesEditedInPlace) {
+    TestPage page;
+    page.Build({"EDITDATE|D", "EDIT|K|||||||00-000;1;_", "EDIT|P"});
+    const int date = page.Find(ControlKind::Date, "D");
+    page.page.SetShownText(date, "1 -03-2016");
+    EXPECT_EQ(page.At(date).text, "1 -03-2016");
+    const int code = page.Find(ControlKind::Edit, "K");
+    page.page.SetShownText(code, "0_-12_");
+    EXPECT_EQ(page.At(code).text, "0_-12_");
+    page.page.SetShownText(page.Find(ControlKind::Edit, "P"), "wolny tekst");
+    page.page.StoreValues(page.parser);
+    EXPECT_EQ(page.ValueText("D"), "1 -03-2016");
+    EXPECT_EQ(page.ValueText("K"), "0 -12 ");
+    EXPECT_EQ(page.ValueText("P"), "wolny tekst");
+}
+
 }  // namespace
 }  // namespace zeznik::pages

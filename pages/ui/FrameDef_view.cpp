@@ -1,0 +1,359 @@
+// The page view: widgets for the model's controls, kept in step with the model.
+#include "FrameDef_view.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDesktopServices>
+#include <QFontMetrics>
+#include <QGroupBox>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScrollBar>
+#include <QSignalBlocker>
+#include <QTextBrowser>
+#include <QTimer>
+#include <QUrl>
+#include <algorithm>
+
+#include "FrameDef_widgets.h"
+#include "QtBridge.h"
+#include "QtMeasurer.h"
+#include "TextFile.h"
+
+namespace zeznik::pages::ui {
+
+namespace {
+
+Qt::Alignment ToQtAlignment(Alignment alignment) {
+    switch (alignment) {
+        case Alignment::Centre:
+            return Qt::AlignHCenter | Qt::AlignTop;
+        case Alignment::Right:
+            return Qt::AlignRight | Qt::AlignTop;
+        default:
+            return Qt::AlignLeft | Qt::AlignTop;
+    }
+}
+
+void SetTextColour(QWidget* widget, Colour colour) {
+    QPalette palette = widget->palette();
+    palette.setColor(QPalette::Active, QPalette::WindowText, ToQColor(colour));
+    palette.setColor(QPalette::Inactive, QPalette::WindowText, ToQColor(colour));
+    palette.setColor(QPalette::Active, QPalette::ButtonText, ToQColor(colour));
+    palette.setColor(QPalette::Inactive, QPalette::ButtonText, ToQColor(colour));
+    widget->setPalette(palette);
+}
+
+void SetBackground(QWidget* widget, Colour colour) {
+    QPalette palette = widget->palette();
+    palette.setColor(QPalette::Window, ToQColor(colour));
+    palette.setColor(QPalette::Base, ToQColor(colour));
+    widget->setPalette(palette);
+    widget->setAutoFillBackground(true);
+}
+
+QStringList ItemsOf(const Control& control) {
+    QStringList items;
+    for (const std::string& item : control.items)
+        items << ToQt(item);
+    return items;
+}
+
+}  // namespace
+
+TFrame1View::TFrame1View(TFrame1& page, TParser& parser, QWidget* parent)
+    : QScrollArea(parent), page_(page), parser_(parser), content_(new QWidget) {
+    setFrameShape(QFrame::NoFrame);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    verticalScrollBar()->setTracking(true);
+    setFont(ToQFont(Font{std::string(kPageFace)}));
+    onOpenLink = [](const QString& target) { QDesktopServices::openUrl(QUrl::fromUserInput(target)); };
+    content_->setObjectName(QStringLiteral("pageContent"));
+    // Everything is built into the hidden content widget, which is shown once at the end.
+    Sync();
+    setWidget(content_);
+    UpdateContentSize();
+}
+
+TFrame1View::~TFrame1View() { detached_ = true; }
+
+void TFrame1View::Detach() { detached_ = true; }
+
+QWidget* TFrame1View::WidgetOf(int control) const {
+    return control >= 0 && static_cast<std::size_t>(control) < widgets_.size() ? widgets_[control] : nullptr;
+}
+
+void TFrame1View::Act(const std::function<void()>& action) {
+    if (detached_) return;
+    action();
+    if (!detached_) RefreshAll();
+}
+
+void TFrame1View::StoreValues() {
+    Act([this] { page_.StoreValues(parser_); });
+}
+void TFrame1View::LoadValues() {
+    Act([this] { page_.LoadValues(parser_); });
+}
+
+bool TFrame1View::RunChecks() {
+    bool result = true;
+    Act([&] { result = page_.RunChecks(parser_); });
+    return result;
+}
+
+void TFrame1View::MakeReadOnly() {
+    Act([this] { page_.MakeReadOnly(); });
+    Sync();
+}
+
+void TFrame1View::Sync() {
+    if (detached_) return;
+    const auto& controls = page_.Controls();
+    for (std::size_t i = widgets_.size(); i < controls.size(); ++i) {
+        widgets_.push_back(CreateWidget(static_cast<int>(i)));
+    }
+    SetBackground(content_, page_.Background());
+    RefreshAll();
+    UpdateContentSize();
+}
+
+void TFrame1View::RefreshAll() {
+    if (detached_) return;
+    for (std::size_t i = 0; i < widgets_.size() && i < page_.Controls().size(); ++i)
+        Refresh(static_cast<int>(i));
+}
+
+void TFrame1View::UpdateContentSize() {
+    int right = 0;
+    int bottom = 0;
+    if (!detached_) {
+        for (const Control& control : page_.Controls()) {
+            if (control.container >= 0) continue;
+            right = std::max(right, control.x + control.width);
+            bottom = std::max(bottom, control.y + control.height);
+        }
+    }
+    content_->resize(std::max(right, viewport()->width()), std::max(bottom + 10, viewport()->height()));
+}
+
+void TFrame1View::resizeEvent(QResizeEvent* event) {
+    QScrollArea::resizeEvent(event);
+    UpdateContentSize();
+}
+
+QWidget* TFrame1View::CreateWidget(int index) {
+    const Control& control = page_.Controls()[static_cast<std::size_t>(index)];
+    QWidget* parent = control.container >= 0 ? WidgetOf(control.container) : content_;
+    if (parent == nullptr) parent = content_;
+    QWidget* widget = nullptr;
+    switch (control.kind) {
+        case ControlKind::Label:
+        case ControlKind::Link:
+        case ControlKind::Hint: {
+            auto* label = new ClickLabel(parent);
+            label->setTextFormat(Qt::PlainText);
+            label->setAlignment(ToQtAlignment(control.alignment));
+            label->setContentsMargins(0, 0, 0, 0);
+            label->setIndent(0);
+            // Field labels are one line as wide as their text; the others wrap.
+            label->setWordWrap(QFontMetrics(ToQFont(control.font)).horizontalAdvance(DisplayText(control.text)) >
+                               control.width);
+            if (control.kind == ControlKind::Hint) {
+                label->setCursor(Qt::PointingHandCursor);
+                label->onClick = [this, tag = control.tag] {
+                    if (detached_ || !onHint || tag < 0) return;
+                    const auto& hints = page_.HintTexts();
+                    if (static_cast<std::size_t>(tag) < hints.size()) onHint(hints[static_cast<std::size_t>(tag)]);
+                };
+            } else if (control.kind == ControlKind::Link) {
+                label->setCursor(Qt::PointingHandCursor);
+                label->onClick = [this, target = ToQt(control.target)] {
+                    if (!target.trimmed().isEmpty() && onOpenLink) onOpenLink(target);
+                };
+            }
+            widget = label;
+            break;
+        }
+        case ControlKind::Html: {
+            auto* browser = new QTextBrowser(parent);
+            browser->setFrameShape(QFrame::NoFrame);
+            browser->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+            browser->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+            browser->setOpenLinks(false);
+            ConfigureHtmlDocument(*browser->document());
+            if (FileExists(control.target)) browser->setHtml(ToQt(ReadWholeFile(control.target)));
+            SetBackground(browser->viewport(), control.colour);
+            connect(browser, &QTextBrowser::anchorClicked, this, [this](const QUrl& url) {
+                if (onOpenLink) onOpenLink(url.toString());
+            });
+            widget = browser;
+            break;
+        }
+        case ControlKind::Bevel:
+            widget = new BevelWidget(control.bevelShape, parent);
+            break;
+        case ControlKind::Group: {
+            auto* group = new QGroupBox(parent);
+            // The box of a yes/no pair has no caption and no frame.
+            if (control.text.empty() && control.key.empty()) group->setFlat(true);
+            if (control.text.empty() && control.key.empty())
+                group->setStyleSheet(QStringLiteral("QGroupBox { border: 0; margin: 0; padding: 0; }"));
+            widget = group;
+            break;
+        }
+        case ControlKind::Panel: {
+            auto* panel = new QWidget(parent);
+            SetBackground(panel, control.colour);
+            widget = panel;
+            break;
+        }
+        case ControlKind::Button:
+        case ControlKind::Plus:
+        case ControlKind::Chooser:
+        case ControlKind::Clear: {
+            auto* button = new QPushButton(parent);
+            button->setCursor(control.kind == ControlKind::Button && control.action >= 0 ? Qt::ArrowCursor
+                                                                                         : Qt::PointingHandCursor);
+            if (control.kind == ControlKind::Plus) button->setFocusPolicy(Qt::NoFocus);
+            connect(button, &QPushButton::clicked, this, [this, index, kind = control.kind] {
+                Act([&] {
+                    if (kind == ControlKind::Button) page_.PressButton(index, parser_);
+                    if (kind == ControlKind::Plus) page_.sButton1Click(index, parser_);
+                    if (kind == ControlKind::Chooser) page_.PressChooser(index);
+                    if (kind == ControlKind::Clear) page_.ClearChooserField(index);
+                });
+            });
+            widget = button;
+            break;
+        }
+        case ControlKind::Amount: {
+            auto* amount = new AmountEdit(parent);
+            amount->onEdited = [this, index, amount](double value) {
+                if (detached_) return;
+                page_.SetAmount(index, value);
+                amount->KeepModelValue(page_.Controls()[static_cast<std::size_t>(index)].amount);
+            };
+            amount->onLeft = [this, index] { Act([&] { page_.LeaveField(index); }); };
+            widget = amount;
+            break;
+        }
+        case ControlKind::Edit:
+        case ControlKind::Date: {
+            MaskedEdit* edit =
+                control.kind == ControlKind::Date ? new DateEdit(parent) : new MaskedEdit(control.mask, parent);
+            if (!edit->IsMasked() && control.maxLength > 0) edit->setMaxLength(control.maxLength);
+            edit->onEdited = [this, index](const QString& shown) {
+                if (!detached_) page_.SetShownText(index, FromQt(shown));
+            };
+            // The warning of an exit check waits until the focus change is over.
+            edit->onLeft = [this, index] {
+                QTimer::singleShot(0, this, [this, index] { Act([&] { page_.LeaveField(index); }); });
+            };
+            widget = edit;
+            break;
+        }
+        case ControlKind::Combo: {
+            auto* combo = new QComboBox(parent);
+            combo->setEditable(false);
+            combo->setCursor(Qt::PointingHandCursor);
+            connect(combo, &QComboBox::activated, this,
+                    [this, index](int item) { Act([&] { page_.SelectItem(index, item); }); });
+            widget = combo;
+            break;
+        }
+        case ControlKind::Radio:
+        case ControlKind::Check: {
+            QAbstractButton* box = control.kind == ControlKind::Radio
+                                       ? static_cast<QAbstractButton*>(new QRadioButton(parent))
+                                       : static_cast<QAbstractButton*>(new QCheckBox(parent));
+            // The model keeps radio groups exclusive; the widget only shows it.
+            box->setAutoExclusive(false);
+            box->setCursor(Qt::PointingHandCursor);
+            connect(box, &QAbstractButton::clicked, this,
+                    [this, index, radio = control.kind == ControlKind::Radio](bool checked) {
+                        Act([&] { page_.SetChecked(index, radio || checked); });
+                    });
+            widget = box;
+            break;
+        }
+    }
+    widget->setObjectName(QStringLiteral("%1_%2").arg(ToQt(ControlKindName(control.kind))).arg(index));
+    if (!control.key.empty()) widget->setProperty("bindingKey", ToQt(control.key));
+    widget->setGeometry(control.x, control.y, control.width, control.height);
+    widget->show();
+    return widget;
+}
+
+void TFrame1View::Refresh(int index) {
+    const Control& control = page_.Controls()[static_cast<std::size_t>(index)];
+    QWidget* widget = widgets_[static_cast<std::size_t>(index)];
+    if (widget == nullptr) return;
+    widget->setEnabled(control.enabled);
+    widget->setGeometry(control.x, control.y, control.width, control.height);
+    const bool ownFont =
+        control.kind != ControlKind::Panel && control.kind != ControlKind::Html && control.kind != ControlKind::Bevel;
+    if (ownFont) {
+        widget->setFont(ToQFont(control.font));
+        SetTextColour(widget, control.font.colour);
+    }
+    switch (control.kind) {
+        case ControlKind::Label:
+        case ControlKind::Link:
+        case ControlKind::Hint:
+            static_cast<QLabel*>(widget)->setText(DisplayText(control.text));
+            break;
+        case ControlKind::Group:
+            static_cast<QGroupBox*>(widget)->setTitle(DisplayText(control.text));
+            // The styles draw a caption in its normal colour even when the box is disabled.
+            if (!control.enabled) SetTextColour(widget, kDisabledGrey);
+            break;
+        case ControlKind::Button:
+        case ControlKind::Plus:
+        case ControlKind::Chooser:
+        case ControlKind::Clear:
+            static_cast<QPushButton*>(widget)->setText(DisplayText(control.text));
+            break;
+        case ControlKind::Amount:
+            static_cast<AmountEdit*>(widget)->SetValue(control.amount, ToQt(control.text));
+            break;
+        case ControlKind::Edit:
+        case ControlKind::Date: {
+            auto* edit = static_cast<QLineEdit*>(widget);
+            const QString text = ToQt(control.text);
+            if (edit->text() != text) {
+                const QSignalBlocker block(edit);
+                const int cursor = edit->cursorPosition();
+                edit->setText(text);
+                if (edit->hasFocus()) edit->setCursorPosition(std::min(cursor, static_cast<int>(text.size())));
+            }
+            break;
+        }
+        case ControlKind::Combo: {
+            auto* combo = static_cast<QComboBox*>(widget);
+            const QSignalBlocker block(combo);
+            const QStringList items = ItemsOf(control);
+            QStringList shown;
+            for (int i = 0; i < combo->count(); ++i)
+                shown << combo->itemText(i);
+            if (shown != items) {
+                combo->clear();
+                combo->addItems(items);
+            }
+            combo->setCurrentIndex(control.selected);
+            break;
+        }
+        case ControlKind::Radio:
+        case ControlKind::Check: {
+            auto* box = static_cast<QAbstractButton*>(widget);
+            const QSignalBlocker block(box);
+            box->setText(DisplayText(control.text));
+            box->setChecked(control.checked);
+            break;
+        }
+        default:
+            break;
+    }
+}
+
+}  // namespace zeznik::pages::ui

@@ -1,0 +1,278 @@
+// Field widgets of the page view.
+#include "FrameDef_widgets.h"
+
+#include <QApplication>
+#include <QCalendarWidget>
+#include <QClipboard>
+#include <QDate>
+#include <QKeyEvent>
+#include <QPainter>
+#include <QStyle>
+#include <QTimer>
+
+#include "Errors.h"
+#include "FieldRules.h"
+#include "QtBridge.h"
+
+namespace zeznik::pages::ui {
+
+void ClickLabel::mouseReleaseEvent(QMouseEvent* event) {
+    QLabel::mouseReleaseEvent(event);
+    if (onClick && isEnabled()) onClick();
+}
+
+// ---- amount field ----
+
+QString AmountEditText(double value) { return ToQt(FormatAmount(value, "0.00;-0.00;0.00")); }
+
+AmountEdit::AmountEdit(QWidget* parent) : QLineEdit(parent) { setAlignment(Qt::AlignRight | Qt::AlignVCenter); }
+
+void AmountEdit::SetValue(double value, const QString& displayText) {
+    display_ = displayText;
+    if (!hasFocus()) {
+        value_ = modelValue_ = value;
+        setText(displayText);
+    } else if (value != modelValue_) {
+        value_ = modelValue_ = value;
+        setText(AmountEditText(value));
+        selectAll();
+    }
+}
+
+void AmountEdit::keyPressEvent(QKeyEvent* event) {
+    const QString typed = event->text();
+    const bool shortcut = event->modifiers() & (Qt::ControlModifier | Qt::AltModifier);
+    if (typed.size() != 1 || shortcut || typed.front().unicode() < 0x20 || typed.front().unicode() == 0x7F) {
+        QLineEdit::keyPressEvent(event);
+        return;
+    }
+    const QChar c = typed.front();
+    const char byte = c.unicode() < 0x80 ? static_cast<char>(c.unicode()) : '\0';
+    if (byte == '\0' || !AcceptsAmountChar(byte)) {
+        QApplication::beep();
+        return;
+    }
+    const char entered = AmountCharEntered(byte);
+    // What the text would be with the character in place of the selection.
+    QString after = text();
+    int start = hasSelectedText() ? selectionStart() : cursorPosition();
+    if (hasSelectedText()) after.remove(start, selectedText().size());
+    after.insert(start, QLatin1Char(entered));
+    const qsizetype comma = after.indexOf(QLatin1Char(','));
+    const bool twoSeparators = comma >= 0 && after.indexOf(QLatin1Char(','), comma + 1) >= 0;
+    const bool tooManyDecimals = comma >= 0 && after.size() - comma - 1 > 2;
+    const bool minusInside = after.lastIndexOf(QLatin1Char('-')) > 0;
+    if (twoSeparators || tooManyDecimals || minusInside) {
+        QApplication::beep();
+        return;
+    }
+    insert(QString(QLatin1Char(entered)));
+    Edited();
+}
+
+void AmountEdit::Edited() {
+    double value = 0;
+    try {
+        value = ParseAmountText(FromQt(text()));
+    } catch (const EngineError&) {
+        value = 0;  // a lone "," reads as nothing yet
+    }
+    value_ = value;
+    if (onEdited) onEdited(value);
+}
+
+void AmountEdit::focusInEvent(QFocusEvent* event) {
+    QLineEdit::focusInEvent(event);
+    setText(AmountEditText(value_));
+    // After a mouse press the click would place the caret; select once it is done.
+    QTimer::singleShot(0, this, [this] {
+        if (hasFocus()) selectAll();
+    });
+    selectAll();
+}
+
+void AmountEdit::focusOutEvent(QFocusEvent* event) {
+    QLineEdit::focusOutEvent(event);
+    if (event->reason() == Qt::PopupFocusReason || event->reason() == Qt::ActiveWindowFocusReason) return;
+    if (onLeft) onLeft();
+    setText(display_);
+}
+
+// ---- masked field ----
+
+MaskedEdit::MaskedEdit(const std::string& mask, QWidget* parent) : QLineEdit(parent), mask_(mask) {
+    if (mask_.IsMasked()) setMaxLength(static_cast<int>(mask_.Size()));
+    connect(this, &QLineEdit::textEdited, this, [this](const QString& shown) {
+        if (!mask_.IsMasked() && onEdited) onEdited(shown);
+    });
+}
+
+void MaskedEdit::Replace(std::string shown, int cursor) {
+    setText(ToQt(shown));
+    setCursorPosition(cursor);
+    if (onEdited) onEdited(text());
+}
+
+void MaskedEdit::keyPressEvent(QKeyEvent* event) {
+    if (!mask_.IsMasked() || isReadOnly()) {
+        QLineEdit::keyPressEvent(event);
+        return;
+    }
+    std::string shown = FromQt(text());
+    shown.resize(mask_.Size(), mask_.Blank());
+    const int size = static_cast<int>(mask_.Size());
+    const auto place = [&](int position) { return static_cast<std::size_t>(position); };
+    const auto blankSelection = [&] {
+        const int start = selectionStart();
+        for (int p = start; p < start + static_cast<int>(selectedText().size()) && p < size; ++p) {
+            if (mask_.IsEditable(place(p))) shown[place(p)] = mask_.Blank();
+        }
+        return start;
+    };
+    if (event->matches(QKeySequence::Paste)) {
+        const std::string pasted = FromQt(QApplication::clipboard()->text());
+        Replace(mask_.Apply(pasted), size);
+        return;
+    }
+    if (event->key() == Qt::Key_Backspace || event->key() == Qt::Key_Delete) {
+        int cursor = cursorPosition();
+        if (hasSelectedText()) {
+            cursor = blankSelection();
+        } else if (event->key() == Qt::Key_Backspace) {
+            int p = cursor - 1;
+            while (p >= 0 && !mask_.IsEditable(place(p)))
+                --p;
+            if (p < 0) return;
+            shown[place(p)] = mask_.Blank();
+            cursor = p;
+        } else {
+            int p = cursor;
+            while (p < size && !mask_.IsEditable(place(p)))
+                ++p;
+            if (p >= size) return;
+            shown[place(p)] = mask_.Blank();
+        }
+        Replace(shown, cursor);
+        return;
+    }
+    const QString typed = event->text();
+    const bool shortcut = event->modifiers() & (Qt::ControlModifier | Qt::AltModifier);
+    if (typed.size() != 1 || shortcut || typed.front().unicode() < 0x20 || typed.front().unicode() == 0x7F) {
+        QLineEdit::keyPressEvent(event);
+        return;
+    }
+    const std::string bytes = FromQt(typed);
+    const char c = bytes.size() == 1 ? bytes.front() : '\0';
+    int p = hasSelectedText() ? blankSelection() : cursorPosition();
+    // Typing the literal that stands at the caret steps over it.
+    if (p < size && !mask_.IsEditable(place(p)) && shown[place(p)] == c) {
+        Replace(shown, p + 1);
+        return;
+    }
+    while (p < size && !mask_.IsEditable(place(p)))
+        ++p;
+    const char fitted = p < size && c != '\0' ? mask_.FitAt(place(p), c) : '\0';
+    if (fitted == '\0') {
+        QApplication::beep();
+        return;
+    }
+    shown[place(p)] = fitted;
+    int next = p + 1;
+    while (next < size && !mask_.IsEditable(place(next)))
+        ++next;
+    Replace(shown, next);
+}
+
+void MaskedEdit::focusOutEvent(QFocusEvent* event) {
+    QLineEdit::focusOutEvent(event);
+    if (event->reason() == Qt::PopupFocusReason || event->reason() == Qt::ActiveWindowFocusReason) return;
+    if (onLeft) onLeft();
+}
+
+// ---- date field ----
+
+DateEdit::DateEdit(QWidget* parent) : MaskedEdit("!99-99-9999;1;", parent), button_(new QToolButton(this)) {
+    button_->setText(QStringLiteral("…"));
+    button_->setCursor(Qt::PointingHandCursor);
+    button_->setFocusPolicy(Qt::NoFocus);
+    button_->setToolTip(QStringLiteral("Kalendarz"));
+    connect(button_, &QToolButton::clicked, this, &DateEdit::OpenCalendar);
+}
+
+void DateEdit::resizeEvent(QResizeEvent* event) {
+    MaskedEdit::resizeEvent(event);
+    const int side = std::max(1, height() - 4);
+    button_->setGeometry(width() - side - 2, 2, side, side);
+    setTextMargins(0, 0, side + 2, 0);
+}
+
+void DateEdit::changeEvent(QEvent* event) {
+    MaskedEdit::changeEvent(event);
+    if (event->type() == QEvent::EnabledChange) button_->setEnabled(isEnabled());
+}
+
+void DateEdit::OpenCalendar() {
+    auto* calendar = new QCalendarWidget(this);
+    calendar->setWindowFlags(Qt::Popup);
+    calendar->setAttribute(Qt::WA_DeleteOnClose);
+    calendar->setObjectName(QStringLiteral("calendar"));
+    const QDate shown = QDate::fromString(text(), QStringLiteral("dd-MM-yyyy"));
+    if (shown.isValid()) calendar->setSelectedDate(shown);
+    connect(calendar, &QCalendarWidget::clicked, this, [this, calendar](QDate date) {
+        setText(date.toString(QStringLiteral("dd-MM-yyyy")));
+        if (onEdited) onEdited(text());
+        calendar->close();
+    });
+    calendar->move(mapToGlobal(QPoint(0, height())));
+    calendar->show();
+}
+
+// ---- bevel ----
+
+BevelWidget::BevelWidget(int shape, QWidget* parent) : QWidget(parent), shape_(shape) {}
+
+void BevelWidget::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    const QColor shadow(160, 160, 160);
+    const QColor light(255, 255, 255);
+    const int right = width() - 1;
+    const int bottom = height() - 1;
+    const auto line = [&](QPoint a, QPoint b, QPoint offset) {
+        painter.setPen(shadow);
+        painter.drawLine(a, b);
+        painter.setPen(light);
+        painter.drawLine(a + offset, b + offset);
+    };
+    switch (shape_) {
+        case 0:
+            line({0, bottom - 1}, {right, bottom - 1}, {0, 1});
+            break;
+        case 1:
+            painter.setPen(shadow);
+            painter.drawRect(0, 0, right, bottom);
+            break;
+        case 2:
+            painter.setPen(QPen(shadow, 1, Qt::DotLine));
+            painter.drawRect(0, 0, right, bottom);
+            break;
+        case 4:
+            line({0, 0}, {0, bottom}, {1, 0});
+            break;
+        case 5:
+            line({right - 1, 0}, {right - 1, bottom}, {1, 0});
+            break;
+        case 6:
+            break;
+        case 7:
+            line({0, 0}, {right, 0}, {0, 1});
+            break;
+        default:  // frame
+            painter.setPen(shadow);
+            painter.drawRect(0, 0, right - 1, bottom - 1);
+            painter.setPen(light);
+            painter.drawRect(1, 1, right - 1, bottom - 1);
+            break;
+    }
+}
+
+}  // namespace zeznik::pages::ui

@@ -1,0 +1,95 @@
+// Picture resources and picture buttons.
+#include "Pictures.h"
+
+#include <QPainter>
+#include <QStyleOptionButton>
+
+// Resources of a static library are registered by name before the first use.
+static void InitPictureResources() { Q_INIT_RESOURCE(pictures); }
+
+namespace zeznik::pages::ui {
+
+QPixmap PictureResource(const QString& name, const QString& kind) {
+    static const bool registered = [] {
+        InitPictureResources();
+        return true;
+    }();
+    (void)registered;
+    const QString upper = kind.toUpper();
+    QString extension;
+    if (upper == QLatin1String("PNG")) extension = QStringLiteral(".png");
+    if (upper == QLatin1String("BMP")) extension = QStringLiteral(".bmp");
+    if (upper == QLatin1String("GIF")) extension = QStringLiteral(".gif");
+    if (extension.isEmpty()) return {};
+    return QPixmap(QStringLiteral(":/pictures/") + name + extension);
+}
+
+void LoadPictureResource(QLabel* control, const QString& name, const QString& kind) {
+    if (control == nullptr) return;
+    const QString upper = kind.toUpper();
+    if (upper != QLatin1String("PNG") && upper != QLatin1String("BMP") && upper != QLatin1String("GIF")) return;
+    control->setScaledContents(false);
+    const QPixmap picture = PictureResource(name, upper);
+    if (upper == QLatin1String("BMP")) {
+        control->clear();
+        if (!picture.isNull()) control->resize(picture.size());
+    }
+    control->setAttribute(Qt::WA_TranslucentBackground, upper == QLatin1String("PNG"));
+    control->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    control->setPixmap(picture);
+}
+
+QLabel* AddBackground(QWidget* window, const QString& name) {
+    auto* background = new QLabel(window);
+    background->setObjectName(QStringLiteral("background"));
+    background->setGeometry(0, 0, window->width(), window->height());
+    LoadPictureResource(background, name);
+    background->lower();
+    return background;
+}
+
+PictureButton::PictureButton(const QString& normal, const QString& hover, QWidget* parent)
+    : QAbstractButton(parent), normal_(PictureResource(normal)), hover_(PictureResource(hover)) {
+    setCursor(Qt::PointingHandCursor);
+    setFocusPolicy(Qt::TabFocus);
+}
+
+void PictureButton::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    const bool lit = (over_ || isDown() || hasFocus()) && !hover_.isNull();
+    const QPixmap& face = lit ? hover_ : normal_;
+    if (!face.isNull()) painter.drawPixmap(rect(), face);
+    if (!isEnabled()) painter.fillRect(rect(), QColor(79, 79, 81, 120));
+    if (!text().isEmpty()) {
+        painter.setPen(Qt::white);
+        painter.setFont(font());
+        painter.drawText(rect(), Qt::AlignCenter | Qt::TextWordWrap, text());
+    }
+    if (hasFocus() && hover_.isNull()) {
+        painter.setPen(QPen(QColor(255, 255, 255, 160), 1, Qt::DotLine));
+        painter.drawRect(rect().adjusted(3, 3, -4, -4));
+    }
+}
+
+void PictureButton::enterEvent(QEnterEvent* event) {
+    over_ = true;
+    update();
+    QAbstractButton::enterEvent(event);
+}
+
+void PictureButton::leaveEvent(QEvent* event) {
+    over_ = false;
+    update();
+    QAbstractButton::leaveEvent(event);
+}
+
+PictureButton* NewCloseButton(QWidget* parent) {
+    auto* button = new PictureButton(QStringLiteral("CLOSE_BTN"), QStringLiteral("CLOSE_BTN_OVER"), parent);
+    button->setObjectName(QStringLiteral("closeButton"));
+    button->resize(34, 34);
+    button->setToolTip(QStringLiteral("Zamknij"));
+    return button;
+}
+
+}  // namespace zeznik::pages::ui

@@ -1,0 +1,44 @@
+// The program's pictures: window backgrounds and picture-button faces compiled in as Qt
+// resources (painted for this program by tools/paint_pictures), and the shared loader.
+#pragma once
+
+#include <QAbstractButton>
+#include <QLabel>
+#include <QPixmap>
+#include <QString>
+
+namespace zeznik::pages::ui {
+
+// The picture resource of that name and kind ("BMP", "GIF" or "PNG"); a null pixmap
+// when there is none or the kind is another.
+QPixmap PictureResource(const QString& name, const QString& kind = QStringLiteral("PNG"));
+
+// Puts the picture into the control without automatic sizing. A BMP sizes the
+// control to the picture; a PNG keeps its transparency. Any other kind does nothing.
+void LoadPictureResource(QLabel* control, const QString& name, const QString& kind = QStringLiteral("PNG"));
+
+// A borderless window's background: a picture label filling the window from (0, 0),
+// kept behind every other child.
+QLabel* AddBackground(QWidget* window, const QString& name);
+
+// A picture button: the face picture with the caption drawn over it in white; the
+// hover picture (when given) while the mouse is over it or it is pressed; hand cursor.
+class PictureButton final : public QAbstractButton {
+public:
+    PictureButton(const QString& normal, const QString& hover, QWidget* parent);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void enterEvent(QEnterEvent* event) override;
+    void leaveEvent(QEvent* event) override;
+
+private:
+    QPixmap normal_;
+    QPixmap hover_;
+    bool over_ = false;
+};
+
+// The round close button of the borderless windows (34 x 34).
+PictureButton* NewCloseButton(QWidget* parent);
+
+}  // namespace zeznik::pages::ui

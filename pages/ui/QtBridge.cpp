@@ -1,0 +1,56 @@
+// Text, fonts and colours between the page model and Qt.
+#include "QtBridge.h"
+
+#include <QStringList>
+
+#include "CodePage.h"
+
+namespace zeznik::pages::ui {
+
+QString ToQt(std::string_view cp1250) { return QString::fromStdString(Cp1250ToUtf8(cp1250)); }
+
+std::string FromQt(const QString& text) { return Utf8ToCp1250(text.toStdString()); }
+
+QString DisplayText(std::string_view cp1250) {
+    QString text = ToQt(cp1250);
+    text.replace(QLatin1String("\n\r"), QLatin1String("\n"));
+    text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    return text;
+}
+
+int PointsToPixels(int points) { return (points * 96 + 36) / 72; }
+
+QFont ToQFont(const Font& font) {
+    QFont qfont(ToQt(font.face));
+    qfont.setPixelSize(std::max(1, PointsToPixels(font.size)));
+    qfont.setBold(font.bold);
+    qfont.setItalic(font.italic);
+    qfont.setUnderline(font.underline);
+    qfont.setStrikeOut(font.strikeOut);
+    return qfont;
+}
+
+QFont WindowFont(const char* face, int pixels, bool bold) {
+    QFont font(QString::fromLatin1(face));
+    font.setPixelSize(pixels);
+    font.setBold(bold);
+    return font;
+}
+
+QColor ToQColor(Colour colour) {
+    return QColor(static_cast<int>(colour & 0xFF), static_cast<int>((colour >> 8) & 0xFF),
+                  static_cast<int>((colour >> 16) & 0xFF));
+}
+
+void InstallFontSubstitutes() {
+    QFont::insertSubstitutions(QStringLiteral("Calibri"), {QStringLiteral("Carlito"), QStringLiteral("DejaVu Sans")});
+    QFont::insertSubstitutions(QStringLiteral("Arial"),
+                               {QStringLiteral("Liberation Sans"), QStringLiteral("DejaVu Sans")});
+    QFont::insertSubstitutions(QStringLiteral("Tahoma"),
+                               {QStringLiteral("DejaVu Sans"), QStringLiteral("Liberation Sans")});
+    QFont::insertSubstitutions(QStringLiteral("MS Sans Serif"),
+                               {QStringLiteral("Liberation Sans"), QStringLiteral("DejaVu Sans")});
+}
+
+}  // namespace zeznik::pages::ui

@@ -1,0 +1,19 @@
+// Runs the widget test classes on the offscreen platform.
+#include <QApplication>
+#include <QTest>
+
+#include "PageViewTest.h"
+#include "QtBridge.h"
+#include "WindowsTest.h"
+
+int main(int argc, char** argv) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    zeznik::pages::ui::InstallFontSubstitutes();
+    int status = 0;
+    zeznik::ui_test::PageViewTest pages;
+    status |= QTest::qExec(&pages, argc, argv);
+    zeznik::ui_test::WindowsTest windows;
+    status |= QTest::qExec(&windows, argc, argv);
+    return status;
+}

@@ -1,0 +1,51 @@
+// The windows a page opens, gathered for the window that hosts pages: the message
+// window, the adding machine and the chooser, created once and reused. The main
+// window's WizardHost forwards ShowMessage, OpenAddingMachine and OpenChooser here, and
+// wires a page view's hint links to the information window.
+#pragma once
+
+#include <QWidget>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "FrameDef_view.h"
+#include "PageModel.h"
+#include "Pola_obliczen.h"
+#include "US_choice_window.h"
+#include "Wiadomosc.h"
+#include "sumator.h"
+
+namespace zeznik::wizard::ui {
+
+class PageWindows {
+public:
+    // parent: the main window (owner of the windows); programFolder: engine path.
+    PageWindows(QWidget* parent, std::string programFolder);
+
+    pages::PageHost::Answer ShowMessage(std::string_view caption, std::string_view text, bool question) {
+        return message_.Ask(caption, text, question);
+    }
+    std::optional<double> OpenAddingMachine(TEstimate& sheets, std::string_view key) {
+        return RunAddingMachine(machine_, sheets, key);
+    }
+    std::optional<std::string> OpenChooser(std::string_view title, std::string_view listName,
+                                           std::string_view currentText) {
+        return chooser_.Choose(title, listName, currentText);
+    }
+    // Hint links of the view open the information window over the parent.
+    void WireView(pages::ui::TFrame1View& view);
+
+    TForm2& Message() { return message_; }
+    TForm7& Machine() { return machine_; }
+    pages::ui::TForm5& Chooser() { return chooser_; }
+
+private:
+    QWidget* parent_;
+    std::string programFolder_;
+    TForm2 message_;
+    TForm7 machine_;
+    pages::ui::TForm5 chooser_;
+};
+
+}  // namespace zeznik::wizard::ui

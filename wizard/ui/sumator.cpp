@@ -1,0 +1,174 @@
+// The adding machine.
+#include "sumator.h"
+
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QRegularExpressionValidator>
+#include <QStyledItemDelegate>
+#include <cmath>
+
+#include "CodePage.h"
+#include "Errors.h"
+#include "QtBridge.h"
+
+namespace zeznik::wizard::ui {
+
+using pages::ui::FromQt;
+using pages::ui::ToQt;
+
+namespace {
+
+std::string TwoDecimals(Currency amount) {
+    // amount holds ten-thousandths of a whole number of hundredths here.
+    const std::int64_t hundredths = amount.ticks / 100;
+    const std::int64_t whole = hundredths / 100;
+    const std::int64_t cents = std::llabs(hundredths % 100);
+    std::string text = (hundredths < 0 && whole == 0 ? "-" : "") + std::to_string(whole) + ",";
+    if (cents < 10) text += '0';
+    return text + std::to_string(cents);
+}
+
+// The value column takes digits, "," and "." only.
+class ValueDelegate final : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option,
+                          const QModelIndex& index) const override {
+        QWidget* editor = QStyledItemDelegate::createEditor(parent, option, index);
+        if (auto* line = qobject_cast<QLineEdit*>(editor); line && index.column() == 1) {
+            line->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9,.]*")), line));
+        }
+        return editor;
+    }
+};
+
+}  // namespace
+
+SheetCell RewriteSheetCell(std::string_view cell) {
+    const std::optional<double> number = ParseNumber(cell);
+    if (!number || !std::isfinite(*number) || std::fabs(*number) > 9e13) return {"0,00", Currency{0}};
+    try {
+        const std::int64_t hundredths = RoundHalfEven(static_cast<long double>(*number) * 100);
+        const Currency amount{hundredths * 100};
+        return {TwoDecimals(amount), amount};
+    } catch (const EngineError&) {
+        return {"0,00", Currency{0}};
+    }
+}
+
+std::string SumText(Currency sum) {
+    return "SUMA: " + TwoDecimals(Currency{sum.ticks / 100 * 100}) + Utf8ToCp1250("zł");
+}
+
+TForm7::TForm7(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint) {
+    setObjectName(QStringLiteral("TForm7"));
+    setWindowTitle(QStringLiteral("Sumator"));
+    setFixedSize(249, 377);
+    pages::ui::AddBackground(this, QStringLiteral("SUMATOR"));
+    auto* title = new QLabel(QStringLiteral("Sumator"), this);
+    title->setGeometry(32, 24, 150, 26);
+    title->setFont(pages::ui::WindowFont("Calibri", 18));
+    title->setStyleSheet(QStringLiteral("color: white; background: transparent;"));
+    auto* close = pages::ui::NewCloseButton(this);
+    close->move(197, 16);
+    connect(close, &QAbstractButton::clicked, this, &QDialog::reject);
+
+    grid_ = new QTableWidget(10, 2, this);
+    grid_->setObjectName(QStringLiteral("StringGrid1"));
+    grid_->setGeometry(16, 72, 217, 193);
+    grid_->setFrameShape(QFrame::NoFrame);
+    grid_->setHorizontalHeaderLabels({QStringLiteral("Opis"), QStringLiteral("Warto\u015B\u0107")});
+    grid_->verticalHeader()->hide();
+    grid_->horizontalHeader()->setFixedHeight(16);
+    grid_->horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    grid_->verticalHeader()->setDefaultSectionSize(16);
+    grid_->verticalHeader()->setMinimumSectionSize(16);
+    grid_->setColumnWidth(0, 131);
+    grid_->setColumnWidth(1, 64);
+    grid_->setFont(pages::ui::WindowFont("Arial", 11));
+    grid_->setEditTriggers(QAbstractItemView::AllEditTriggers);
+    grid_->setTabKeyNavigation(true);
+    grid_->setItemDelegate(new ValueDelegate(grid_));
+    grid_->installEventFilter(this);
+    connect(grid_, &QTableWidget::itemChanged, this, [this] { ShowSum(); });
+
+    label1_ = new QLabel(this);
+    label1_->setObjectName(QStringLiteral("Label1"));
+    label1_->setGeometry(16, 272, 201, 18);
+    label1_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    label1_->setFont(pages::ui::WindowFont("Arial", 11, true));
+    label1_->setStyleSheet(QStringLiteral("color: white; background: transparent;"));
+
+    ok_ = new pages::ui::PictureButton(QStringLiteral("OK_BTN"), QString(), this);
+    ok_->setObjectName(QStringLiteral("OkButton"));
+    ok_->setText(QStringLiteral("OK"));
+    ok_->setFont(pages::ui::WindowFont("Calibri", 18, true));
+    ok_->setGeometry(43, 312, 163, 46);
+    connect(ok_, &QAbstractButton::clicked, this, &TForm7::Accept);
+}
+
+void TForm7::showEvent(QShowEvent* event) {
+    {
+        const QSignalBlocker block(grid_);
+        for (int row = 0; row < 10; ++row) {
+            const TEstRow& sheetRow = Sheet.rows[static_cast<std::size_t>(row)];
+            grid_->setItem(row, 0, new QTableWidgetItem(ToQt(sheetRow.name)));
+            // Every row shows its value with two decimals; an empty row shows 0,00.
+            grid_->setItem(row, 1, new QTableWidgetItem(ToQt(RewriteSheetCell(sheetRow.value.ToText()).text)));
+        }
+    }
+    QDialog::showEvent(event);
+    ShowSum();
+    grid_->setCurrentCell(0, 0);
+    grid_->setFocus();
+}
+
+bool TForm7::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == grid_ && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Tab || key == Qt::Key_Return || key == Qt::Key_Enter) ShowSum();
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+Currency TForm7::Sum() {
+    std::int64_t sum = 0;
+    const QSignalBlocker block(grid_);
+    for (int row = 0; row < 10; ++row) {
+        QTableWidgetItem* item = grid_->item(row, 1);
+        if (item == nullptr || item->text().isEmpty()) continue;
+        const SheetCell cell = RewriteSheetCell(FromQt(item->text()));
+        if (isVisible()) item->setText(ToQt(cell.text));
+        sum += cell.amount.ticks;
+    }
+    sum_ = Currency{sum};
+    return sum_;
+}
+
+void TForm7::ShowSum() { label1_->setText(ToQt(SumText(Sum()))); }
+
+void TForm7::Accept() {
+    ShowSum();
+    for (int row = 0; row < 10; ++row) {
+        TEstRow& sheetRow = Sheet.rows[static_cast<std::size_t>(row)];
+        const QTableWidgetItem* name = grid_->item(row, 0);
+        const QTableWidgetItem* value = grid_->item(row, 1);
+        sheetRow.name = name ? FromQt(name->text()) : std::string();
+        const std::optional<double> number = value ? ParseNumber(FromQt(value->text())) : std::nullopt;
+        sheetRow.value = Value::Double(number.value_or(0));
+    }
+    accept();
+}
+
+bool TForm7::Edit() { return exec() == QDialog::Accepted; }
+
+std::optional<double> RunAddingMachine(TForm7& machine, TEstimate& sheets, std::string_view key) {
+    machine.Sheet = sheets.Find(key);
+    machine.Sheet.key = std::string(key);
+    if (!machine.Edit()) return std::nullopt;
+    sheets.Store(machine.Sheet);
+    return CurrencyToDouble(machine.Sum());
+}
+
+}  // namespace zeznik::wizard::ui
