@@ -162,6 +162,74 @@ TEST(DemoInterview, ANewDeclarationReachesTheLastStep) {
     }
 }
 
+// One child: the relief needs income after contributions of at most 56 000 zł, or 112 000 zł
+// for a taxpayer married the whole year (with the spouse's income) or a single parent.
+struct OneChildCase {
+    const char* revenue;
+    const char* married;
+    const char* spouseIncome;
+    const char* filing;
+    const char* relief;
+};
+
+TEST(DemoInterview, OneChildReliefFollowsTheIncomeLimit) {
+    const OneChildCase cases[] = {
+        {"57335", "0", "0", "PIT37_6_1", "1112,04"},   // 57335 - 1335 = 56000: at the limit
+        {"57336", "0", "0", "PIT37_6_1", "0"},         // 56001: over the limit for an unmarried taxpayer
+        {"57336", "1", "0", "PIT37_6_1", "1112,04"},   // married the whole year: limit 112 000
+        {"57336", "1", "56000", "PIT37_6_1", "0"},     // 56001 + 56000 over 112 000 together
+        {"113336", "0", "0", "PIT37_6_4", "0"},        // single parent: 112001 over 112 000
+        {"113335", "0", "0", "PIT37_6_4", "1112,04"},  // 112000: at the limit
+    };
+    for (const OneChildCase& c : cases) {
+        const test::ProgramRun run = Tool({"replay",
+                                           kSource.string(),
+                                           "--steps",
+                                           "40",
+                                           "--trace",
+                                           "--set",
+                                           "PIT36_1P=84051401359",
+                                           "--set",
+                                           "PIT36_11=Nowak",
+                                           "--set",
+                                           "PIT36_12=Jan",
+                                           "--set",
+                                           "PIT36_15=mazowieckie",
+                                           "--set",
+                                           "PIT36_21=Warszawa",
+                                           "--set",
+                                           "US_WYBOR=URZĄD SKARBOWY WARSZAWA-MOKOTÓW",
+                                           "--num",
+                                           "PIT37_6_1=0",
+                                           "--num",
+                                           std::string(c.filing) + "=1",
+                                           "--num",
+                                           "P_PRACA=1",
+                                           "--num",
+                                           std::string("P_PRZYCH=") + c.revenue,
+                                           "--num",
+                                           "P_KOSZTY=1335",
+                                           "--num",
+                                           "P_ZALICZKA=20000",
+                                           "--num",
+                                           "U_DZIECI=1",
+                                           "--set",
+                                           "D1_IMIE=Ala",
+                                           "--set",
+                                           "D1_PESEL=10230401234",
+                                           "--set",
+                                           "D1_MIES=12",
+                                           "--num",
+                                           std::string("D_MALZ_CALY=") + c.married,
+                                           "--num",
+                                           std::string("D_DOCH_MALZ=") + c.spouseIncome});
+        ASSERT_EQ(run.status, 0) << run.err;
+        EXPECT_NE(run.out.find("page koniec editable\n"), std::string::npos) << run.out;
+        EXPECT_EQ(ReplayValues(run.out).at("PIT37_130"), c.relief)
+            << c.revenue << " married " << c.married << " spouse " << c.spouseIncome << " " << c.filing;
+    }
+}
+
 TEST(DemoInterview, IdentificationIsRequiredBeforeGoingOn) {
     const test::ProgramRun run = Tool({"replay", kSource.string(), "--steps", "10", "--trace"});
     ASSERT_EQ(run.status, 0) << run.err;
