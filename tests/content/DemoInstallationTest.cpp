@@ -52,6 +52,30 @@ std::vector<std::pair<std::string, std::string>> Expected(const std::string& sam
     return expected;
 }
 
+// A new interview on the folder, Next pressed to the end, with the identification every
+// return needs; `answers` adds the rest.
+test::ProgramRun NewInterview(const std::filesystem::path& folder, const std::vector<std::string>& answers) {
+    std::vector<std::string> args = {"replay",
+                                     folder.string(),
+                                     "--steps",
+                                     "40",
+                                     "--trace",
+                                     "--set",
+                                     "PIT36_1P=84051401359",
+                                     "--set",
+                                     "PIT36_11=Nowak",
+                                     "--set",
+                                     "PIT36_12=Jan",
+                                     "--set",
+                                     "PIT36_15=mazowieckie",
+                                     "--set",
+                                     "PIT36_21=Warszawa",
+                                     "--set",
+                                     "US_WYBOR=URZĄD SKARBOWY WARSZAWA-MOKOTÓW"};
+    args.insert(args.end(), answers.begin(), answers.end());
+    return Tool(args);
+}
+
 class DemoSample : public ::testing::TestWithParam<std::tuple<std::string, bool>> {};
 
 TEST_P(DemoSample, ReplaysToTheLastStepWithTheAmountsComputedByHand) {
@@ -130,27 +154,7 @@ TEST(DemoPages, TheRehabilitationListsAreAChain) {
 
 TEST(DemoInterview, ANewDeclarationReachesTheLastStep) {
     for (const std::filesystem::path& folder : {kSource, kPacked}) {
-        const test::ProgramRun run = Tool({"replay",
-                                           folder.string(),
-                                           "--steps",
-                                           "40",
-                                           "--trace",
-                                           "--set",
-                                           "PIT36_1P=84051401359",
-                                           "--set",
-                                           "PIT36_11=Nowak",
-                                           "--set",
-                                           "PIT36_12=Jan",
-                                           "--set",
-                                           "PIT36_15=mazowieckie",
-                                           "--set",
-                                           "PIT36_21=Warszawa",
-                                           "--set",
-                                           "US_WYBOR=URZĄD SKARBOWY WARSZAWA-MOKOTÓW",
-                                           "--num",
-                                           "P_PRACA=1",
-                                           "--num",
-                                           "P_PRZYCH=1000"});
+        const test::ProgramRun run = NewInterview(folder, {"--num", "P_PRACA=1", "--num", "P_PRZYCH=1000"});
         ASSERT_EQ(run.status, 0) << run.err;
         EXPECT_EQ(run.out.find("error "), std::string::npos) << run.out;
         EXPECT_NE(run.out.find("page koniec editable\n"), std::string::npos) << run.out;
@@ -182,47 +186,18 @@ TEST(DemoInterview, OneChildReliefFollowsTheIncomeLimit) {
         {"113335", "0", "0", "PIT37_6_4", "1112,04"},  // 112000: at the limit
     };
     for (const OneChildCase& c : cases) {
-        const test::ProgramRun run = Tool({"replay",
-                                           kSource.string(),
-                                           "--steps",
-                                           "40",
-                                           "--trace",
-                                           "--set",
-                                           "PIT36_1P=84051401359",
-                                           "--set",
-                                           "PIT36_11=Nowak",
-                                           "--set",
-                                           "PIT36_12=Jan",
-                                           "--set",
-                                           "PIT36_15=mazowieckie",
-                                           "--set",
-                                           "PIT36_21=Warszawa",
-                                           "--set",
-                                           "US_WYBOR=URZĄD SKARBOWY WARSZAWA-MOKOTÓW",
-                                           "--num",
-                                           "PIT37_6_1=0",
-                                           "--num",
-                                           std::string(c.filing) + "=1",
-                                           "--num",
-                                           "P_PRACA=1",
-                                           "--num",
-                                           std::string("P_PRZYCH=") + c.revenue,
-                                           "--num",
-                                           "P_KOSZTY=1335",
-                                           "--num",
-                                           "P_ZALICZKA=20000",
-                                           "--num",
-                                           "U_DZIECI=1",
-                                           "--set",
-                                           "D1_IMIE=Ala",
-                                           "--set",
-                                           "D1_PESEL=10230401234",
-                                           "--set",
-                                           "D1_MIES=12",
-                                           "--num",
-                                           std::string("D_MALZ_CALY=") + c.married,
-                                           "--num",
-                                           std::string("D_DOCH_MALZ=") + c.spouseIncome});
+        const test::ProgramRun run = NewInterview(kSource, {"--num", "PIT37_6_1=0",
+                                                            "--num", std::string(c.filing) + "=1",
+                                                            "--num", "P_PRACA=1",
+                                                            "--num", std::string("P_PRZYCH=") + c.revenue,
+                                                            "--num", "P_KOSZTY=1335",
+                                                            "--num", "P_ZALICZKA=20000",
+                                                            "--num", "U_DZIECI=1",
+                                                            "--set", "D1_IMIE=Ala",
+                                                            "--set", "D1_PESEL=10230401234",
+                                                            "--set", "D1_MIES=12",
+                                                            "--num", std::string("D_MALZ_CALY=") + c.married,
+                                                            "--num", std::string("D_DOCH_MALZ=") + c.spouseIncome});
         ASSERT_EQ(run.status, 0) << run.err;
         EXPECT_NE(run.out.find("page koniec editable\n"), std::string::npos) << run.out;
         EXPECT_EQ(ReplayValues(run.out).at("PIT37_130"), c.relief)
