@@ -80,16 +80,26 @@ std::unique_ptr<wizard::HeadlessWizard> ReplayWizard(const ReplayArguments& argu
 int ReplayCommand(const std::vector<std::string>& args) {
     std::vector<std::string> rest;
     bool trace = false;
-    for (const std::string& arg : args) {
-        if (arg == "--trace") {
+    std::string saveFile;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        if (args[i] == "--trace") {
             trace = true;
+        } else if (args[i] == "--save") {
+            if (i + 1 >= args.size()) throw UsageError("--save needs FILE.dpit");
+            saveFile = args[++i];
         } else {
-            rest.push_back(arg);
+            rest.push_back(args[i]);
         }
     }
     const ReplayArguments arguments =
-        ParseReplayArguments(rest, 0, "replay FOLDER (FILE.dpit | --steps N) [values] [--trace]");
+        ParseReplayArguments(rest, 0, "replay FOLDER (FILE.dpit | --steps N) [values] [--trace] [--save FILE.dpit]");
     const auto session = ReplayWizard(arguments);
+    if (!saveFile.empty()) {
+        // Saved as "Zapisz jako ..." saves: the step reached and the whole table.
+        session->Host().SetSaveFile(EngineText(saveFile));
+        session->Wizard().SaveAs();
+        session->RunQueue();
+    }
     if (trace) {
         for (const std::string& line : session->Host().Trace())
             std::cout << ConsoleText(line) << '\n';

@@ -21,7 +21,7 @@ constexpr const char* kUsage =
     "  words AMOUNT                                      the amount in words\n"
     "  values FILE.dpit                                  the step count, then name = value lines\n"
     "  prepare FOLDER                                    the prepared root script, one line per line\n"
-    "  replay FOLDER (FILE.dpit | --steps N) [values] [--trace]\n"
+    "  replay FOLDER (FILE.dpit | --steps N) [values] [--trace] [--save FILE.dpit]\n"
     "                                                    open the declaration and replay its steps (or press\n"
     "                                                    Next N times) headlessly; --trace prints the events\n"
     "  page FOLDER NAME [--layout] [--store] [--check ANSWERS] [values]\n"

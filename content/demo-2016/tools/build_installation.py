@@ -1,0 +1,55 @@
+#!/usr/bin/env python3
+"""Builds the runnable demonstration installation from its editable source folder.
+
+Usage: build_installation.py ZEZNIK_TOOL SOURCE OUT VERSION
+
+OUT receives scripts.pak (every script of SOURCE/Dane, scrambled, under the archive's version
+number) and the files the program reads from the disk and not from the archive: the chooser
+lists (us.pit scrambled, opp.pit), the lists of the drop-down fields, the HTML and RTF texts
+of Dane/ and licencja.rtf. The source files are Windows-1250 texts; zeznik-tool scrambles
+UTF-8 console lines, so each script goes through UTF-8 on its way.
+"""
+import pathlib
+import shutil
+import subprocess
+import sys
+import tempfile
+
+MARKER = "2fcc5f1283ee"
+# Lists read straight from the disk (the chooser, GETFILE and the drop-down fields).
+LISTS_PLAIN = {"opp.pit", "ulgirehab.pit"}
+LISTS_SCRAMBLED = {"us.pit"}
+
+
+def scrambled(tool, path):
+    text = path.read_bytes().decode("cp1250").replace("\r\n", "\n")
+    run = subprocess.run([tool, "scramble"], input=text.encode("utf-8"), capture_output=True, check=True)
+    lines = run.stdout.decode("ascii").splitlines()
+    return (MARKER + "\r\n" + "".join(line + "\r\n" for line in lines)).encode("ascii")
+
+
+def main(argv):
+    if len(argv) != 5:
+        raise SystemExit(__doc__)
+    tool, source, out, version = argv[1], pathlib.Path(argv[2]), pathlib.Path(argv[3]), argv[4]
+    dane = source / "Dane"
+    (out / "Dane").mkdir(parents=True, exist_ok=True)
+    scripts = sorted(p for p in dane.iterdir() if p.suffix == ".pit" and p.name not in LISTS_PLAIN | LISTS_SCRAMBLED)
+    with tempfile.TemporaryDirectory() as staging:
+        entries = []
+        for script in scripts:
+            target = pathlib.Path(staging) / script.name
+            target.write_bytes(scrambled(tool, script))
+            entries.append(str(target))
+        subprocess.run([tool, "pak", "create", str(out / "scripts.pak"), version, *entries], check=True)
+    for name in LISTS_SCRAMBLED:
+        (out / "Dane" / name).write_bytes(scrambled(tool, dane / name))
+    for path in dane.iterdir():
+        if path.name in LISTS_PLAIN or path.suffix in (".txt", ".html", ".rtf"):
+            shutil.copyfile(path, out / "Dane" / path.name)
+    shutil.copyfile(source / "licencja.rtf", out / "licencja.rtf")
+    print(f"{out}: scripts.pak with {len(scripts)} scripts, version {version}")
+
+
+if __name__ == "__main__":
+    main(sys.argv)

@@ -1,0 +1,216 @@
+// The demonstration installation end to end through zeznik-tool: every sample declaration
+// replays to its last step without a swallowed error and gives the amounts computed by hand
+// (data/<sample>.expected), on the editable folder and on the packed one; its PIT-37 document
+// is well-formed; every page builds and every check block runs; a new interview reaches the end.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <map>
+#include <sstream>
+
+#include "TestSupport.h"
+
+namespace zeznik {
+namespace {
+
+const std::filesystem::path kSource = ZEZNIK_DEMO_SOURCE;
+const std::filesystem::path kPacked = ZEZNIK_DEMO_PACKED;
+const std::filesystem::path kData = std::filesystem::path(__FILE__).parent_path() / "data";
+
+const std::vector<std::string> kSamples = {
+    "01-jeden-pracodawca",      "02-dwoch-pracodawcow", "03-emeryt",
+    "04-wspolnie-z-malzonkiem", "05-samotny-rodzic",    "06-ulga-na-dzieci-ze-zwrotem",
+    "07-darowizny-ponad-limit", "08-jeden-procent",
+};
+
+test::ProgramRun Tool(const std::vector<std::string>& args) { return test::RunProgram(ZEZNIK_TOOL_PATH, args); }
+
+std::string SamplePath(const std::string& sample) { return (kSource / "examples" / (sample + ".dpit")).string(); }
+
+// "name = value" lines after the "values:" line of a replay.
+std::map<std::string, std::string> ReplayValues(const std::string& out) {
+    std::map<std::string, std::string> values;
+    std::istringstream lines(out.substr(out.find("values:\n")));
+    std::string line;
+    while (std::getline(lines, line)) {
+        const std::size_t eq = line.find(" = ");
+        if (eq != std::string::npos) values.emplace(line.substr(0, eq), line.substr(eq + 3));
+    }
+    return values;
+}
+
+std::vector<std::pair<std::string, std::string>> Expected(const std::string& sample) {
+    std::ifstream file(kData / (sample + ".expected"));
+    EXPECT_TRUE(file) << sample;
+    std::vector<std::pair<std::string, std::string>> expected;
+    std::string line;
+    while (std::getline(file, line)) {
+        if (line.empty() || line[0] == '#') continue;
+        const std::size_t eq = line.find(" = ");
+        expected.emplace_back(line.substr(0, eq), line.substr(eq + 3));
+    }
+    return expected;
+}
+
+// A new interview on the folder, Next pressed to the end, with the identification every
+// return needs; `answers` adds the rest.
+test::ProgramRun NewInterview(const std::filesystem::path& folder, const std::vector<std::string>& answers) {
+    std::vector<std::string> args = {"replay",
+                                     folder.string(),
+                                     "--steps",
+                                     "40",
+                                     "--trace",
+                                     "--set",
+                                     "PIT36_1P=84051401359",
+                                     "--set",
+                                     "PIT36_11=Nowak",
+                                     "--set",
+                                     "PIT36_12=Jan",
+                                     "--set",
+                                     "PIT36_15=mazowieckie",
+                                     "--set",
+                                     "PIT36_21=Warszawa",
+                                     "--set",
+                                     "US_WYBOR=URZĄD SKARBOWY WARSZAWA-MOKOTÓW"};
+    args.insert(args.end(), answers.begin(), answers.end());
+    return Tool(args);
+}
+
+class DemoSample : public ::testing::TestWithParam<std::tuple<std::string, bool>> {};
+
+TEST_P(DemoSample, ReplaysToTheLastStepWithTheAmountsComputedByHand) {
+    const auto& [sample, packed] = GetParam();
+    const std::string folder = (packed ? kPacked : kSource).string();
+    const test::ProgramRun run = Tool({"replay", folder, SamplePath(sample), "--trace"});
+    ASSERT_EQ(run.status, 0) << run.err;
+    const std::string trace = run.out.substr(0, run.out.find("values:\n"));
+    EXPECT_EQ(trace.find("error "), std::string::npos) << trace;
+    EXPECT_NE(trace.find("page koniec editable\n"), std::string::npos) << trace;
+    const auto values = ReplayValues(run.out);
+    for (const auto& [name, value] : Expected(sample)) {
+        const auto found = values.find(name);
+        ASSERT_NE(found, values.end()) << sample << ": " << name << " missing";
+        EXPECT_EQ(found->second, value) << sample << ": " << name;
+    }
+    // The PIT/O tab follows the attachment's flag, the payment order the amount to pay.
+    EXPECT_EQ(trace.find("tab+ TO PIT/O\n") != std::string::npos, values.at("PIT_O") == "1") << trace;
+    EXPECT_EQ(trace.find("tab+ TP Przelew\n") != std::string::npos, values.at("PIT37_127") != "0") << trace;
+    EXPECT_EQ(trace.find("Dane małżonka") != std::string::npos, values.at("PIT37_6_2") == "1") << trace;
+}
+
+TEST_P(DemoSample, WritesAWellFormedPit37WithItsAttachment) {
+    const auto& [sample, packed] = GetParam();
+    const std::string folder = (packed ? kPacked : kSource).string();
+    const test::ProgramRun run = Tool({"xml", folder, SamplePath(sample), "PIT-37"});
+    ASSERT_EQ(run.status, 0) << run.err;
+    test::TempFolder temp;
+    const std::filesystem::path xml = temp.Write("pit37.xml", run.out);
+    const test::ProgramRun lint = test::RunProgram("xmllint", {"--noout", xml.string()});
+    EXPECT_EQ(lint.status, 0) << lint.err;
+    EXPECT_NE(run.out.find("<KodUrzedu>1433</KodUrzedu>"), std::string::npos);
+    EXPECT_NE(run.out.find("<Rok>2016</Rok>"), std::string::npos);
+    bool withAttachment = false;
+    for (const auto& [name, value] : Expected(sample))
+        withAttachment = withAttachment || (name == "PIT_O" && value == "1");
+    EXPECT_EQ(run.out.find("<zo3x:Zalacznik_PIT_O") != std::string::npos, withAttachment) << run.out;
+}
+
+INSTANTIATE_TEST_SUITE_P(Samples, DemoSample, ::testing::Combine(::testing::ValuesIn(kSamples), ::testing::Bool()),
+                         [](const auto& info) {
+                             std::string name = std::get<0>(info.param) + (std::get<1>(info.param) ? "_packed" : "");
+                             for (char& c : name)
+                                 if (c == '-') c = '_';
+                             return name;
+                         });
+
+const std::vector<std::string> kPages = {
+    "powitanie", "rok",   "identyfikator", "osoba",   "adres",    "urzad",  "sposob", "malzonek",
+    "zrodla",    "pit11", "pit40a",        "pit11_m", "pit40a_m", "ulgi",   "dzieci", "internet",
+    "darowizny", "rehab", "krew",          "procent", "wynik",    "koniec",
+};
+
+TEST(DemoPages, EveryPageBuildsAndRunsItsChecks) {
+    for (const std::string& page : kPages) {
+        const test::ProgramRun layout = Tool({"page", kSource.string(), page, "--layout"});
+        EXPECT_EQ(layout.status, 0) << page << ": " << layout.err;
+        EXPECT_FALSE(layout.out.empty()) << page;
+        // Once with every question answered "yes", once "no"; empty pages may be left or not,
+        // but the block must run to its verdict.
+        for (const char* answers : {"yes,yes,yes", "no,no,no"}) {
+            const test::ProgramRun check = Tool({"page", kSource.string(), page, "--check", answers});
+            EXPECT_EQ(check.status, 0) << page << ": " << check.err;
+            EXPECT_NE(check.out.find("result: "), std::string::npos) << page << ": " << check.out;
+        }
+    }
+}
+
+TEST(DemoPages, TheRehabilitationListsAreAChain) {
+    const test::ProgramRun run =
+        Tool({"page", kSource.string(), "rehab", "--store", "--set", "R_RODZAJ=Wydatki z limitem 2 280 zł", "--set",
+              "R_POZYCJA=Utrzymanie psa asystującego [limit 2 280 zł]"});
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_NE(run.out.find("R_POZYCJA = Utrzymanie psa asystującego [limit 2 280 zł]\n"), std::string::npos) << run.out;
+}
+
+TEST(DemoInterview, ANewDeclarationReachesTheLastStep) {
+    for (const std::filesystem::path& folder : {kSource, kPacked}) {
+        const test::ProgramRun run = NewInterview(folder, {"--num", "P_PRACA=1", "--num", "P_PRZYCH=1000"});
+        ASSERT_EQ(run.status, 0) << run.err;
+        EXPECT_EQ(run.out.find("error "), std::string::npos) << run.out;
+        EXPECT_NE(run.out.find("page koniec editable\n"), std::string::npos) << run.out;
+        // Income below the tax-free amount: no tax, the unpaid advance not invented.
+        const auto values = ReplayValues(run.out);
+        EXPECT_EQ(values.at("PIT37_113"), "0");
+        EXPECT_EQ(values.at("PIT37_122"), "0");
+        EXPECT_EQ(values.at("USCODE"), "1433");
+    }
+}
+
+// One child: the relief needs income after contributions of at most 56 000 zł, or 112 000 zł
+// for a taxpayer married the whole year (with the spouse's income) or a single parent.
+struct OneChildCase {
+    const char* revenue;
+    const char* married;
+    const char* spouseIncome;
+    const char* filing;
+    const char* relief;
+};
+
+TEST(DemoInterview, OneChildReliefFollowsTheIncomeLimit) {
+    const OneChildCase cases[] = {
+        {"57335", "0", "0", "PIT37_6_1", "1112,04"},   // 57335 - 1335 = 56000: at the limit
+        {"57336", "0", "0", "PIT37_6_1", "0"},         // 56001: over the limit for an unmarried taxpayer
+        {"57336", "1", "0", "PIT37_6_1", "1112,04"},   // married the whole year: limit 112 000
+        {"57336", "1", "56000", "PIT37_6_1", "0"},     // 56001 + 56000 over 112 000 together
+        {"113336", "0", "0", "PIT37_6_4", "0"},        // single parent: 112001 over 112 000
+        {"113335", "0", "0", "PIT37_6_4", "1112,04"},  // 112000: at the limit
+    };
+    for (const OneChildCase& c : cases) {
+        const test::ProgramRun run = NewInterview(kSource, {"--num", "PIT37_6_1=0",
+                                                            "--num", std::string(c.filing) + "=1",
+                                                            "--num", "P_PRACA=1",
+                                                            "--num", std::string("P_PRZYCH=") + c.revenue,
+                                                            "--num", "P_KOSZTY=1335",
+                                                            "--num", "P_ZALICZKA=20000",
+                                                            "--num", "U_DZIECI=1",
+                                                            "--set", "D1_IMIE=Ala",
+                                                            "--set", "D1_PESEL=10230401234",
+                                                            "--set", "D1_MIES=12",
+                                                            "--num", std::string("D_MALZ_CALY=") + c.married,
+                                                            "--num", std::string("D_DOCH_MALZ=") + c.spouseIncome});
+        ASSERT_EQ(run.status, 0) << run.err;
+        EXPECT_NE(run.out.find("page koniec editable\n"), std::string::npos) << run.out;
+        EXPECT_EQ(ReplayValues(run.out).at("PIT37_130"), c.relief)
+            << c.revenue << " married " << c.married << " spouse " << c.spouseIncome << " " << c.filing;
+    }
+}
+
+TEST(DemoInterview, IdentificationIsRequiredBeforeGoingOn) {
+    const test::ProgramRun run = Tool({"replay", kSource.string(), "--steps", "10", "--trace"});
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_NE(run.err.find("Uwaga: Wpisz numer PESEL."), std::string::npos) << run.err;
+    EXPECT_EQ(run.out.find("page osoba"), std::string::npos) << run.out;
+}
+
+}  // namespace
+}  // namespace zeznik
