@@ -9,8 +9,17 @@
 #include <exception>
 
 #include "CodePage.h"
+#include "DesktopHandoff.h"
+#include "Folders.h"
+#include "FrameDef_view.h"
+#include "HandoffPing.h"
+#include "Instrukcja.h"
+#include "PageWindows.h"
 #include "PrintFrame.h"
 #include "PrinterHost.h"
+#include "QtBridge.h"
+#include "QtMeasurer.h"
+#include "UsagePing.h"
 #include "glowna_version.h"
 #include "glowna_window.h"
 
@@ -43,6 +52,27 @@ QString ProgramFolder() {
     return QDir(folder).absolutePath() + '/';
 }
 
+// The hand-off's questions and messages through the main window's windows.
+class WindowHandoffHost final : public zeznik::efiling::HandoffHost {
+public:
+    WindowHandoffHost(TForm1& window, std::string programFolder)
+        : window_(window), programFolder_(std::move(programFolder)) {}
+    void StorePageValues() override {
+        if (zeznik::pages::ui::TFrame1View* view = window_.PageView()) view->StoreValues();
+    }
+    void ShowMessage(const std::string& caption, const std::string& text) override {
+        window_.Windows().ShowMessage(caption, text, false);
+    }
+    void ShowInstructions() override {
+        zeznik::wizard::ui::TForm19 instructions(&window_, programFolder_);
+        instructions.exec();
+    }
+
+private:
+    TForm1& window_;
+    std::string programFolder_;
+};
+
 std::vector<zeznik::printing::PrintTab> PrintingTabs(const std::vector<zeznik::wizard::PrintTab>& tabs) {
     std::vector<zeznik::printing::PrintTab> converted;
     for (const zeznik::wizard::PrintTab& tab : tabs)
@@ -66,7 +96,9 @@ int main(int argc, char** argv) {
                               QString::fromStdString(zeznik::Cp1250ToUtf8(error.what())));
         return 1;
     }
-    const zeznik::pages::FixedMeasurer measurer;
+    zeznik::pages::ui::InstallFontSubstitutes();
+    const zeznik::pages::ui::QtTextMeasurer measurer;
+    const std::unique_ptr<zeznik::launcher::UsagePingSender> ping = zeznik::launcher::UserUsagePing();
     const zeznik::printing::SystemScreen screen;
     TForm1* window = nullptr;
     zeznik::printing::ui::PrinterHost printer(nullptr);
@@ -90,6 +122,14 @@ int main(int argc, char** argv) {
         if (zeznik::pages::TFrame1* page = window->Wizard().ShownPage()) page->StoreValues(window->Wizard().Parser());
         zeznik::printing::ui::SaveFormsAsPdfWithDialog(window, window->Wizard().Parser(), PrintingTabs(tabs));
     };
+
+    parts.send = [&] {
+        WindowHandoffHost host(*window, engineFolder);
+        zeznik::launcher::HandoffPing online(*ping, version);
+        zeznik::efiling::TDesktopHandoff handoff(window->Wizard().Parser(), host, online);
+        handoff.Wylijinternetem1Click(zeznik::platform::ApplicationDataFolder());
+    };
+    parts.started = [&] { ping->SendUsagePing(zeznik::launcher::PingKind::ProgramStart, version); };
 
     TForm1 mainWindow(engineFolder, version, measurer, std::move(parts));
     window = &mainWindow;

@@ -193,6 +193,7 @@ const QHash<QString, Painter>& Painters() {
         {QStringLiteral("NO_BTN_OVER"),
          [] { return Button(292, 80, QStringLiteral("Nie zapisuj"), kGrey.lighter(115), 18); }},
         {QStringLiteral("ABOUT"), About},
+        {QStringLiteral("EDEKLARACJE_BG"), [] { return Window(591, 426, QString(), QString()); }},
         {QStringLiteral("OPINIA_BG"), [] { return Window(464, 386, QString(), QString()); }},
         {QStringLiteral("AUDIT_LOGO"),
          [] { return Banner(464, 67, QStringLiteral("Biuro Rachunkowe Przykład"), QString(), kPanelDark); }},

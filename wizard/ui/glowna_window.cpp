@@ -9,7 +9,6 @@
 #include <QFileDialog>
 #include <QLabel>
 #include <QMenuBar>
-#include <QMessageBox>
 #include <QProgressBar>
 #include <QScreen>
 #include <QStandardPaths>
@@ -20,12 +19,16 @@
 
 #include "CodePage.h"
 #include "Debug.h"
+#include "FrameDef_view.h"
+#include "HintForm.h"
+#include "PageWindows.h"
 #include "PictureButton.h"
 #include "Shell.h"
 #include "WizardArtwork.h"
 #include "about.h"
 #include "glowna_steplist.h"
 #include "koniec.h"
+#include "waitsplash.h"
 
 namespace zeznik::wizard::ui {
 
@@ -45,6 +48,8 @@ TForm1::TForm1(const std::string& programFolder, const std::string& versionText,
                WindowParts parts)
     : programFolder_(programFolder), measurer_(measurer), parts_(std::move(parts)) {
     wizard_ = std::make_unique<TWizard>(*this, programFolder_, versionText);
+    pageWindows_ = std::make_unique<PageWindows>(this, programFolder_);
+    loading_ = new pages::ui::TForm17(this);
     setWindowTitle(Qt8(wizard_->BaseCaption()));
     setMinimumSize(1024, 740);
     setStyleSheet(QStringLiteral("QMainWindow { background: white; }"));
@@ -69,6 +74,7 @@ TForm1::TForm1(const std::string& programFolder, const std::string& versionText,
 
 TForm1::~TForm1() {
     // The page view refers to the page model the core owns: drop it first.
+    if (pageView_) pageView_->Detach();
     delete pageView_;
     pageView_ = nullptr;
 }
@@ -108,9 +114,7 @@ void TForm1::BuildMenus() {
     add(file, QStringLiteral("Zamknij"), {}, [this] { close(); });
 
     QMenu* info = menuBar()->addMenu(QStringLiteral("Informacje"));
-    add(info, QStringLiteral("Umowa licencyjna"), {}, [this] {
-        if (parts_.showRtf) parts_.showRtf(QStringLiteral("Umowa licencyjna"), Qt8(programFolder_) + "licencja.rtf");
-    });
+    add(info, QStringLiteral("Umowa licencyjna"), {}, [this] { ShowLicence(this, programFolder_); });
     add(info, QStringLiteral("Opinia Kwerda"), {}, [this] {
         TForm12 opinion(this);
         opinion.LoadPictures();
@@ -123,9 +127,13 @@ void TForm1::BuildMenus() {
     });
     QAction* help = menuBar()->addAction(QStringLiteral("Pomoc"));
     connect(help, &QAction::triggered, this, [this] {
+        // The help window: the information window's look with the questions and answers.
         Guarded([this] {
-            if (parts_.showRtf)
-                parts_.showRtf(QStringLiteral("Najczęściej zadawane pytania"), Qt8(programFolder_) + "Dane/faq.rtf");
+            TForm3 help(this);
+            help.setWindowTitle(QStringLiteral("Pomoc"));
+            help.SetTitle(QStringLiteral("Najczęściej zadawane pytania"));
+            help.LoadRtfFile(programFolder_ + "Dane/faq.rtf");
+            help.exec();
         });
     });
 }
@@ -253,7 +261,8 @@ void TForm1::PlaceFirstTab() {
     if (pageView_) pageView_->setGeometry(pageArea_->rect());
 }
 
-int TForm1::Dpi() const { return static_cast<int>(std::lround(logicalDpiX())); }
+// Pages are laid out in device-independent pixels; Qt scales them to the screen.
+int TForm1::Dpi() const { return 96; }
 int TForm1::PageWidth() const { return pageArea_ ? pageArea_->width() : pages::kPageWidth; }
 int TForm1::PageHeight() const { return pageArea_ ? pageArea_->height() : pages::kPageHeight; }
 
@@ -304,11 +313,7 @@ void TForm1::Guarded(const std::function<void()>& action) {
 }
 
 void TForm1::ReportError(const QString& text) {
-    if (parts_.message) {
-        parts_.message(this, QStringLiteral("Błąd"), text, false);
-    } else {
-        QMessageBox::critical(this, QStringLiteral("Błąd"), text);
-    }
+    pageWindows_->ShowMessage(Utf8ToCp1250("Błąd"), Utf8ToCp1250(text.toStdString()), false);
 }
 
 void TForm1::PostWizardCommand(int code, std::int64_t argument) {
@@ -339,16 +344,19 @@ void TForm1::closeEvent(QCloseEvent* event) {
 // --- WizardHost: pages ---
 
 void TForm1::PageShown(pages::TFrame1& page, std::string_view, bool) {
+    if (pageView_) pageView_->Detach();
     delete pageView_;
-    pageView_ = parts_.pageView ? parts_.pageView(page, pageArea_) : nullptr;
-    if (pageView_) {
-        pageView_->setGeometry(pageArea_->rect());
-        pageView_->show();
-    }
+    pageView_ = new pages::ui::TFrame1View(page, wizard_->Parser(), pageArea_);
+    pageWindows_->WireView(*pageView_);
+    pageView_->setGeometry(pageArea_->rect());
+    pageView_->show();
 }
 
 void TForm1::PageClosing(pages::TFrame1&) {
-    delete pageView_;
+    if (!pageView_) return;
+    pageView_->Detach();
+    pageView_->deleteLater();
+    pageView_->hide();
     pageView_ = nullptr;
 }
 
@@ -449,27 +457,16 @@ void TForm1::SetBusy(bool busy) {
 }
 
 void TForm1::ShowLoadProgress(int code, std::int64_t argument) {
-    if (!loading_) {
-        loading_ = new QWidget(this, Qt::Dialog | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
-        loading_->setFixedSize(353, 89);
-        loading_->setStyleSheet(QStringLiteral("background: rgb(79, 79, 81); color: white;"));
-        auto* label = new QLabel(QStringLiteral("Trwa ładowanie danych, proszę czekać..."), loading_);
-        label->setGeometry(16, 16, 321, 24);
-        loadingBar_ = new QProgressBar(loading_);
-        loadingBar_->setGeometry(16, 48, 321, 25);
-        loadingBar_->setTextVisible(false);
-    }
+    QProgressBar* bar = loading_->ProgressBar();
     switch (code) {
         case kProgressStart:
-            loadingBar_->setValue(0);
-            loading_->show();
-            loading_->raise();
+            loading_->Start();
             break;
         case kProgressCount:
-            loadingBar_->setMaximum(static_cast<int>(argument));
+            bar->setMaximum(static_cast<int>(argument));
             break;
         case kProgressEntry:
-            loadingBar_->setValue(static_cast<int>(argument));
+            loading_->Advance(static_cast<int>(argument), bar->maximum());
             break;
         case kProgressEnd:
             loading_->hide();
@@ -523,17 +520,20 @@ void TForm1::BannerClicked(QLabel* banner) {
 // --- questions and dialogs ---
 
 pages::PageHost::Answer TForm1::ShowMessage(std::string_view caption, std::string_view text, bool question) {
+    // The hourglass would hide that the program waits for an answer.
     QGuiApplication::setOverrideCursor(Qt::ArrowCursor);
-    Answer answer = Answer::Ok;
-    if (parts_.message) {
-        answer = parts_.message(this, Qt8(caption), Qt8(text), question);
-    } else if (question) {
-        answer = QMessageBox::question(this, Qt8(caption), Qt8(text)) == QMessageBox::Yes ? Answer::Yes : Answer::No;
-    } else {
-        QMessageBox::information(this, Qt8(caption), Qt8(text));
-    }
+    const Answer answer = pageWindows_->ShowMessage(caption, text, question);
     QGuiApplication::restoreOverrideCursor();
     return answer;
+}
+
+std::optional<double> TForm1::OpenAddingMachine(std::string_view key) {
+    return pageWindows_->OpenAddingMachine(wizard_->Estimate(), key);
+}
+
+std::optional<std::string> TForm1::OpenChooser(std::string_view title, std::string_view listName,
+                                               std::string_view currentText) {
+    return pageWindows_->OpenChooser(title, listName, currentText);
 }
 
 LeaveAnswer TForm1::AskBeforeLeaving(LeaveKind kind) { return leave_->Ask(kind); }

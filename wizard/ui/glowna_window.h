@@ -20,8 +20,14 @@ class QProgressBar;
 class QTabWidget;
 class QTimer;
 
+namespace zeznik::pages::ui {
+class TFrame1View;
+class TForm17;
+}  // namespace zeznik::pages::ui
+
 namespace zeznik::wizard::ui {
 
+class PageWindows;
 class PictureButton;
 class TBGListBox;
 class TForm4;
@@ -36,12 +42,10 @@ public:
     const std::int64_t argument;
 };
 
-// The parts of the window that other libraries supply: the view of a shown page, the
-// preview of a print tab, the message window, and the actions of other subsystems.
-// Each may be left empty; the window then does without it.
+// The parts of the window that other libraries supply: the preview of a print tab and
+// the actions of other subsystems. Each may be left empty; the window then does
+// without it.
 struct WindowParts {
-    // The widget that shows a page model in the page area (owned by the window).
-    std::function<QWidget*(pages::TFrame1& page, QWidget* parent)> pageView;
     // The preview widget of a print tab (owned by the tab).
     std::function<QWidget*(const PrintTab& tab, TParser& parser, QWidget* parent)> printFrame;
     // Draws a print tab's preview again with the current named values.
@@ -52,8 +56,6 @@ struct WindowParts {
     std::function<void(const std::vector<PrintTab>& tabs)> printAll;
     std::function<void(const std::vector<PrintTab>& tabs)> savePdf;
     std::function<void()> send;
-    // The information text window with a text file of the program folder.
-    std::function<void(const QString& title, const QString& rtfPath)> showRtf;
     // After start-up (the usage ping).
     std::function<void()> started;
 };
@@ -77,7 +79,8 @@ public:
     PictureButton* BackButton() const { return back_; }
     PictureButton* PreviewButton() const { return preview_; }
     QProgressBar* Gauge() const { return gauge_; }
-    QWidget* PageView() const { return pageView_; }
+    pages::ui::TFrame1View* PageView() const { return pageView_; }
+    PageWindows& Windows() { return *pageWindows_; }
     TForm9* LeaveQuestion() const { return leave_; }
     QAction* Action(const QString& caption) const;
     // The picture names the progress markers show now.
@@ -106,6 +109,9 @@ public:
     void ShowLoadProgress(int code, std::int64_t argument) override;
     void AdvanceBanner() override;
     Answer ShowMessage(std::string_view caption, std::string_view text, bool question) override;
+    std::optional<double> OpenAddingMachine(std::string_view key) override;
+    std::optional<std::string> OpenChooser(std::string_view title, std::string_view listName,
+                                           std::string_view currentText) override;
     void ShowBanner(int number, std::string_view resource, std::string_view type, std::string_view target) override;
     LeaveAnswer AskBeforeLeaving(LeaveKind kind) override;
     std::optional<std::string> ChooseSaveFile(std::string_view proposedName) override;
@@ -151,7 +157,8 @@ private:
     QTabWidget* pageControl_ = nullptr;
     QWidget* firstTab_ = nullptr;
     QWidget* pageArea_ = nullptr;
-    QWidget* pageView_ = nullptr;
+    pages::ui::TFrame1View* pageView_ = nullptr;
+    std::unique_ptr<PageWindows> pageWindows_;
     PictureButton* back_ = nullptr;
     PictureButton* preview_ = nullptr;
     PictureButton* next_ = nullptr;
@@ -168,8 +175,7 @@ private:
     bool switchingTabs_ = false;
     TForm4* debug_ = nullptr;
     TForm9* leave_ = nullptr;
-    QWidget* loading_ = nullptr;
-    QProgressBar* loadingBar_ = nullptr;
+    pages::ui::TForm17* loading_ = nullptr;
 };
 
 }  // namespace zeznik::wizard::ui

@@ -1,0 +1,79 @@
+// TForm19: the instructions after a hand-off.
+#include "Instrukcja.h"
+
+#include <QDir>
+#include <QLabel>
+#include <QPushButton>
+#include <QSettings>
+#include <QShowEvent>
+#include <QTextEdit>
+
+#include "PictureButton.h"
+#include "RtfDocument.h"
+#include "Shell.h"
+#include "TextFile.h"
+#include "WizardArtwork.h"
+
+namespace zeznik::wizard::ui {
+
+QString DesktopApplicationPath() {
+    const QSettings settings(QStringLiteral("Zeznik2016"), QStringLiteral("Zeznik2016"));
+    const QString configured = settings.value(QStringLiteral("EDeklaracjeProgram")).toString();
+    if (!configured.isEmpty()) return configured;
+#if defined(Q_OS_WIN)
+    const QString programs = qEnvironmentVariable("ProgramFiles", QStringLiteral("C:/Program Files"));
+    return QDir(programs).filePath(QStringLiteral("e-Deklaracje/e-Deklaracje.exe"));
+#else
+    return QStringLiteral("/opt/e-Deklaracje/bin/e-Deklaracje");
+#endif
+}
+
+TForm19::TForm19(QWidget* parent, std::string programFolder)
+    : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint), programFolder_(std::move(programFolder)) {
+    setWindowTitle(QStringLiteral("Instrukcja postępowania"));
+    setFixedSize(591, 426);
+    auto* background = new QLabel(this);
+    background->setGeometry(0, 0, 591, 426);
+    background->setPixmap(WizardPicture(QStringLiteral("EDEKLARACJE_BG")));
+    auto* heading = new QLabel(QStringLiteral("Instrukcja postępowania"), this);
+    heading->setGeometry(30, 35, 480, 30);
+    QFont font(QStringLiteral("Calibri"));
+    font.setPixelSize(17);
+    heading->setFont(font);
+    heading->setStyleSheet(QStringLiteral("color: white; background: transparent;"));
+    auto* panel = new QWidget(this);
+    panel->setGeometry(18, 82, 556, 277);
+    panel->setStyleSheet(QStringLiteral("background: white;"));
+    box_ = new QTextEdit(panel);
+    box_->setGeometry(11, 11, 533, 255);
+    box_->setReadOnly(true);
+    box_->setFrameShape(QFrame::NoFrame);
+    box_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    auto* start = new QPushButton(QStringLiteral("Uruchom e-Deklaracje"), this);
+    start->setGeometry(18, 372, 200, 36);
+    start->setCursor(Qt::PointingHandCursor);
+    connect(start, &QPushButton::clicked, this, &TForm19::StartDesktopApplication);
+    auto* close = new PictureButton(this, WizardPicture(QStringLiteral("CLOSE_BTN")));
+    close->setGeometry(530, 25, 34, 34);
+    close->setAccessibleName(QStringLiteral("Zamknij"));
+    connect(close, &QAbstractButton::clicked, this, &QDialog::reject);
+}
+
+void TForm19::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    // A missing instruction file leaves the box empty.
+    const auto file = LocateFile(programFolder_ + "Dane/edeklaracje_instrukcja.rtf");
+    box_->clear();
+    if (file) {
+        try {
+            pages::ui::FillRtfDocument(*box_->document(), ReadNativeFile(*file));
+        } catch (const std::exception&) {
+            box_->clear();
+        }
+    }
+    box_->moveCursor(QTextCursor::Start);
+}
+
+void TForm19::StartDesktopApplication() { platform::StartProgram(DesktopApplicationPath()); }
+
+}  // namespace zeznik::wizard::ui
