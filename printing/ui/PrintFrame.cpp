@@ -39,8 +39,9 @@ QToolButton* ToolButton(QWidget* parent, const QString& text, const QString& hin
     button->setCursor(Qt::PointingHandCursor);
     button->setAutoRaise(true);
     button->setMinimumSize(40, 40);
-    button->setStyleSheet(QStringLiteral("QToolButton { color: white; font-size: 15px; font-weight: bold; }"
-                                         "QToolButton:disabled { color: rgb(150, 150, 150); }"));
+    button->setStyleSheet(
+        QStringLiteral("QToolButton { color: white; font-size: 15px; font-weight: bold; }"
+                       "QToolButton:disabled { color: rgb(150, 150, 150); }"));
     return button;
 }
 
@@ -75,10 +76,10 @@ TPrintFrame::TPrintFrame(QWidget* parent, std::function<const TParser&()> parser
     auto* back = ToolButton(toolbar, QStringLiteral("Powrót"), QStringLiteral("Powrót do edycji zeznania podatkowego"));
     previous_->setEnabled(false);
     next_->setEnabled(false);
-    for (QWidget* widget : {static_cast<QWidget*>(zoomIn), static_cast<QWidget*>(zoomOut),
-                            static_cast<QWidget*>(fitHeight), static_cast<QWidget*>(fitWidth),
-                            static_cast<QWidget*>(print), static_cast<QWidget*>(previous_),
-                            static_cast<QWidget*>(counter_), static_cast<QWidget*>(next_)})
+    for (QWidget* widget :
+         {static_cast<QWidget*>(zoomIn), static_cast<QWidget*>(zoomOut), static_cast<QWidget*>(fitHeight),
+          static_cast<QWidget*>(fitWidth), static_cast<QWidget*>(print), static_cast<QWidget*>(previous_),
+          static_cast<QWidget*>(counter_), static_cast<QWidget*>(next_)})
         tools->addWidget(widget);
     tools->addStretch();
     tools->addWidget(settings);
@@ -224,8 +225,7 @@ bool TPrintFrame::eventFilter(QObject* watched, QEvent* event) {
                                                            now.x());
                 }
                 if (now.y() != dragFrom_.y()) {
-                    view_->verticalScrollBar()->setValue(view_->verticalScrollBar()->value() + dragFrom_.y() -
-                                                         now.y());
+                    view_->verticalScrollBar()->setValue(view_->verticalScrollBar()->value() + dragFrom_.y() - now.y());
                 }
                 dragFrom_ = now;
             }

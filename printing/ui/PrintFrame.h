@@ -23,8 +23,7 @@ class TPrintFrame : public QWidget {
 public:
     // parser: the wizard's parser at each use (it is replaced by New, which drops the
     // tabs first). host: the print dialog and printer, outlives the frame.
-    TPrintFrame(QWidget* parent, std::function<const TParser&()> parser, const PrintScreen& screen,
-                PrintHost& host);
+    TPrintFrame(QWidget* parent, std::function<const TParser&()> parser, const PrintScreen& screen, PrintHost& host);
     ~TPrintFrame() override;
 
     // Frame set-up: the pattern Wzorce/<name> of the program folder, page 1 at zoom 1.
@@ -32,13 +31,13 @@ public:
     // RenderPreview at the current zoom from the current named values, then repaint.
     void Render();
 
-    void ZoomIn();       // sToolButton1Click
-    void ZoomOut();      // sToolButton2Click
-    void FitHeight();    // sToolButton4Click
-    void FitWidth();     // sToolButton5Click
-    void PrintWithDialog();  // sToolButton3Click
+    void ZoomIn();                // sToolButton1Click
+    void ZoomOut();               // sToolButton2Click
+    void FitHeight();             // sToolButton4Click
+    void FitWidth();              // sToolButton5Click
+    void PrintWithDialog();       // sToolButton3Click
     void ShowPage(bool forward);  // sSpeedButton1Click
-    void OpenSettings();  // sButton2Click
+    void OpenSettings();          // sButton2Click
 
     float Zoom() const { return zoom_; }
     TPrintManage& Manager() { return *manager_; }

@@ -28,10 +28,10 @@ TForm14::TForm14(QWidget* parent, platform::UserSettings settings, double screen
     : QDialog(parent), settings_(std::move(settings)), standard_d_(screenDpi / 96.0) {
     setWindowTitle(QStringLiteral("Ustawienia zaawansowane"));
     auto* layout = new QGridLayout(this);
-    auto* explanation = new QLabel(
-        QStringLiteral("W przypadku problemów z wydrukiem objawiających się przesuniętymi danymi względem "
-                       "formularza można za pomocą poniższych parametrów skorygować to położenie."),
-        this);
+    auto* explanation =
+        new QLabel(QStringLiteral("W przypadku problemów z wydrukiem objawiających się przesuniętymi danymi względem "
+                                  "formularza można za pomocą poniższych parametrów skorygować to położenie."),
+                   this);
     explanation->setWordWrap(true);
     auto* note = new QLabel(QStringLiteral("(spotykane w niektórych wersjach systemu Windows)"), this);
     standard_ = new QRadioButton(QStringLiteral("Standardowy wydruk"), this);

@@ -33,13 +33,17 @@ std::optional<PrintChoice> PrinterHost::AskPages(int pageCount) {
     if (dialog.exec() != QDialog::Accepted) return std::nullopt;
     PrintChoice choice;
     switch (dialog.printRange()) {
-        case QAbstractPrintDialog::Selection: choice.kind = PrintChoice::Kind::Selection; break;
+        case QAbstractPrintDialog::Selection:
+            choice.kind = PrintChoice::Kind::Selection;
+            break;
         case QAbstractPrintDialog::PageRange:
             choice.kind = PrintChoice::Kind::Range;
             choice.first = dialog.fromPage();
             choice.last = dialog.toPage();
             break;
-        default: choice.kind = PrintChoice::Kind::All; break;
+        default:
+            choice.kind = PrintChoice::Kind::All;
+            break;
     }
     return choice;
 }
@@ -60,9 +64,9 @@ std::vector<std::string> SaveFormsAsPdfWithDialog(QWidget* window, const TParser
                                                   const std::vector<PrintTab>& tabs) {
     QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
     if (folder.isEmpty()) folder = qEnvironmentVariable("APPDATA");
-    const QString chosen = QFileDialog::getSaveFileName(
-        window, QStringLiteral("Zapisz jako PDF"), QDir(folder).filePath(QStringLiteral("wskaż katalog docelowy")),
-        QStringLiteral("Pliki PDF (*.pdf)"));
+    const QString chosen = QFileDialog::getSaveFileName(window, QStringLiteral("Zapisz jako PDF"),
+                                                        QDir(folder).filePath(QStringLiteral("wskaż katalog docelowy")),
+                                                        QStringLiteral("Pliki PDF (*.pdf)"));
     if (chosen.isEmpty()) return {};
     QGuiApplication::setOverrideCursor(Qt::WaitCursor);
     struct Restore {

@@ -18,6 +18,8 @@ namespace zeznik::printing::ui {
 class PrinterHost final : public PrintHost {
 public:
     explicit PrinterHost(QWidget* window);
+    // The window the dialogs belong to.
+    void SetWindow(QWidget* window) { window_ = window; }
     // Prints into a PDF file and answers every dialog with "all pages" (no dialogs).
     void PrintToFile(const QString& pdfPath);
 

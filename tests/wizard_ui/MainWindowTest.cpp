@@ -103,11 +103,3 @@ TEST_F(MainWindow, ClosingAsksAndCancelKeepsTheWindow) {
 
 }  // namespace
 }  // namespace zeznik::wizard::ui
-
-int main(int argc, char** argv) {
-    // Test discovery runs the program without the tests' environment.
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication application(argc, argv);
-    ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
-}

@@ -1,0 +1,111 @@
+// The wizard's main window on the demonstration installation, offscreen: a saved
+// sample opens on its last step, the print preview shows the final values and zooms,
+// "Drukuj zeznanie" prints every form to a PDF printer target, "Zapisz jako PDF"
+// writes one file per tab, and the usage ping goes out at start.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QDir>
+#include <QTabWidget>
+
+#include "PictureButton.h"
+#include "PrintFrame.h"
+#include "ProgramParts.h"
+#include "QtMeasurer.h"
+#include "TestSupport.h"
+#include "glowna_steplist.h"
+#include "glowna_window.h"
+
+namespace zeznik::wizard::ui {
+namespace {
+
+const std::string kDemo = ZEZNIK_DEMO_FOLDER "/";
+const std::string kSample = ZEZNIK_DEMO_SOURCE "/examples/02-dwoch-pracodawcow.dpit";
+
+class RecordingPing final : public launcher::UsagePingSender {
+public:
+    explicit RecordingPing(std::vector<launcher::PingKind>& sent) : sent_(sent) {}
+    void SendUsagePing(launcher::PingKind kind, std::string_view) override { sent_.push_back(kind); }
+
+private:
+    std::vector<launcher::PingKind>& sent_;
+};
+
+void Settle() {
+    for (int i = 0; i < 20; ++i)
+        QCoreApplication::processEvents();
+}
+
+void SaveScreenshot(QWidget& widget, const QString& name) {
+    QDir().mkpath(QStringLiteral(ZEZNIK_SCREENSHOT_DIR));
+    widget.grab().save(QStringLiteral(ZEZNIK_SCREENSHOT_DIR) + '/' + name + QStringLiteral(".png"));
+}
+
+class DemoWindow : public ::testing::Test {
+protected:
+    DemoWindow()
+        : parts(kDemo, "1.0.1.1", std::make_unique<RecordingPing>(pings)),
+          window(kDemo, "1.0.1.1", measurer, parts.Make()) {
+        parts.Attach(window);
+        window.resize(1280, 800);
+        window.show();
+        window.Start(QString());
+        Settle();
+    }
+    std::vector<launcher::PingKind> pings;
+    pages::ui::QtTextMeasurer measurer;
+    ProgramParts parts;
+    TForm1 window;
+};
+
+TEST_F(DemoWindow, StartsOnTheWelcomePageAndPings) {
+    ASSERT_NE(window.PageView(), nullptr);
+    EXPECT_GT(window.StepList()->count(), 0);
+    EXPECT_EQ(pings, std::vector<launcher::PingKind>{launcher::PingKind::ProgramStart});
+    SaveScreenshot(window, QStringLiteral("demo-first-page"));
+}
+
+TEST_F(DemoWindow, ASampleOpensOnItsLastStepWithItsPrintTabs) {
+    window.Wizard().LoadDeclaration(kSample);
+    Settle();
+    EXPECT_FALSE(window.Wizard().NextEnabled());
+    ASSERT_NE(window.PageView(), nullptr);
+    ASSERT_GE(window.Pages()->count(), 3);  // the wizard, PIT-37, Przelew (tax to pay)
+    EXPECT_EQ(window.Pages()->tabText(1), QStringLiteral("PIT-37"));
+    SaveScreenshot(window, QStringLiteral("demo-last-page"));
+
+    // The preview shows the final values, and zooms in steps of 1.2.
+    window.Pages()->setCurrentIndex(1);
+    Settle();
+    auto* frame = window.Pages()->widget(1)->findChild<printing::ui::TPrintFrame*>();
+    ASSERT_NE(frame, nullptr);
+    EXPECT_EQ(frame->PageCounter().section('/', 0, 0), QStringLiteral("1"));
+    frame->ZoomIn();
+    EXPECT_FLOAT_EQ(frame->Zoom(), 1.2f);
+    SaveScreenshot(window, QStringLiteral("demo-print-preview"));
+    frame->ZoomOut();
+    window.Pages()->setCurrentIndex(0);
+    Settle();
+    EXPECT_TRUE(window.NextButton()->isVisible());
+}
+
+TEST_F(DemoWindow, PrintingAndPdfWriteEveryForm) {
+    window.Wizard().LoadDeclaration(kSample);
+    Settle();
+    zeznik::test::TempFolder folder;
+    const QString printed = QString::fromStdString((folder.Path() / "wydruk.pdf").string());
+    parts.Printer().PrintToFile(printed);
+    window.PostWizardCommand(kWizardPrintAll, 0);
+    Settle();
+    EXPECT_TRUE(QFileInfo(printed).size() > 0) << printed.toStdString();
+
+    parts.SetPdfFolder(folder.EnginePath());
+    window.PostWizardCommand(kWizardSavePdf, 0);
+    Settle();
+    const auto files = folder.FileNames();
+    EXPECT_NE(std::find(files.begin(), files.end(), "PIT-37.pdf"), files.end());
+    EXPECT_NE(std::find(files.begin(), files.end(), "Przelew.pdf"), files.end());
+}
+
+}  // namespace
+}  // namespace zeznik::wizard::ui
