@@ -13,6 +13,8 @@
 #include <QShowEvent>
 #include <QTextEdit>
 
+#include "WaitCursor.h"
+
 // The pictures are compiled into this library; a static library's resources must be
 // registered by name before first use.
 static void InitLauncherResources() { Q_INIT_RESOURCE(launcher); }
@@ -20,15 +22,6 @@ static void InitLauncherResources() { Q_INIT_RESOURCE(launcher); }
 namespace zeznik::launcher {
 
 namespace {
-
-// The hourglass for the length of a scope.
-class WaitCursor {
-public:
-    WaitCursor() { QGuiApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~WaitCursor() { QGuiApplication::restoreOverrideCursor(); }
-    WaitCursor(const WaitCursor&) = delete;
-    WaitCursor& operator=(const WaitCursor&) = delete;
-};
 
 // The partners' pages; placeholders until the maker names them.
 const QUrl kGuidePage(QStringLiteral("https://www.example.com/poradnik-pit-2016"));
@@ -246,7 +239,7 @@ void TForm8::LogosClick(int band) {
 void TForm8::StartWizard(bool loadFile) {
     bool started = false;
     {
-        const WaitCursor hourglass;
+        const platform::WaitCursor hourglass;
         started = core_.StartWizard(loadFile);
     }
     if (started) close();

@@ -54,6 +54,18 @@ PictureButton::PictureButton(const QString& normal, const QString& hover, QWidge
     setFocusPolicy(Qt::TabFocus);
 }
 
+PictureButton::PictureButton(const QPixmap& normal, const QPixmap& hover, QWidget* parent)
+    : QAbstractButton(parent), normal_(normal), hover_(hover) {
+    setCursor(Qt::PointingHandCursor);
+    setFocusPolicy(Qt::TabFocus);
+}
+
+void PictureButton::SetPictures(const QPixmap& normal, const QPixmap& hover) {
+    normal_ = normal;
+    hover_ = hover;
+    update();
+}
+
 void PictureButton::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.setRenderHint(QPainter::SmoothPixmapTransform);

@@ -26,6 +26,10 @@ QLabel* AddBackground(QWidget* window, const QString& name);
 class PictureButton final : public QAbstractButton {
 public:
     PictureButton(const QString& normal, const QString& hover, QWidget* parent);
+    // The same with pictures made by the caller (an empty hover picture: none).
+    PictureButton(const QPixmap& normal, const QPixmap& hover, QWidget* parent);
+    void SetPictures(const QPixmap& normal, const QPixmap& hover = {});
+    QSize sizeHint() const override { return normal_.isNull() ? QSize(100, 46) : normal_.size(); }
 
 protected:
     void paintEvent(QPaintEvent* event) override;

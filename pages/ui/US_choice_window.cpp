@@ -11,19 +11,11 @@
 
 #include "Errors.h"
 #include "QtBridge.h"
+#include "WaitCursor.h"
 
 namespace zeznik::pages::ui {
 
 namespace {
-
-// The hourglass for the length of a scope, restored on every way out.
-class WaitCursor {
-public:
-    WaitCursor() { QGuiApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~WaitCursor() { QGuiApplication::restoreOverrideCursor(); }
-    WaitCursor(const WaitCursor&) = delete;
-    WaitCursor& operator=(const WaitCursor&) = delete;
-};
 
 QComboBox* AddPanelCombo(QWidget* window, const QRect& panel, const char* name) {
     auto* box = new QWidget(window);
@@ -173,7 +165,7 @@ TForm5::TForm5(std::string programFolder, QWidget* parent)
 }
 
 void TForm5::LoadList() {
-    const WaitCursor hourglass;
+    const platform::WaitCursor hourglass;
     wait_.Start();
     model_.SetProgress([this](std::size_t position, std::size_t maximum) {
         wait_.Advance(static_cast<int>(std::min<std::size_t>(position, 1 << 30)),

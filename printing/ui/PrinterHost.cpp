@@ -11,6 +11,7 @@
 #include "CodePage.h"
 #include "PrintFrame.h"
 #include "Settings.h"
+#include "WaitCursor.h"
 
 namespace zeznik::printing::ui {
 
@@ -68,10 +69,7 @@ std::vector<std::string> SaveFormsAsPdfWithDialog(QWidget* window, const TParser
                                                         QDir(folder).filePath(QStringLiteral("wskaż katalog docelowy")),
                                                         QStringLiteral("Pliki PDF (*.pdf)"));
     if (chosen.isEmpty()) return {};
-    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
-    struct Restore {
-        ~Restore() { QGuiApplication::restoreOverrideCursor(); }
-    } restore;
+    const platform::WaitCursor hourglass;
     const SystemScreen screen;
     const std::string target =
         Utf8ToCp1250(QDir::fromNativeSeparators(QFileInfo(chosen).absolutePath()).toStdString()) + "/";

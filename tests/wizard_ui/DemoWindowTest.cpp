@@ -8,7 +8,7 @@
 #include <QDir>
 #include <QTabWidget>
 
-#include "PictureButton.h"
+#include "Pictures.h"
 #include "PrintFrame.h"
 #include "ProgramParts.h"
 #include "QtMeasurer.h"

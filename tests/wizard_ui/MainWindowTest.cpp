@@ -10,7 +10,7 @@
 #include <QTest>
 #include <QTimer>
 
-#include "PictureButton.h"
+#include "Pictures.h"
 #include "glowna_steplist.h"
 #include "glowna_window.h"
 #include "koniec.h"

@@ -6,6 +6,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -167,6 +168,9 @@ private:
     void ShowFirstTab();
     void BackMove();
     void RebuildPage();
+    // When the current line is the FORM line of the shown page: stores and closes the
+    // page, runs meanwhile, and shows the page again (editable after the return mark).
+    void ReopenPage(const std::function<void()>& meanwhile);
     void RefreshPrintTab();
     void ClearDeclarationView();
     void WriteDeclaration(const std::string& path);

@@ -306,16 +306,12 @@ void TWizard::ImportPersonalData(ImportVariant variant) {
         return;
     }
     ShowFirstTab();
-    if (!page_ || currentLine_ < 0 || currentLine_ > LastLine()) return;
-    const StringArray fields = RootLineFields(root_[currentLine_]);
-    if (fields[0] != "FORM") return;
-    const std::string name = fields.size() > 1 ? fields[1] : std::string();
-    ClosePage(true);
-    if (traceOn_) TraceLine(PagePath(name));
-    for (const std::string& imported : ImportedNames(variant)) {
-        if (const Value* value = values.Find(imported)) parser_->SetValue(imported, *value);
-    }
-    ShowPage(name, selection_ > returnMark_);
+    // The page shows the imported data; without a page nothing is copied.
+    ReopenPage([this, &values, variant] {
+        for (const std::string& imported : ImportedNames(variant)) {
+            if (const Value* value = values.Find(imported)) parser_->SetValue(imported, *value);
+        }
+    });
 }
 
 }  // namespace zeznik::wizard

@@ -358,12 +358,17 @@ void TWizard::HandleCommand(int code, std::int64_t argument) {
 
 void TWizard::RebuildPage() {
     ShowFirstTab();
+    ReopenPage({});
+}
+
+void TWizard::ReopenPage(const std::function<void()>& meanwhile) {
     if (!page_ || currentLine_ < 0 || currentLine_ > LastLine()) return;
     const StringArray fields = RootLineFields(root_[currentLine_]);
     if (fields[0] != "FORM") return;
     const std::string name = fields.size() > 1 ? fields[1] : std::string();
     ClosePage(true);
     if (traceOn_) TraceLine(PagePath(name));
+    if (meanwhile) meanwhile();
     ShowPage(name, selection_ > returnMark_);
 }
 

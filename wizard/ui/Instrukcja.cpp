@@ -8,7 +8,7 @@
 #include <QShowEvent>
 #include <QTextEdit>
 
-#include "PictureButton.h"
+#include "Pictures.h"
 #include "RtfDocument.h"
 #include "Shell.h"
 #include "TextFile.h"
@@ -53,7 +53,7 @@ TForm19::TForm19(QWidget* parent, std::string programFolder)
     start->setGeometry(18, 372, 200, 36);
     start->setCursor(Qt::PointingHandCursor);
     connect(start, &QPushButton::clicked, this, &TForm19::StartDesktopApplication);
-    auto* close = new PictureButton(this, WizardPicture(QStringLiteral("CLOSE_BTN")));
+    auto* close = pages::ui::NewCloseButton(this);
     close->setGeometry(530, 25, 34, 34);
     close->setAccessibleName(QStringLiteral("Zamknij"));
     connect(close, &QAbstractButton::clicked, this, &QDialog::reject);

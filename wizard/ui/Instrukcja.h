@@ -8,9 +8,13 @@
 
 class QTextEdit;
 
+namespace zeznik::pages::ui {
+class PictureButton;
+}  // namespace zeznik::pages::ui
+
 namespace zeznik::wizard::ui {
 
-class PictureButton;
+using pages::ui::PictureButton;
 
 // Where the desktop application is started from: the setting "EDeklaracjeProgram" of
 // the program's settings when present, else where its installer puts it on this system.

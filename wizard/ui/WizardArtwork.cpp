@@ -86,16 +86,6 @@ QPixmap Button(int width, int height, const QString& text, const QColor& face, i
     return pixmap;
 }
 
-QPixmap CloseButton() {
-    QPixmap pixmap = Blank(34, 34);
-    QPainter painter(&pixmap);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(QPen(Qt::white, 3));
-    painter.drawLine(10, 10, 24, 24);
-    painter.drawLine(24, 10, 10, 24);
-    return pixmap;
-}
-
 // A banner: an accent field with a title and a line of text.
 QPixmap Banner(int width, int height, const QString& title, const QString& text, const QColor& colour) {
     QPixmap pixmap = Blank(width, height);
@@ -177,7 +167,6 @@ const QHash<QString, Painter>& Painters() {
         {QStringLiteral("BTN_NEXT"), [] { return Button(100, 46, QStringLiteral("Dalej \u203A"), kAccentDark, 16); }},
         {QStringLiteral("BTN_BACK"), [] { return Button(100, 46, QStringLiteral("\u2039 Wstecz"), kGrey, 16); }},
         {QStringLiteral("BTN_PREVIEW"), [] { return Button(241, 46, QStringLiteral("Podgląd wydruku"), kPanel, 16); }},
-        {QStringLiteral("CLOSE_BTN"), CloseButton},
         {QStringLiteral("KONIEC"), Question},
         {QStringLiteral("YES_CLOSE_NORMAL"),
          [] { return Button(288, 80, QStringLiteral("Zapisz i zakończ"), kAccentDark, 18); }},

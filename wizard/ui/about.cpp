@@ -4,7 +4,7 @@
 #include <QLabel>
 #include <QMouseEvent>
 
-#include "PictureButton.h"
+#include "Pictures.h"
 #include "Shell.h"
 #include "WizardArtwork.h"
 
@@ -20,7 +20,7 @@ QFont CalibriPixels(int size, bool bold = false) {
 }
 
 void AddCloseButton(QDialog* dialog, int x, int y) {
-    auto* close = new PictureButton(dialog, WizardPicture(QStringLiteral("CLOSE_BTN")));
+    auto* close = pages::ui::NewCloseButton(dialog);
     close->setGeometry(x, y, 34, 34);
     close->setAccessibleName(QStringLiteral("Zamknij"));
     QObject::connect(close, &QAbstractButton::clicked, dialog, &QDialog::reject);

@@ -22,7 +22,7 @@
 #include "FrameDef_view.h"
 #include "HintForm.h"
 #include "PageWindows.h"
-#include "PictureButton.h"
+#include "Pictures.h"
 #include "Shell.h"
 #include "WizardArtwork.h"
 #include "about.h"
@@ -172,12 +172,12 @@ void TForm1::BuildPanels() {
     pageControl_->installEventFilter(this);
     connect(pageControl_, &QTabWidget::currentChanged, this, &TForm1::OnTabChanged);
     pageArea_ = new QWidget(firstTab_);
-    back_ = new PictureButton(firstTab_, WizardPicture(QStringLiteral("BTN_BACK")));
+    back_ = new PictureButton(WizardPicture(QStringLiteral("BTN_BACK")), QPixmap(), firstTab_);
     back_->setAccessibleName(QStringLiteral("Wstecz"));
     back_->setShortcut(QKeySequence(Qt::ALT | Qt::Key_Left));
-    preview_ = new PictureButton(firstTab_, WizardPicture(QStringLiteral("BTN_PREVIEW")));
+    preview_ = new PictureButton(WizardPicture(QStringLiteral("BTN_PREVIEW")), QPixmap(), firstTab_);
     preview_->setAccessibleName(QStringLiteral("Podgląd wydruku"));
-    next_ = new PictureButton(firstTab_, WizardPicture(QStringLiteral("BTN_NEXT")));
+    next_ = new PictureButton(WizardPicture(QStringLiteral("BTN_NEXT")), QPixmap(), firstTab_);
     next_->setAccessibleName(QStringLiteral("Dalej"));
     next_->setShortcut(QKeySequence(Qt::ALT | Qt::Key_Right));
     connect(next_, &QAbstractButton::clicked, this, [this] { Guarded([this] { wizard_->PressNext(); }); });

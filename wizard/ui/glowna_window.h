@@ -21,6 +21,7 @@ class QTabWidget;
 class QTimer;
 
 namespace zeznik::pages::ui {
+class PictureButton;
 class TFrame1View;
 class TForm17;
 }  // namespace zeznik::pages::ui
@@ -28,7 +29,7 @@ class TForm17;
 namespace zeznik::wizard::ui {
 
 class PageWindows;
-class PictureButton;
+using pages::ui::PictureButton;
 class TBGListBox;
 class TForm4;
 class TForm9;

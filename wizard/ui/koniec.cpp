@@ -3,7 +3,7 @@
 
 #include <QLabel>
 
-#include "PictureButton.h"
+#include "Pictures.h"
 #include "WizardArtwork.h"
 
 namespace zeznik::wizard::ui {
@@ -22,12 +22,12 @@ TForm9::TForm9(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::FramelessWind
     font.setPixelSize(18);
     message_->setFont(font);
     message_->setStyleSheet(QStringLiteral("color: white; background: transparent;"));
-    close_ = new PictureButton(this, WizardPicture(QStringLiteral("CLOSE_BTN")));
+    close_ = pages::ui::NewCloseButton(this);
     close_->setGeometry(534, 16, 34, 34);
     close_->setToolTip(QStringLiteral("Anuluj"));
-    save_ = new PictureButton(this);
+    save_ = new PictureButton(QPixmap(), QPixmap(), this);
     save_->setGeometry(0, 176, 288, 80);
-    discard_ = new PictureButton(this);
+    discard_ = new PictureButton(QPixmap(), QPixmap(), this);
     discard_->setGeometry(288, 175, 292, 80);
     connect(close_, &QAbstractButton::clicked, this, [this] {
         answer_ = LeaveAnswer::Cancel;

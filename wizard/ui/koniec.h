@@ -8,9 +8,13 @@
 
 class QLabel;
 
+namespace zeznik::pages::ui {
+class PictureButton;
+}  // namespace zeznik::pages::ui
+
 namespace zeznik::wizard::ui {
 
-class PictureButton;
+using pages::ui::PictureButton;
 
 class TForm9 : public QDialog {
     Q_OBJECT
