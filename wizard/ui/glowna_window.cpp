@@ -548,15 +548,19 @@ QString TForm1::DialogFolder() const {
 std::optional<std::string> TForm1::ChooseSaveFile(std::string_view proposedName) {
     QString start = DialogFolder();
     if (!proposedName.empty()) start = QDir(start).filePath(QFileInfo(Qt8(proposedName)).fileName());
-    const QString chosen = QFileDialog::getSaveFileName(this, QStringLiteral("Zapisz jako"), start,
-                                                        QStringLiteral("Deklaracja PIT (*.dpit)"));
+    const QString chosen = parts_.saveFileDialog
+                               ? parts_.saveFileDialog(start)
+                               : QFileDialog::getSaveFileName(this, QStringLiteral("Zapisz jako"), start,
+                                                              QStringLiteral("Deklaracja PIT (*.dpit)"));
     if (chosen.isEmpty()) return std::nullopt;
     return Engine(QDir::fromNativeSeparators(chosen));
 }
 
 std::optional<std::string> TForm1::ChooseOpenFile() {
-    const QString chosen = QFileDialog::getOpenFileName(this, QStringLiteral("Otwórz"), DialogFolder(),
-                                                        QStringLiteral("Deklaracja PIT (*.dpit)"));
+    const QString chosen = parts_.openFileDialog
+                               ? parts_.openFileDialog(DialogFolder())
+                               : QFileDialog::getOpenFileName(this, QStringLiteral("Otwórz"), DialogFolder(),
+                                                              QStringLiteral("Deklaracja PIT (*.dpit)"));
     if (chosen.isEmpty()) return std::nullopt;
     return Engine(QDir::fromNativeSeparators(chosen));
 }

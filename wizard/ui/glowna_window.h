@@ -59,6 +59,10 @@ struct WindowParts {
     std::function<void()> send;
     // After start-up (the usage ping).
     std::function<void()> started;
+    // The save and open dialogs of declaration files (a chosen path, empty when
+    // cancelled); the file dialogs of the toolkit when left empty.
+    std::function<QString(const QString& proposedPath)> saveFileDialog;
+    std::function<QString(const QString& folder)> openFileDialog;
 };
 
 class TForm1 : public QMainWindow, public WizardHost {

@@ -1,0 +1,155 @@
+// The main window's flows with their dialogs answered by the test: Save As, New and
+// Open landing on the same step; the hand-off into a fixture database with the
+// instruction window; and pictures of the small windows for review.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QDir>
+#include <QListWidget>
+#include <QTimer>
+
+#include "Debug.h"
+#include "EfilingTestSupport.h"
+#include "Instrukcja.h"
+#include "Pictures.h"
+#include "ProgramParts.h"
+#include "TestSupport.h"
+#include "about.h"
+#include "glowna_window.h"
+#include "koniec.h"
+
+namespace zeznik::wizard::ui {
+namespace {
+
+std::string Fixture() {
+    return (std::filesystem::path(__FILE__).parent_path().parent_path() / "fixtures" / "wizard-steps").string() + "/";
+}
+
+void Settle() {
+    for (int i = 0; i < 20; ++i)
+        QCoreApplication::processEvents();
+}
+
+// Answers the next modal window of type T with the action, as a user would.
+template <typename T>
+void AnswerNext(const std::function<void(T&)>& answer) {
+    auto* poll = new QTimer();
+    QObject::connect(poll, &QTimer::timeout, poll, [poll, answer] {
+        if (auto* window = qobject_cast<T*>(QApplication::activeModalWidget())) {
+            poll->stop();
+            poll->deleteLater();
+            answer(*window);
+        }
+    });
+    poll->start(20);
+}
+
+class NoPing final : public launcher::UsagePingSender {
+public:
+    explicit NoPing(int& online) : online_(online) {}
+    void SendUsagePing(launcher::PingKind kind, std::string_view) override {
+        if (kind == launcher::PingKind::Online) ++online_;
+    }
+
+private:
+    int& online_;
+};
+
+TEST(WindowFlows, SaveNewAndOpenComeBackToTheSameStep) {
+    int online = 0;
+    const pages::FixedMeasurer measurer;
+    ProgramParts parts(Fixture(), "1.0.0.0", std::make_unique<NoPing>(online));
+    // The file dialogs answer with the path the test gives them.
+    QString answer;
+    WindowParts windowParts = parts.Make();
+    windowParts.saveFileDialog = [&answer](const QString&) { return answer; };
+    windowParts.openFileDialog = [&answer](const QString&) { return answer; };
+    TForm1 window(Fixture(), "1.0.0.0", measurer, std::move(windowParts));
+    parts.Attach(window);
+    window.show();
+    window.Start(QString());
+    Settle();
+    window.Wizard().Parser().SetValue("DOCHOD", Value::Double(52000));
+    window.Wizard().PressNext();
+    Settle();
+    window.Wizard().PressNext();
+    Settle();
+    const int entry = window.Wizard().CurrentEntry();
+
+    zeznik::test::TempFolder folder;
+    const QString path = QString::fromStdString((folder.Path() / "zeznanie").string());
+    answer = path;
+    window.Action(QStringLiteral("Zapisz jako ..."))->trigger();
+    Settle();
+    ASSERT_TRUE(QFileInfo::exists(path + QStringLiteral(".dpit")));
+    EXPECT_TRUE(window.windowTitle().endsWith(QStringLiteral("(zeznanie.dpit)")));
+    EXPECT_TRUE(window.Action(QStringLiteral("Zapisz"))->isEnabled());
+
+    window.Action(QStringLiteral("Nowy"))->trigger();
+    Settle();
+    EXPECT_EQ(window.Wizard().CurrentEntry(), 1);
+    EXPECT_EQ(window.Wizard().Parser().GetValueOrEmpty("DOCHOD").ToText(), "");
+
+    answer = path + QStringLiteral(".dpit");
+    window.Action(QStringLiteral("Otwórz ..."))->trigger();
+    Settle();
+    EXPECT_EQ(window.Wizard().CurrentEntry(), entry);
+    EXPECT_EQ(window.Wizard().Parser().GetValueOrEmpty("DOCHOD").ToText(), "52000");
+    EXPECT_FALSE(window.Wizard().Modified());
+
+    // The hand-off: drafts in the desktop application's database, the instructions shown.
+    const efiling::test::Installation installation;
+    qputenv("APPDATA", QByteArray::fromStdString(installation.appData.Path().string()));
+    window.Wizard().Parser().SetValue("PIT_37", Value::Text("1"));
+    bool instructed = false;
+    AnswerNext<TForm19>([&instructed](TForm19& dialog) {
+        instructed = true;
+        dialog.reject();
+    });
+    window.PostWizardCommand(kWizardSend, 0);
+    Settle();
+    qunsetenv("APPDATA");
+    EXPECT_TRUE(instructed);
+    EXPECT_EQ(installation.Rows("SELECT status FROM EDK_DECLARATIONS"), std::vector<std::string>{"DRAFT"});
+    EXPECT_EQ(online, 1);
+
+    AnswerNext<TForm9>([](TForm9& question) { question.DiscardButton()->click(); });
+    EXPECT_TRUE(window.close());
+}
+
+TEST(WindowPictures, TheSmallWindowsAsTheyLook) {
+    QWidget owner;
+    const QString folder = QStringLiteral(ZEZNIK_SCREENSHOT_DIR);
+    QDir().mkpath(folder);
+    TForm9 leave(&owner);
+    leave.SetKind(LeaveKind::NewDeclaration);
+    EXPECT_TRUE(leave.Message().startsWith(QStringLiteral("Wybrałeś opcję tworzenia nowego zeznania.")));
+    leave.grab().save(folder + QStringLiteral("/window-koniec.png"));
+    TForm11 about(&owner);
+    EXPECT_FALSE(about.LinkAt(QPoint(74, 503)).isEmpty());
+    EXPECT_TRUE(about.LinkAt(QPoint(73, 503)).isEmpty());
+    EXPECT_FALSE(about.LinkAt(QPoint(399, 533)).isEmpty());
+    about.grab().save(folder + QStringLiteral("/window-about.png"));
+    TForm12 opinion(&owner);
+    opinion.grab().save(folder + QStringLiteral("/window-opinia.png"));
+    bool debugging = true;
+    TForm4 debug(
+        &owner,
+        [] {
+            return QStringList{QStringLiteral("B = 2"), QStringLiteral("A = 1")};
+        },
+        [&debugging] { return debugging; });
+    debug.Refresh();
+    ASSERT_EQ(debug.List()->count(), 2);
+    EXPECT_EQ(debug.List()->item(0)->text(), QStringLiteral("A = 1"));  // sorted
+    debugging = false;
+    debug.List()->clear();
+    debug.Refresh();
+    EXPECT_EQ(debug.List()->count(), 0);  // Refresh lists only while debugging is on
+    debug.grab().save(folder + QStringLiteral("/window-debug.png"));
+    TForm19 instructions(&owner, Fixture());
+    instructions.grab().save(folder + QStringLiteral("/window-instrukcja.png"));
+}
+
+}  // namespace
+}  // namespace zeznik::wizard::ui
