@@ -1,13 +1,15 @@
 // The demonstration installation end to end through zeznik-tool: every sample declaration
 // replays to its last step without a swallowed error and gives the amounts computed by hand
 // (data/<sample>.expected), on the editable folder and on the packed one; its PIT-37 document
-// is well-formed; every page builds and every check block runs; a new interview reaches the end.
+// is well-formed; every page builds and every check block runs; a new interview reaches the end;
+// the forms saved as PDF show the values inside the boxes the print patterns draw.
 #include <gtest/gtest.h>
 
 #include <fstream>
 #include <map>
 #include <sstream>
 
+#include "PrintingTestSupport.h"
 #include "TestSupport.h"
 
 namespace zeznik {
@@ -210,6 +212,95 @@ TEST(DemoInterview, IdentificationIsRequiredBeforeGoingOn) {
     ASSERT_EQ(run.status, 0) << run.err;
     EXPECT_NE(run.err.find("Uwaga: Wpisz numer PESEL."), std::string::npos) << run.err;
     EXPECT_EQ(run.out.find("page osoba"), std::string::npos) << run.out;
+}
+
+// A box of a print pattern description, in millimetres from the page's top-left corner.
+struct PatternBox {
+    double x, y, w, h;
+};
+
+// The printer layout stretches the A4 pattern page to 181 x 267 mm, 13 mm right and 10 mm down.
+constexpr double kPointsPerMm = 72 / 25.4;
+double PrintedX(double mm) { return (13 + mm * 181 / 210) * kPointsPerMm; }
+double PrintedY(double mm) { return (10 + mm * 267 / 297) * kPointsPerMm; }
+
+// True when the words of `text`, one after another on the page, lie inside the box (1 mm slack).
+bool ShownInBox(const test::PdfText& pdf, int page, const std::string& text, const PatternBox& box) {
+    const double slack = kPointsPerMm;
+    for (std::size_t first = 0; first < pdf.words.size(); ++first) {
+        std::string joined;
+        for (std::size_t last = first; last < pdf.words.size() && pdf.words[last].page == page; ++last) {
+            joined += (last > first ? " " : "") + pdf.words[last].text;
+            if (joined.size() > text.size()) break;
+            if (joined != text) continue;
+            bool inside = true;
+            for (std::size_t i = first; i <= last; ++i) {
+                const test::PdfWord& w = pdf.words[i];
+                inside = inside && w.xMin >= PrintedX(box.x) - slack && w.xMax <= PrintedX(box.x + box.w) + slack &&
+                         w.yMin >= PrintedY(box.y) - slack && w.yMax <= PrintedY(box.y + box.h) + slack;
+            }
+            if (inside) return true;
+        }
+    }
+    return false;
+}
+
+struct PrintedValue {
+    const char* sample;
+    const char* file;
+    int page;
+    const char* text;
+    PatternBox box;
+};
+
+TEST(DemoPrint, SavesTheFormsAsPdfWithTheValuesInTheirBoxes) {
+    // (sample, file, pages): the files each sample must give, and no others.
+    const std::map<std::string, std::map<std::string, int>> files = {
+        {"02-dwoch-pracodawcow", {{"PIT-37.pdf", 3}, {"Przelew.pdf", 1}}},
+        {"07-darowizny-ponad-limit", {{"PIT-37.pdf", 3}, {"PIT-O.pdf", 2}}},
+    };
+    const PrintedValue values[] = {
+        {"02-dwoch-pracodawcow", "PIT-37.pdf", 1, "Nowak", {10, 111.5, 80, 10}},     // 11 surname
+        {"02-dwoch-pracodawcow", "PIT-37.pdf", 2, "5 717,00", {160, 230, 40, 9}},    // 122 tax due
+        {"02-dwoch-pracodawcow", "PIT-37.pdf", 2, "517,00", {160, 248, 40, 9}},      // 127 to pay
+        {"02-dwoch-pracodawcow", "PIT-37.pdf", 2, "0,00", {160, 257, 40, 9}},        // 128 zero, printed
+        {"02-dwoch-pracodawcow", "Przelew.pdf", 1, "517,00", {49, 56.5, 60, 6.5}},   // amount, bank's part
+        {"02-dwoch-pracodawcow", "Przelew.pdf", 1, "517,00", {49, 204.5, 60, 6.5}},  // payer's part
+        {"02-dwoch-pracodawcow", "Przelew.pdf", 1, "PIĘ*JED*SIE*ZŁ*ZER*ZER*GR", {24, 67.5, 173, 7}},
+        {"02-dwoch-pracodawcow", "Przelew.pdf", 1, "PIOTR NOWAK", {24, 89.5, 140, 7}},
+        {"07-darowizny-ponad-limit", "PIT-37.pdf", 1, "Kamińska", {10, 111.5, 80, 10}},
+        {"07-darowizny-ponad-limit", "PIT-37.pdf", 2, "1 883,00", {160, 230, 40, 9}},   // 122 tax due
+        {"07-darowizny-ponad-limit", "PIT-37.pdf", 2, "1 917,00", {160, 257, 40, 9}},   // 128 overpayment
+        {"07-darowizny-ponad-limit", "PIT-37.pdf", 3, "1 917,00", {160, 61.5, 40, 9}},  // 135 refund
+        {"07-darowizny-ponad-limit", "PIT-O.pdf", 1, "Kamińska", {10, 46.5, 110, 10}},
+        {"07-darowizny-ponad-limit", "PIT-O.pdf", 1, "4 770,86", {120, 104.5, 40, 9}},  // 20 deductions
+    };
+    std::map<std::string, std::map<std::string, test::PdfText>> read;
+    for (const auto& [sample, expected] : files) {
+        test::TempFolder out;
+        std::filesystem::create_directories(out.Path() / "pdf");
+        // Print settings of a fresh user, whatever this machine's user has set.
+        const test::ProgramRun run = test::RunProgram(
+            "env", {"XDG_CONFIG_HOME=" + (out.Path() / "config").string(), "QT_QPA_PLATFORM=offscreen",
+                    ZEZNIK_TOOL_PATH, "pdf", kPacked.string(), SamplePath(sample), (out.Path() / "pdf").string()});
+        ASSERT_EQ(run.status, 0) << sample << ": " << run.err;
+        std::size_t count = 0;
+        for (const auto& entry : std::filesystem::directory_iterator(out.Path() / "pdf")) {
+            const std::string name = entry.path().filename().string();
+            ASSERT_EQ(expected.count(name), 1U) << sample << ": " << name;
+            const test::ProgramRun info = test::RunProgram("pdfinfo", {entry.path().string()});
+            EXPECT_NE(info.out.find("Pages:           " + std::to_string(expected.at(name)) + "\n"), std::string::npos)
+                << sample << ": " << name << "\n"
+                << info.out;
+            read[sample][name] = test::ReadPdfText(entry.path());
+            ++count;
+        }
+        EXPECT_EQ(count, expected.size()) << sample;
+    }
+    for (const PrintedValue& v : values) {
+        EXPECT_TRUE(ShownInBox(read[v.sample][v.file], v.page, v.text, v.box))
+            << v.sample << " " << v.file << " page " << v.page << ": \"" << v.text << "\" not in its box";
+    }
 }
 
 }  // namespace

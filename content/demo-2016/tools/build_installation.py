@@ -1,10 +1,12 @@
 #!/usr/bin/env python3
 """Builds the runnable demonstration installation from its editable source folder.
 
-Usage: build_installation.py ZEZNIK_TOOL SOURCE OUT VERSION
+Usage: build_installation.py ZEZNIK_TOOL SOURCE OUT SCRIPTS_VERSION PATTERNS_VERSION
 
 OUT receives scripts.pak (every script of SOURCE/Dane, scrambled, under the archive's version
-number) and the files the program reads from the disk and not from the archive: the chooser
+number), patterns.pak (every page description SOURCE/Wzorce-src/NAME.txt compiled into NAME.wmf
+and NAME.fff; pages of one form are NAME_1, NAME_2 ... and are packed in that order, the order
+the program shows them) and the files the program reads from the disk and not from the archive: the chooser
 lists (us.pit scrambled, opp.pit), the lists of the drop-down fields, the HTML and RTF texts
 of Dane/ and licencja.rtf. The source files are Windows-1250 texts; zeznik-tool scrambles
 UTF-8 console lines, so each script goes through UTF-8 on its way.
@@ -28,10 +30,29 @@ def scrambled(tool, path):
     return (MARKER + "\r\n" + "".join(line + "\r\n" for line in lines)).encode("ascii")
 
 
+def page_order(path):
+    # PIT37_2 before PIT37_10: the archive's directory order is the page order.
+    base, _, number = path.stem.rpartition("_")
+    return (base, int(number)) if base and number.isdigit() else (path.stem, 0)
+
+
+def pack_patterns(tool, source, out, version):
+    descriptions = sorted(source.glob("*.txt"), key=page_order)
+    with tempfile.TemporaryDirectory() as staging:
+        entries = []
+        for description in descriptions:
+            base = pathlib.Path(staging) / description.stem
+            subprocess.run([tool, "pattern", "compile", str(description), str(base)], check=True, stdout=subprocess.DEVNULL)
+            entries += [str(base) + ".wmf", str(base) + ".fff"]
+        subprocess.run([tool, "pak", "create", str(out / "patterns.pak"), version, *entries], check=True)
+    return len(descriptions)
+
+
 def main(argv):
-    if len(argv) != 5:
+    if len(argv) != 6:
         raise SystemExit(__doc__)
     tool, source, out, version = argv[1], pathlib.Path(argv[2]), pathlib.Path(argv[3]), argv[4]
+    patterns_version = argv[5]
     dane = source / "Dane"
     (out / "Dane").mkdir(parents=True, exist_ok=True)
     scripts = sorted(p for p in dane.iterdir() if p.suffix == ".pit" and p.name not in LISTS_PLAIN | LISTS_SCRAMBLED)
@@ -49,6 +70,8 @@ def main(argv):
             shutil.copyfile(path, out / "Dane" / path.name)
     shutil.copyfile(source / "licencja.rtf", out / "licencja.rtf")
     print(f"{out}: scripts.pak with {len(scripts)} scripts, version {version}")
+    pages = pack_patterns(tool, source / "Wzorce-src", out, patterns_version)
+    print(f"{out}: patterns.pak with {pages} pattern pages, version {patterns_version}")
 
 
 if __name__ == "__main__":
