@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QTabWidget>
+#include <QToolButton>
 
 #include "Pictures.h"
 #include "PrintFrame.h"
@@ -80,10 +81,20 @@ TEST_F(DemoWindow, ASampleOpensOnItsLastStepWithItsPrintTabs) {
     auto* frame = window.Pages()->widget(1)->findChild<printing::ui::TPrintFrame*>();
     ASSERT_NE(frame, nullptr);
     EXPECT_EQ(frame->PageCounter().section('/', 0, 0), QStringLiteral("1"));
-    frame->ZoomIn();
-    EXPECT_FLOAT_EQ(frame->Zoom(), 1.2f);
     SaveScreenshot(window, QStringLiteral("demo-print-preview"));
-    frame->ZoomOut();
+    // Zoom in by 1.2 until the factor reaches 2; zoom out until it is at most 0.25.
+    for (const float expected : {1.2f, 1.44f, 1.728f, 2.0736f, 2.0736f}) {
+        frame->ZoomIn();
+        EXPECT_NEAR(frame->Zoom(), expected, 1e-4);
+    }
+    for (int i = 0; i < 12; ++i)
+        frame->ZoomOut();
+    EXPECT_NEAR(frame->Zoom(), 0.2326f, 1e-3);
+    // Paging: the form has more pages; the counter follows.
+    ASSERT_TRUE(frame->NextButton()->isEnabled());
+    frame->ShowPage(true);
+    EXPECT_EQ(frame->PageCounter().section('/', 0, 0), QStringLiteral("2"));
+    EXPECT_TRUE(frame->PreviousButton()->isEnabled());
     window.Pages()->setCurrentIndex(0);
     Settle();
     EXPECT_TRUE(window.NextButton()->isVisible());

@@ -4,14 +4,18 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QDir>
+#include <QDoubleSpinBox>
 #include <QListWidget>
+#include <QRadioButton>
 #include <QTimer>
 
 #include "Debug.h"
 #include "EfilingTestSupport.h"
 #include "Instrukcja.h"
 #include "Pictures.h"
+#include "PrintSettings.h"
 #include "ProgramParts.h"
 #include "TestSupport.h"
 #include "about.h"
@@ -149,6 +153,45 @@ TEST(WindowPictures, TheSmallWindowsAsTheyLook) {
     debug.grab().save(folder + QStringLiteral("/window-debug.png"));
     TForm19 instructions(&owner, Fixture());
     instructions.grab().save(folder + QStringLiteral("/window-instrukcja.png"));
+}
+
+}  // namespace
+}  // namespace zeznik::wizard::ui
+
+namespace zeznik::wizard::ui {
+namespace {
+
+TEST(PrintSettingsDialog, ModesFollowTheStoredCoefficients) {
+    zeznik::test::TempFolder folder;
+    const auto settings = platform::UserSettings::InFile(folder.Path() / "ustawienia.ini");
+    {
+        // On a 120 dpi screen the standard and the proportional shift coincide.
+        printing::ui::TForm14 dialog(nullptr, settings, 120);
+        EXPECT_TRUE(dialog.Standard()->isChecked());
+        EXPECT_FALSE(dialog.Horizontal()->isEnabled());
+        dialog.Own()->click();
+        dialog.Horizontal()->setValue(1.1);
+        dialog.Vertical()->setValue(0.9);
+        dialog.Alternative()->setChecked(true);
+        dialog.Confirm();
+    }
+    EXPECT_DOUBLE_EQ(*settings.ReadDouble("Coeff_X"), 1.1);
+    EXPECT_EQ(*settings.ReadInteger("AlternativePrint"), 1);
+    {
+        printing::ui::TForm14 dialog(nullptr, settings, 96);
+        EXPECT_TRUE(dialog.Own()->isChecked());
+        EXPECT_TRUE(dialog.Horizontal()->isEnabled());
+        dialog.Proportional()->click();
+        EXPECT_DOUBLE_EQ(dialog.Vertical()->value(), 1.25);
+        dialog.Confirm();
+    }
+    {
+        printing::ui::TForm14 dialog(nullptr, settings, 96);
+        EXPECT_TRUE(dialog.Proportional()->isChecked());
+        dialog.Standard()->click();
+        dialog.Confirm();
+    }
+    EXPECT_FALSE(settings.ReadDouble("Coeff_X").has_value());  // the standard print keeps no coefficients
 }
 
 }  // namespace
