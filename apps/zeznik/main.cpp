@@ -15,19 +15,27 @@
 namespace {
 
 // The application with the program's default error report: an error that reaches
-// the event loop is shown, and the program goes on.
+// the event loop is shown in the main window's message window, and the program goes on.
 class ZeznikApplication final : public QApplication {
 public:
     using QApplication::QApplication;
+    void SetWindow(zeznik::wizard::ui::TForm1* window) { window_ = window; }
     bool notify(QObject* receiver, QEvent* event) override {
         try {
             return QApplication::notify(receiver, event);
         } catch (const std::exception& error) {
-            QMessageBox::critical(activeWindow(), QStringLiteral("Błąd"),
-                                  QString::fromStdString(zeznik::Cp1250ToUtf8(error.what())));
+            const QString text = QString::fromStdString(zeznik::Cp1250ToUtf8(error.what()));
+            if (window_) {
+                window_->ReportError(text);
+            } else {
+                QMessageBox::critical(nullptr, QStringLiteral("Błąd"), text);
+            }
         }
         return false;
     }
+
+private:
+    zeznik::wizard::ui::TForm1* window_ = nullptr;
 };
 
 // The folder holding Dane/, Wzorce/ and the archives: ZEZNIK_FOLDER when set (a
@@ -59,8 +67,11 @@ int main(int argc, char** argv) {
     zeznik::wizard::ui::ProgramParts parts(folder, version, zeznik::launcher::UserUsagePing());
     zeznik::wizard::ui::TForm1 window(folder, version, measurer, parts.Make());
     parts.Attach(window);
+    application.SetWindow(&window);
     window.show();
     const QStringList arguments = QCoreApplication::arguments();
     window.Start(arguments.size() > 1 ? arguments[1] : QString());
-    return QApplication::exec();
+    const int status = QApplication::exec();
+    application.SetWindow(nullptr);  // the window goes before the application
+    return status;
 }

@@ -86,8 +86,11 @@ TEST(StepList, LookOfAnEntryFollowsVisitsSelectionAndTheReturnMark) {
         EXPECT_EQ(look.colour, c.colour) << c.name;
         EXPECT_EQ(look.marker, c.marker) << c.name;
     }
-    EXPECT_EQ(ColourOf(EntryColour::Unvisited), 0xE87373u);
-    EXPECT_EQ(ColourOf(EntryColour::Done), 0x7380E8u);
+    // Windows colour values: red in the low byte.
+    const auto rgb = [](unsigned r, unsigned g, unsigned b) { return r | g << 8 | b << 16; };
+    EXPECT_EQ(ColourOf(EntryColour::Unvisited), rgb(232, 115, 115));
+    EXPECT_EQ(ColourOf(EntryColour::Done), rgb(115, 128, 232));
+    EXPECT_EQ(ColourOf(EntryColour::Ahead), rgb(155, 155, 156));
 
     const EntryLook current = LookOfEntry(step, 3, true, returnMark, 59, 24, "");
     EXPECT_EQ(current.markerY, 59 / 2 - 12);

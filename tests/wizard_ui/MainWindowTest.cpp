@@ -56,7 +56,7 @@ TEST_F(MainWindow, StartsOnTheFirstPageWithItsEntries) {
 TEST_F(MainWindow, NextAndBackMoveThroughTheStepsByPostedCommands) {
     window.Wizard().Parser().SetValue("MALZ", Value::Double(1));
     QTest::mouseClick(window.NextButton(), Qt::LeftButton);
-    EXPECT_EQ(window.StepList()->count(), 2);  // posted, not yet run
+    EXPECT_EQ(window.Wizard().Entries().size(), 2u);  // posted, not yet run
     Settle();
     EXPECT_EQ(window.StepList()->count(), 3);
     EXPECT_EQ(window.StepList()->currentRow(), 2);

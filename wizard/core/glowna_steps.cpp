@@ -77,16 +77,17 @@ int MeasureEntry(const THotpoint& entry, const pages::TextMeasurer& measurer, in
 }
 
 pages::Colour ColourOf(EntryColour colour) {
+    // Windows colour values, red in the low byte.
     switch (colour) {
         case EntryColour::Unvisited:
-            return 0xE87373;  // 232, 115, 115
+            return 0x7373E8;  // RGB 232, 115, 115
         case EntryColour::Selected:
         case EntryColour::RootWhite:
             return pages::kWhite;
         case EntryColour::Ahead:
-            return 0x9B9B9C;  // 155, 155, 156
+            return 0x9C9B9B;  // RGB 155, 155, 156
         case EntryColour::Done:
-            return 0x7380E8;  // 115, 128, 232
+            return 0xE88073;  // RGB 115, 128, 232
     }
     return pages::kBlack;
 }

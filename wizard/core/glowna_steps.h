@@ -74,7 +74,7 @@ struct EntryLook {
 EntryLook LookOfEntry(const THotpoint& entry, int index, bool selected, int returnMark, int itemHeight,
                       int currentMarkerHeight, std::string_view rootHintSize);
 
-// RGB of an entry colour.
+// The Windows colour value (red in the low byte) of an entry colour.
 pages::Colour ColourOf(EntryColour colour);
 
 // --- progress bar ---

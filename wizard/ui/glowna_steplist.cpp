@@ -5,25 +5,15 @@
 #include <QPainter>
 #include <QResizeEvent>
 #include <QStyledItemDelegate>
+#include <QTimer>
 
 #include "Biblioteka.h"
-#include "CodePage.h"
+#include "QtBridge.h"
 #include "glowna.h"
 
 namespace zeznik::wizard::ui {
 
 namespace {
-
-QString Qt8(const std::string& engineText) { return QString::fromStdString(Cp1250ToUtf8(engineText)); }
-
-QFont QtFont(const pages::Font& font) {
-    QFont qfont(Qt8(font.face));
-    qfont.setPointSize(font.size);
-    qfont.setBold(font.bold);
-    qfont.setItalic(font.italic);
-    qfont.setUnderline(font.underline);
-    return qfont;
-}
 
 class EntryDelegate final : public QStyledItemDelegate {
 public:
@@ -49,11 +39,11 @@ public:
         }
         const EntryLook look = list_.Wizard().LookOf(row, rect.height(), list_.CurrentMarker().height());
         const THotpoint& entry = entries[static_cast<std::size_t>(row)];
-        painter->setFont(QtFont(look.font));
-        painter->setPen(QColor::fromRgb(look.font.colour));
+        painter->setFont(pages::ui::ToQFont(look.font));
+        painter->setPen(pages::ui::ToQColor(look.font.colour));
         const QRect text = rect.adjusted(look.textLeft, look.textTop, 0, 0);
         painter->drawText(text, Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap,
-                          Qt8(Trim(entry.CaptionPart(entry.rootEntry ? 0 : 1))));
+                          pages::ui::ToQt(Trim(entry.CaptionPart(entry.rootEntry ? 0 : 1))));
         if (look.marker != EntryMarker::None) {
             const QPixmap& marker = look.marker == EntryMarker::Current ? list_.CurrentMarker() : list_.DoneMarker();
             painter->drawPixmap(rect.left() + look.markerX, rect.top() + look.markerY, marker);
@@ -93,7 +83,14 @@ void TBGListBox::SetPictures(const QPixmap& background, const QPixmap& doneMarke
     viewport()->update();
 }
 
+void TBGListBox::ScheduleRefresh() {
+    if (refreshPending_) return;
+    refreshPending_ = true;
+    QTimer::singleShot(0, this, &TBGListBox::Refresh);
+}
+
 void TBGListBox::Refresh() {
+    refreshPending_ = false;
     refreshing_ = true;
     const int entries = static_cast<int>(wizard_.Entries().size());
     while (count() > entries)

@@ -22,6 +22,8 @@ public:
     void SetPictures(const QPixmap& background, const QPixmap& doneMarker, const QPixmap& currentMarker);
     // Brings the items in line with the core's entries and selection, then repaints.
     void Refresh();
+    // Refresh once when control returns to the event loop, however often it is asked for.
+    void ScheduleRefresh();
 
     const QPixmap& Background() const { return background_; }
     const QPixmap& DoneMarker() const { return doneMarker_; }
@@ -41,6 +43,7 @@ private:
     QPixmap doneMarker_;
     QPixmap currentMarker_;
     bool refreshing_ = false;
+    bool refreshPending_ = false;
 };
 
 }  // namespace zeznik::wizard::ui

@@ -23,6 +23,7 @@
 #include "HintForm.h"
 #include "PageWindows.h"
 #include "Pictures.h"
+#include "QtBridge.h"
 #include "Shell.h"
 #include "WizardArtwork.h"
 #include "about.h"
@@ -39,8 +40,8 @@ constexpr int kDesignWidth = 1030;
 constexpr int kDesignHeight = 702;
 constexpr int kTabBarAllowance = 28;
 
-QString Qt8(std::string_view engineText) { return QString::fromStdString(Cp1250ToUtf8(engineText)); }
-std::string Engine(const QString& text) { return Utf8ToCp1250(text.toStdString()); }
+using pages::ui::FromQt;
+using pages::ui::ToQt;
 
 }  // namespace
 
@@ -50,7 +51,7 @@ TForm1::TForm1(const std::string& programFolder, const std::string& versionText,
     wizard_ = std::make_unique<TWizard>(*this, programFolder_, versionText);
     pageWindows_ = std::make_unique<PageWindows>(this, programFolder_);
     loading_ = new pages::ui::TForm17(this);
-    setWindowTitle(Qt8(wizard_->BaseCaption()));
+    setWindowTitle(ToQt(wizard_->BaseCaption()));
     setMinimumSize(1024, 740);
     setStyleSheet(QStringLiteral("QMainWindow { background: white; }"));
     BuildMenus();
@@ -60,7 +61,7 @@ TForm1::TForm1(const std::string& programFolder, const std::string& versionText,
         [this] {
             QStringList lines;
             for (const std::string& line : wizard_->Parser().ShowVariables())
-                lines << Qt8(line);
+                lines << ToQt(line);
             return lines;
         },
         [this] { return wizard_->DebugOn(); });
@@ -96,17 +97,16 @@ void TForm1::BuildMenus() {
     };
     add(file, QStringLiteral("Nowy"), QKeySequence(Qt::CTRL | Qt::Key_N), [this] { wizard_->NewDeclaration(); });
     add(file, QStringLiteral("Otwórz ..."), QKeySequence(Qt::CTRL | Qt::Key_O), [this] { wizard_->OpenDeclaration(); });
-    add(file, QStringLiteral("Zapisz"), QKeySequence(Qt::CTRL | Qt::Key_S), [this] {
-        wizard_->Save();
-    })->setEnabled(false);
+    saveAction_ = add(file, QStringLiteral("Zapisz"), QKeySequence(Qt::CTRL | Qt::Key_S), [this] { wizard_->Save(); });
+    saveAction_->setEnabled(false);
     add(file, QStringLiteral("Zapisz jako ..."), {}, [this] { wizard_->SaveAs(); });
     file->addSeparator();
-    add(file, QStringLiteral("Drukuj zeznanie"), QKeySequence(Qt::CTRL | Qt::Key_P), [this] {
-        PostWizardCommand(kWizardPrintAll, 0);
-    })->setEnabled(false);
-    QAction* pdf = add(file, QStringLiteral("Zapisz jako PDF"), {}, [this] { PostWizardCommand(kWizardSavePdf, 0); });
-    pdf->setEnabled(false);
-    pdf->setVisible(false);
+    printAction_ = add(file, QStringLiteral("Drukuj zeznanie"), QKeySequence(Qt::CTRL | Qt::Key_P),
+                       [this] { PostWizardCommand(kWizardPrintAll, 0); });
+    printAction_->setEnabled(false);
+    pdfAction_ = add(file, QStringLiteral("Zapisz jako PDF"), {}, [this] { PostWizardCommand(kWizardSavePdf, 0); });
+    pdfAction_->setEnabled(false);
+    pdfAction_->setVisible(false);
     add(file, QStringLiteral("Wyślij internetem"), {}, [this] {
         PostWizardCommand(kWizardSend, 0);
     })->setVisible(false);
@@ -186,7 +186,7 @@ void TForm1::BuildPanels() {
         const std::optional<std::string> id = wizard_->PreviewTabId();
         if (!id) return;
         for (int i = 1; i < pageControl_->count(); ++i) {
-            if (pageControl_->widget(i)->property("tabId").toString() == Qt8(*id)) pageControl_->setCurrentIndex(i);
+            if (pageControl_->widget(i)->property("tabId").toString() == ToQt(*id)) pageControl_->setCurrentIndex(i);
         }
     });
 
@@ -291,11 +291,11 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void TForm1::Start(const QString& firstArgument) {
-    const std::string argument = Engine(firstArgument);
+    const std::string argument = FromQt(firstArgument);
     try {
         wizard_->Start(argument);
     } catch (const std::exception& error) {
-        ReportError(Qt8(error.what()));
+        ReportError(ToQt(error.what()));
         return;
     }
     rebuildOnResize_ = true;
@@ -308,13 +308,11 @@ void TForm1::Guarded(const std::function<void()>& action) {
     try {
         action();
     } catch (const std::exception& error) {
-        ReportError(Qt8(error.what()));
+        ReportError(ToQt(error.what()));
     }
 }
 
-void TForm1::ReportError(const QString& text) {
-    pageWindows_->ShowMessage(Utf8ToCp1250("Błąd"), Utf8ToCp1250(text.toStdString()), false);
-}
+void TForm1::ReportError(const QString& text) { pageWindows_->ShowMessage(Utf8ToCp1250("Błąd"), FromQt(text), false); }
 
 void TForm1::PostWizardCommand(int code, std::int64_t argument) {
     QCoreApplication::postEvent(this, new WizardEvent(code, argument));
@@ -362,15 +360,16 @@ void TForm1::PageClosing(pages::TFrame1&) {
 
 // --- WizardHost: step list, tabs, state ---
 
-void TForm1::EntryAdded(int, const THotpoint&) { stepList_->Refresh(); }
-void TForm1::EntryRemoved(int, const THotpoint&) { stepList_->Refresh(); }
-void TForm1::StepListChanged() { stepList_->Refresh(); }
+// A run places many entries; the list is measured and repainted once afterwards.
+void TForm1::EntryAdded(int, const THotpoint&) { stepList_->ScheduleRefresh(); }
+void TForm1::EntryRemoved(int, const THotpoint&) { stepList_->ScheduleRefresh(); }
+void TForm1::StepListChanged() { stepList_->ScheduleRefresh(); }
 
 void TForm1::PrintTabAdded(const PrintTab& tab) {
     // The sheet is the window's only once its preview is made: a pattern that fails
     // to load leaves no tab behind.
     auto sheet = std::make_unique<QWidget>();
-    sheet->setProperty("tabId", Qt8(tab.id));
+    sheet->setProperty("tabId", ToQt(tab.id));
     if (parts_.printFrame) {
         // The preview fills its tab less 3 pixels each way.
         auto* layout = new QVBoxLayout(sheet.get());
@@ -382,14 +381,14 @@ void TForm1::PrintTabAdded(const PrintTab& tab) {
         }
     }
     switchingTabs_ = true;
-    pageControl_->addTab(sheet.release(), Qt8(tab.caption));
+    pageControl_->addTab(sheet.release(), ToQt(tab.caption));
     switchingTabs_ = false;
 }
 
 void TForm1::PrintTabRemoved(const PrintTab& tab) {
     for (int i = pageControl_->count() - 1; i >= 1; --i) {
         QWidget* sheet = pageControl_->widget(i);
-        if (sheet->property("tabId").toString() != Qt8(tab.id)) continue;
+        if (sheet->property("tabId").toString() != ToQt(tab.id)) continue;
         switchingTabs_ = true;
         pageControl_->removeTab(i);
         switchingTabs_ = false;
@@ -400,7 +399,7 @@ void TForm1::PrintTabRemoved(const PrintTab& tab) {
 void TForm1::RenderPrintTab(const PrintTab& tab) {
     for (int i = 1; i < pageControl_->count(); ++i) {
         QWidget* sheet = pageControl_->widget(i);
-        if (sheet->property("tabId").toString() != Qt8(tab.id)) continue;
+        if (sheet->property("tabId").toString() != ToQt(tab.id)) continue;
         auto* frame = sheet->findChild<QWidget*>(QStringLiteral("printFrame"));
         if (frame && parts_.renderPrintFrame) {
             parts_.renderPrintFrame(frame);
@@ -422,18 +421,18 @@ void TForm1::OnTabChanged(int index) {
         stepList_->viewport()->update();
         return;
     }
-    wizard_->PrintTabShown(Engine(pageControl_->widget(index)->property("tabId").toString()));
+    wizard_->PrintTabShown(FromQt(pageControl_->widget(index)->property("tabId").toString()));
 }
 
 void TForm1::StateChanged() {
-    setWindowTitle(Qt8(wizard_->Caption()));
+    setWindowTitle(ToQt(wizard_->Caption()));
     next_->setEnabled(wizard_->NextEnabled());
     preview_->setEnabled(wizard_->PreviewEnabled());
     back_->setVisible(wizard_->BackVisible());
     preview_->setVisible(wizard_->PreviewVisible());
-    if (QAction* save = Action(QStringLiteral("Zapisz"))) save->setEnabled(wizard_->SaveEnabled());
-    if (QAction* print = Action(QStringLiteral("Drukuj zeznanie"))) print->setEnabled(wizard_->PrintEnabled());
-    if (QAction* pdf = Action(QStringLiteral("Zapisz jako PDF"))) pdf->setEnabled(wizard_->PrintEnabled());
+    saveAction_->setEnabled(wizard_->SaveEnabled());
+    printAction_->setEnabled(wizard_->PrintEnabled());
+    pdfAction_->setEnabled(wizard_->PrintEnabled());
     const ProgressState& progress = wizard_->Progress();
     gauge_->setMaximum(std::max(progress.maximum, 1));
     gauge_->setValue(std::clamp(progress.position, 0, std::max(progress.maximum, 1)));
@@ -494,8 +493,8 @@ void TForm1::AdvanceBanner() {
 void TForm1::ShowBanner(int number, std::string_view resource, std::string_view, std::string_view target) {
     QLabel* banner = number == 4 ? rightBanner_ : number == 8 ? topBanner_ : number == 5 ? leftBanner_ : nullptr;
     if (!banner) return;
-    banner->setPixmap(WizardPicture(Qt8(resource)));
-    banner->setToolTip(Qt8(target));
+    banner->setPixmap(WizardPicture(ToQt(resource)));
+    banner->setToolTip(ToQt(target));
 }
 
 void TForm1::BannerClicked(QLabel* banner) {
@@ -506,7 +505,7 @@ void TForm1::BannerClicked(QLabel* banner) {
         return;
     }
     if (hint.startsWith('\\') || hint.startsWith('/')) {
-        platform::StartProgram(Qt8(programFolder_) + hint.mid(1).replace('\\', '/'));
+        platform::StartProgram(ToQt(programFolder_) + hint.mid(1).replace('\\', '/'));
         return;
     }
     const std::optional<QString> disc = platform::FindDiscByLabel(QStringLiteral("Zeznik2016"));
@@ -547,13 +546,13 @@ QString TForm1::DialogFolder() const {
 
 std::optional<std::string> TForm1::ChooseSaveFile(std::string_view proposedName) {
     QString start = DialogFolder();
-    if (!proposedName.empty()) start = QDir(start).filePath(QFileInfo(Qt8(proposedName)).fileName());
+    if (!proposedName.empty()) start = QDir(start).filePath(QFileInfo(ToQt(proposedName)).fileName());
     const QString chosen = parts_.saveFileDialog
                                ? parts_.saveFileDialog(start)
                                : QFileDialog::getSaveFileName(this, QStringLiteral("Zapisz jako"), start,
                                                               QStringLiteral("Deklaracja PIT (*.dpit)"));
     if (chosen.isEmpty()) return std::nullopt;
-    return Engine(QDir::fromNativeSeparators(chosen));
+    return FromQt(QDir::fromNativeSeparators(chosen));
 }
 
 std::optional<std::string> TForm1::ChooseOpenFile() {
@@ -562,7 +561,7 @@ std::optional<std::string> TForm1::ChooseOpenFile() {
                                : QFileDialog::getOpenFileName(this, QStringLiteral("Otwórz"), DialogFolder(),
                                                               QStringLiteral("Deklaracja PIT (*.dpit)"));
     if (chosen.isEmpty()) return std::nullopt;
-    return Engine(QDir::fromNativeSeparators(chosen));
+    return FromQt(QDir::fromNativeSeparators(chosen));
 }
 
 void TForm1::PrintAllForms(const std::vector<PrintTab>& tabs) {

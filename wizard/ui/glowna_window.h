@@ -151,6 +151,9 @@ private:
     WindowParts parts_;
     std::unique_ptr<TWizard> wizard_;
 
+    QAction* saveAction_ = nullptr;
+    QAction* printAction_ = nullptr;
+    QAction* pdfAction_ = nullptr;
     TBGListBox* stepList_ = nullptr;
     QWidget* leftPanel_ = nullptr;
     QWidget* topPanel_ = nullptr;
