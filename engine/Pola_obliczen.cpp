@@ -13,6 +13,11 @@ namespace zeznik {
 std::string TEstimate::SheetsPath(std::string_view declarationPath) { return std::string(declarationPath) + "e"; }
 
 void TEstimate::Load(std::string_view declarationPath) {
+    std::string readingKey;
+    ReadSheets(declarationPath, readingKey);
+}
+
+void TEstimate::ReadSheets(std::string_view declarationPath, std::string& readingKey) {
     sheets_.clear();
     const std::string path = SheetsPath(declarationPath);
     if (!FileExists(path)) return;
@@ -25,6 +30,7 @@ void TEstimate::Load(std::string_view declarationPath) {
     while (i < lines.size()) {
         std::string key = UnscrambleText(kScramblerKey, lines[i++]);
         if (key.empty()) continue;
+        readingKey = key;
         TEstPoz sheet;
         sheet.key = std::move(key);
         for (TEstRow& row : sheet.rows) {
@@ -34,6 +40,20 @@ void TEstimate::Load(std::string_view declarationPath) {
         }
         sheets_.push_back(std::move(sheet));
     }
+}
+
+SheetsLoss TEstimate::LoadReadable(std::string_view declarationPath) {
+    SheetsLoss lost;
+    std::string readingKey;
+    try {
+        ReadSheets(declarationPath, readingKey);
+    } catch (const IndexError&) {
+        lost.keys.push_back(readingKey);  // the sheets before the cut one stay
+    } catch (const EngineError&) {
+        sheets_.clear();
+        lost.unreadable = true;
+    }
+    return lost;
 }
 
 void TEstimate::Save(std::string_view declarationPath) const {

@@ -23,6 +23,13 @@ struct TEstPoz {
     std::array<TEstRow, kSheetRows> rows;
 };
 
+// What a sheets file that could not be read whole cost: the keys of the sheets it cut
+// off, or the whole file when it could not be read at all.
+struct SheetsLoss {
+    std::vector<std::string> keys;
+    bool unreadable = false;
+};
+
 class TEstimate {
 public:
     // The sheets file of a declaration: its path with "e" appended.
@@ -31,6 +38,10 @@ public:
     // Empties the list and reads the declaration's sheets file, if there is one.
     // A file that ends inside a sheet raises IndexError; the sheets before it stay.
     void Load(std::string_view declarationPath);
+    // As Load, but a file that ends inside a sheet keeps the sheets before it and
+    // reports the cut one, and a file that cannot be read leaves the list empty and
+    // reports that; nothing is raised.
+    SheetsLoss LoadReadable(std::string_view declarationPath);
     // Writes the sheets file (atomically). With no sheets, an older sheets file of
     // that path is removed so that it cannot come back with the new declaration.
     void Save(std::string_view declarationPath) const;
@@ -42,6 +53,9 @@ public:
     const std::vector<TEstPoz>& Sheets() const { return sheets_; }
 
 private:
+    // Load's reading; readingKey ends as the key of the sheet it was reading.
+    void ReadSheets(std::string_view declarationPath, std::string& readingKey);
+
     std::vector<TEstPoz> sheets_;
 };
 

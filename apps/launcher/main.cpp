@@ -4,6 +4,7 @@
 #include <QDir>
 
 #include "HttpClient.h"
+#include "Language.h"
 #include "LauncherSettings.h"
 #include "UsagePing.h"
 #include "splash_form.h"
@@ -11,6 +12,7 @@
 int main(int argc, char** argv) {
     using namespace zeznik::launcher;
     QApplication app(argc, argv);
+    zeznik::platform::UsePolish(app);
     QApplication::setApplicationDisplayName(QStringLiteral("Program startowy Zeznik 2016 z Lumen"));
 
     const LauncherSettings settings = ReadLauncherSettings(*OpenLauncherSettings());

@@ -6,6 +6,8 @@
 #include <exception>
 
 #include "CodePage.h"
+#include "ErrorReport.h"
+#include "Language.h"
 #include "ProgramParts.h"
 #include "QtBridge.h"
 #include "QtMeasurer.h"
@@ -24,11 +26,10 @@ public:
         try {
             return QApplication::notify(receiver, event);
         } catch (const std::exception& error) {
-            const QString text = QString::fromStdString(zeznik::Cp1250ToUtf8(error.what()));
             if (window_) {
-                window_->ReportError(text);
+                window_->ReportError(error);
             } else {
-                QMessageBox::critical(nullptr, QStringLiteral("Błąd"), text);
+                QMessageBox::critical(nullptr, QStringLiteral("Błąd"), zeznik::pages::ui::ErrorReportText(error));
             }
         }
         return false;
@@ -53,6 +54,7 @@ int main(int argc, char** argv) {
     ZeznikApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Zeznik 2016"));
     QApplication::setOrganizationName(QStringLiteral("Zeznik2016"));
+    zeznik::platform::UsePolish(application);
     const std::string folder = zeznik::Utf8ToCp1250(QDir::fromNativeSeparators(ProgramFolder()).toStdString());
     std::string version;
     try {

@@ -307,6 +307,33 @@ double ClampAmount(double value, bool forceNegative) {
     return std::clamp(value, 0.0, kMaxAmount);
 }
 
+std::optional<double> ReadAmountInput(std::string_view text) {
+    std::string number;
+    number.reserve(text.size());
+    for (const char c : text) {
+        if (c == ' ' || c == '\xA0') continue;
+        number.push_back(c == '.' ? ',' : c);
+    }
+    std::size_t at = number.empty() || number.front() != '-' ? 0 : 1;
+    const std::size_t digitsStart = at;
+    while (at < number.size() && IsDigit(number[at]))
+        ++at;
+    const std::size_t integerDigits = at - digitsStart;
+    std::size_t decimals = 0;
+    if (at < number.size() && number[at] == ',') {
+        ++at;
+        while (at < number.size() && IsDigit(number[at]) && decimals < 3) {
+            ++at;
+            ++decimals;
+        }
+    }
+    if (at != number.size() || decimals > 2 || integerDigits > 15) return std::nullopt;
+    if (integerDigits == 0 && decimals == 0) return number.empty() || number.front() != '-' ? 0.0 : -0.0;
+    if (number.back() == ',') number.pop_back();
+    if (integerDigits == 0) number.insert(digitsStart, "0");
+    return ParseNumber(number);
+}
+
 bool AcceptsAmountChar(char c) {
     return IsDigit(c) || c == ',' || c == '.' || c == '-' || static_cast<unsigned char>(c) < 0x20;
 }

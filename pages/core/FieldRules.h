@@ -74,6 +74,14 @@ double ClampAmount(double value, bool forceNegative);
 // characters (editing keys). Everything else is refused with a beep.
 bool AcceptsAmountChar(char c);
 
+// What an amount field's text reads as while the user edits it, whatever way the text came
+// (typed, pasted, dropped, undone): spaces and non-breaking spaces are dropped (so the field's
+// own display "1 234,50" reads as 1234,5), "." counts as ",", then the text must be an optional
+// leading "-", digits and at most one "," with at most two digits after it. Unfinished forms ("",
+// "-", ",", "12,") read as what is there so far (0, -0, 0, 12). std::nullopt when the text is no
+// amount: the field refuses such a change.
+std::optional<double> ReadAmountInput(std::string_view text);
+
 // The character an accepted key enters: "." enters the decimal separator ",".
 inline char AmountCharEntered(char c) { return c == '.' ? ',' : c; }
 

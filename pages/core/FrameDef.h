@@ -68,8 +68,17 @@ public:
     void SetChecked(int control, bool checked);
     // Picks an item of a list, then refills its dependent lists.
     void SelectItem(int control, int item);
+    // The user entered a field or changed it: until it is left, leaving the page first
+    // finishes it (FinishEditing).
+    void EnterField(int control);
     // The focus leaves a field: runs its exit check and shows the warning.
     void LeaveField(int control);
+    // Whether the field was entered and not left since.
+    bool IsBeingEdited(int control) const;
+    // Before the page is left (Next, Back, a step, a menu command): every field entered
+    // and not yet left is left now, in the order entered, so its exit check runs and its
+    // warning shows before the page is gone.
+    void FinishEditing();
     // A PRINTALL button or the read-only page's edit button was pressed.
     void PressButton(int control, TParser& parser);
     // The clear button of a chooser field.
@@ -159,6 +168,7 @@ private:
     int outerLinePos_ = 0;
     int openGroup_ = -1;
     int openPanel_ = -1;
+    std::vector<int> enteredFields_;  // entered, not yet left
     bool inGroup_ = false;
     bool inPanel_ = false;
 };

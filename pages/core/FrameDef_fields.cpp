@@ -454,7 +454,22 @@ void TFrame1::SelectItem(int index, int item) {
     if (combo.tag > 0) sComboBox1Change(index);
 }
 
+void TFrame1::EnterField(int index) {
+    if (index >= 0 && static_cast<std::size_t>(index) < controls_.size() && !IsBeingEdited(index))
+        enteredFields_.push_back(index);
+}
+
+bool TFrame1::IsBeingEdited(int index) const {
+    return std::find(enteredFields_.begin(), enteredFields_.end(), index) != enteredFields_.end();
+}
+
+void TFrame1::FinishEditing() {
+    while (!enteredFields_.empty())
+        LeaveField(enteredFields_.front());
+}
+
 void TFrame1::LeaveField(int index) {
+    std::erase(enteredFields_, index);
     Control& control = controls_.at(static_cast<std::size_t>(index));
     if (control.kind == ControlKind::Amount) {
         SetAmount(index, control.amount);
@@ -475,7 +490,10 @@ void TFrame1::sButton1Click(int index, TParser& parser) {
     const Control& plus = controls_.at(static_cast<std::size_t>(index));
     if (plus.kind != ControlKind::Plus || !plus.enabled) return;
     const std::string key = plus.key;
-    const auto total = host_.OpenAddingMachine(key);
+    // The button stands right after its amount field.
+    const Control& field = controls_.at(static_cast<std::size_t>(index - 1));
+    const double typed = field.kind == ControlKind::Amount && field.key == key ? field.amount : 0.0;
+    const auto total = host_.OpenAddingMachine(key, typed);
     if (!total) return;
     parser.SetValue(key, Value::FromCurrency(DoubleToCurrency(*total)));
     ShowAmount(key, *total);

@@ -74,6 +74,7 @@ int TFrame1::MeasuredHeight(const Control& control) const {
 
 bool TFrame1::BuildPage(std::string_view definitionPath, TParser& parser) {
     controls_.clear();
+    enteredFields_.clear();
     hintTexts_.clear();
     dependentLists_.assign(1, std::string());
     chooserEdits_.assign(1, -1);
@@ -395,6 +396,7 @@ void TFrame1::PressButton(int index, TParser& parser) {
 void TFrame1::StoreAndRelease(TParser& parser) {
     StoreValues(parser);
     controls_.clear();
+    enteredFields_.clear();
     hintTexts_.clear();
     dependentLists_.assign(1, std::string());
     chooserEdits_.assign(1, -1);

@@ -123,8 +123,11 @@ public:
     virtual void PostCommand(int /*code*/) {}
     // The adding machine for the amount field of that key: the host finds the
     // field's calculation sheet, shows it, keeps the edited sheet and returns the
-    // total; nothing when the user cancels (or there is no user).
-    virtual std::optional<double> OpenAddingMachine(std::string_view /*key*/) { return std::nullopt; }
+    // total; nothing when the user cancels (or there is no user). fieldAmount: what the
+    // field holds now, the sheet's first row when the field has no sheet yet.
+    virtual std::optional<double> OpenAddingMachine(std::string_view /*key*/, double /*fieldAmount*/) {
+        return std::nullopt;
+    }
     // The chooser of a list with a title, opened with the field's text; the chosen
     // text, or nothing when the user cancels (or there is no user).
     virtual std::optional<std::string> OpenChooser(std::string_view /*title*/, std::string_view /*listName*/,

@@ -6,6 +6,7 @@
 #include <QDesktopServices>
 #include <QFontMetrics>
 #include <QGroupBox>
+#include <QKeyEvent>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
@@ -50,6 +51,15 @@ void SetBackground(QWidget* widget, Colour colour) {
     palette.setColor(QPalette::Base, ToQColor(colour));
     widget->setPalette(palette);
     widget->setAutoFillBackground(true);
+}
+
+// A disabled text field is greyed like every other disabled control (the styles keep
+// its white background otherwise).
+void GreyWhenDisabled(QWidget* field) {
+    QPalette palette = field->palette();
+    palette.setColor(QPalette::Disabled, QPalette::Base, QColor(240, 240, 240));
+    palette.setColor(QPalette::Disabled, QPalette::Text, QColor(128, 128, 128));
+    field->setPalette(palette);
 }
 
 QStringList ItemsOf(const Control& control) {
@@ -231,10 +241,15 @@ QWidget* TFrame1View::CreateWidget(int index) {
             auto* amount = new AmountEdit(parent);
             amount->onEdited = [this, index, amount](double value) {
                 if (detached_) return;
+                page_.EnterField(index);
                 page_.SetAmount(index, value);
                 amount->KeepModelValue(page_.Controls()[static_cast<std::size_t>(index)].amount);
             };
+            amount->onEntered = [this, index] {
+                if (!detached_) page_.EnterField(index);
+            };
             amount->onLeft = [this, index] { Act([&] { page_.LeaveField(index); }); };
+            GreyWhenDisabled(amount);
             widget = amount;
             break;
         }
@@ -243,12 +258,21 @@ QWidget* TFrame1View::CreateWidget(int index) {
             MaskedEdit* edit =
                 control.kind == ControlKind::Date ? new DateEdit(parent) : new MaskedEdit(control.mask, parent);
             if (!edit->IsMasked() && control.maxLength > 0) edit->setMaxLength(control.maxLength);
+            GreyWhenDisabled(edit);
             edit->onEdited = [this, index](const QString& shown) {
-                if (!detached_) page_.SetShownText(index, FromQt(shown));
+                if (detached_) return;
+                page_.EnterField(index);
+                page_.SetShownText(index, FromQt(shown));
             };
-            // The warning of an exit check waits until the focus change is over.
+            edit->onEntered = [this, index] {
+                if (!detached_) page_.EnterField(index);
+            };
+            // The warning of an exit check waits until the focus change is over, unless
+            // leaving the page finished the field first (TFrame1::FinishEditing).
             edit->onLeft = [this, index] {
-                QTimer::singleShot(0, this, [this, index] { Act([&] { page_.LeaveField(index); }); });
+                QTimer::singleShot(0, this, [this, index] {
+                    if (!detached_ && page_.IsBeingEdited(index)) Act([&] { page_.LeaveField(index); });
+                });
             };
             widget = edit;
             break;
@@ -270,6 +294,7 @@ QWidget* TFrame1View::CreateWidget(int index) {
             // The model keeps radio groups exclusive; the widget only shows it.
             box->setAutoExclusive(false);
             box->setCursor(Qt::PointingHandCursor);
+            if (control.kind == ControlKind::Radio) box->installEventFilter(this);
             connect(box, &QAbstractButton::clicked, this,
                     [this, index, radio = control.kind == ControlKind::Radio](bool checked) {
                         Act([&] { page_.SetChecked(index, radio || checked); });
@@ -283,6 +308,35 @@ QWidget* TFrame1View::CreateWidget(int index) {
     widget->setGeometry(control.x, control.y, control.width, control.height);
     widget->show();
     return widget;
+}
+
+bool TFrame1View::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::KeyPress) {
+        auto* radio = qobject_cast<QRadioButton*>(watched);
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        const bool forward = key == Qt::Key_Down || key == Qt::Key_Right;
+        if (radio && (forward || key == Qt::Key_Up || key == Qt::Key_Left)) {
+            MoveInRadioGroup(radio, forward);
+            return true;
+        }
+    }
+    return QScrollArea::eventFilter(watched, event);
+}
+
+void TFrame1View::MoveInRadioGroup(QWidget* from, bool forward) {
+    // A group is the radio buttons of one container; the arrows go round it in the
+    // order the page made them, past those that cannot take the focus.
+    std::vector<QWidget*> group;
+    for (QWidget* widget : widgets_) {
+        if (widget && qobject_cast<QRadioButton*>(widget) && widget->parentWidget() == from->parentWidget() &&
+            (widget == from || (widget->isEnabled() && widget->isVisible())))
+            group.push_back(widget);
+    }
+    const auto at = std::find(group.begin(), group.end(), from);
+    if (group.size() < 2 || at == group.end()) return;
+    const auto position = static_cast<std::size_t>(at - group.begin());
+    const std::size_t next = forward ? (position + 1) % group.size() : (position + group.size() - 1) % group.size();
+    group[next]->setFocus(forward ? Qt::TabFocusReason : Qt::BacktabFocusReason);
 }
 
 void TFrame1View::Refresh(int index) {

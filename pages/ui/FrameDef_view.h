@@ -54,12 +54,15 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
+    // The arrow keys move between the radio buttons of a group; Space selects.
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     QWidget* CreateWidget(int index);
     void Refresh(int index);
     void RefreshAll();
     void UpdateContentSize();
+    void MoveInRadioGroup(QWidget* from, bool forward);
     // Runs a model action unless the view was detached, then refreshes.
     void Act(const std::function<void()>& action);
 

@@ -9,8 +9,9 @@
 #include <QPainter>
 #include <QStyle>
 #include <QTimer>
+#include <QValidator>
+#include <algorithm>
 
-#include "Errors.h"
 #include "FieldRules.h"
 #include "QtBridge.h"
 
@@ -25,7 +26,32 @@ void ClickLabel::mouseReleaseEvent(QMouseEvent* event) {
 
 QString AmountEditText(double value) { return ToQt(FormatAmount(value, "0.00;-0.00;0.00")); }
 
-AmountEdit::AmountEdit(QWidget* parent) : QLineEdit(parent) { setAlignment(Qt::AlignRight | Qt::AlignVCenter); }
+namespace {
+
+// Takes a change of an amount field's text only when the result still reads as an amount.
+class AmountValidator final : public QValidator {
+public:
+    using QValidator::QValidator;
+    State validate(QString& input, int& position) const override {
+        // A cell copied from a spreadsheet brings a line break or a tab: drop them.
+        for (qsizetype i = input.size() - 1; i >= 0; --i) {
+            if (input[i] != QLatin1Char('\n') && input[i] != QLatin1Char('\r') && input[i] != QLatin1Char('\t'))
+                continue;
+            input.remove(i, 1);
+            if (position > i) --position;
+        }
+        return ReadAmountInput(FromQt(input)) ? Acceptable : Invalid;
+    }
+};
+
+}  // namespace
+
+AmountEdit::AmountEdit(QWidget* parent) : QLineEdit(parent) {
+    setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    setValidator(new AmountValidator(this));
+    connect(this, &QLineEdit::inputRejected, this, [] { QApplication::beep(); });
+    connect(this, &QLineEdit::textEdited, this, &AmountEdit::Edited);
+}
 
 void AmountEdit::SetValue(double value, const QString& displayText) {
     display_ = displayText;
@@ -52,43 +78,28 @@ void AmountEdit::keyPressEvent(QKeyEvent* event) {
         QApplication::beep();
         return;
     }
-    const char entered = AmountCharEntered(byte);
-    // What the text would be with the character in place of the selection.
-    QString after = text();
-    int start = hasSelectedText() ? selectionStart() : cursorPosition();
-    if (hasSelectedText()) after.remove(start, selectedText().size());
-    after.insert(start, QLatin1Char(entered));
-    const qsizetype comma = after.indexOf(QLatin1Char(','));
-    const bool twoSeparators = comma >= 0 && after.indexOf(QLatin1Char(','), comma + 1) >= 0;
-    const bool tooManyDecimals = comma >= 0 && after.size() - comma - 1 > 2;
-    const bool minusInside = after.lastIndexOf(QLatin1Char('-')) > 0;
-    if (twoSeparators || tooManyDecimals || minusInside) {
-        QApplication::beep();
-        return;
-    }
-    insert(QString(QLatin1Char(entered)));
-    Edited();
+    // "." enters the decimal separator; the validator refuses what makes no amount.
+    QKeyEvent entered(event->type(), event->key(), event->modifiers(), QString(QLatin1Char(AmountCharEntered(byte))),
+                      event->isAutoRepeat(), static_cast<ushort>(event->count()));
+    QLineEdit::keyPressEvent(&entered);
 }
 
-void AmountEdit::Edited() {
-    double value = 0;
-    try {
-        value = ParseAmountText(FromQt(text()));
-    } catch (const EngineError&) {
-        value = 0;  // a lone "," reads as nothing yet
-    }
-    value_ = value;
-    if (onEdited) onEdited(value);
+void AmountEdit::Edited(const QString& text) {
+    // The validator let only amounts through; an unfinished one reads as what is there.
+    value_ = ReadAmountInput(FromQt(text)).value_or(0.0);
+    if (onEdited) onEdited(value_);
 }
 
 void AmountEdit::focusInEvent(QFocusEvent* event) {
     QLineEdit::focusInEvent(event);
+    if (event->reason() == Qt::PopupFocusReason || event->reason() == Qt::ActiveWindowFocusReason) return;
     setText(AmountEditText(value_));
     // After a mouse press the click would place the caret; select once it is done.
     QTimer::singleShot(0, this, [this] {
         if (hasFocus()) selectAll();
     });
     selectAll();
+    if (onEntered) onEntered();
 }
 
 void AmountEdit::focusOutEvent(QFocusEvent* event) {
@@ -102,8 +113,14 @@ void AmountEdit::focusOutEvent(QFocusEvent* event) {
 
 MaskedEdit::MaskedEdit(const std::string& mask, QWidget* parent) : QLineEdit(parent), mask_(mask) {
     if (mask_.IsMasked()) setMaxLength(static_cast<int>(mask_.Size()));
+    // Typed keys of a masked field are placed by keyPressEvent; a change that comes another
+    // way (the context menu's paste or cut, a drop, undo) is fitted to the mask here.
     connect(this, &QLineEdit::textEdited, this, [this](const QString& shown) {
-        if (!mask_.IsMasked() && onEdited) onEdited(shown);
+        if (mask_.IsMasked()) {
+            Replace(mask_.Display(FromQt(shown)), std::min(cursorPosition(), static_cast<int>(mask_.Size())));
+        } else if (onEdited) {
+            onEdited(shown);
+        }
     });
 }
 
@@ -181,6 +198,12 @@ void MaskedEdit::keyPressEvent(QKeyEvent* event) {
     while (next < size && !mask_.IsEditable(place(next)))
         ++next;
     Replace(shown, next);
+}
+
+void MaskedEdit::focusInEvent(QFocusEvent* event) {
+    QLineEdit::focusInEvent(event);
+    if (event->reason() == Qt::PopupFocusReason || event->reason() == Qt::ActiveWindowFocusReason) return;
+    if (onEntered) onEntered();
 }
 
 void MaskedEdit::focusOutEvent(QFocusEvent* event) {

@@ -26,8 +26,11 @@ protected:
 
 // The amount field: right-aligned, two decimals; "," and "." both enter the decimal
 // separator, other characters that cannot belong to a number are refused with a beep.
-// Unfocused it shows the display text it is given; entering it shows the plain value
-// with its whole text selected.
+// Every change of the text (typing, Backspace, Delete, cut, paste, undo, redo, drag and
+// drop) is checked as an amount (ReadAmountInput): one that is no amount is refused with
+// a beep and the text stays as it was; any other reaches the model at once. Unfocused it
+// shows the display text it is given; entering it shows the plain value with its whole
+// text selected.
 class AmountEdit final : public QLineEdit {
 public:
     explicit AmountEdit(QWidget* parent = nullptr);
@@ -38,9 +41,10 @@ public:
     void SetValue(double value, const QString& displayText);
     // The model's value after it took a typed value (clamped as the field is).
     void KeepModelValue(double value) { modelValue_ = value; }
-    // Called with the value the typed text reads as, after every edit.
+    // Called with the value the text reads as, after every change by the user.
     std::function<void(double)> onEdited;
-    // Called when the focus leaves the field.
+    // Called when the field takes the focus, and when the focus leaves it.
+    std::function<void()> onEntered;
     std::function<void()> onLeft;
 
 protected:
@@ -49,7 +53,7 @@ protected:
     void focusOutEvent(QFocusEvent* event) override;
 
 private:
-    void Edited();
+    void Edited(const QString& text);
     double value_ = 0;       // what the text reads as
     double modelValue_ = 0;  // the model's value the text stands for
     QString display_;
@@ -67,10 +71,13 @@ public:
     bool IsMasked() const { return mask_.IsMasked(); }
     // Called with the shown text after every edit by the user.
     std::function<void(const QString&)> onEdited;
+    // Called when the field takes the focus, and when the focus leaves it.
+    std::function<void()> onEntered;
     std::function<void()> onLeft;
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
 
 private:

@@ -9,6 +9,7 @@
 #include <QScreen>
 #include <QUrl>
 
+#include "ErrorReport.h"
 #include "Errors.h"
 #include "QtBridge.h"
 #include "WaitCursor.h"
@@ -49,7 +50,7 @@ QPlainTextEdit* AddMemo(QWidget* window, const char* name, const QRect& geometry
 }
 
 void ShowFileError(QWidget* parent, const EngineError& error) {
-    QMessageBox::critical(parent, QStringLiteral("B\u0142\u0105d"), QString::fromStdString(error.what()));
+    QMessageBox::critical(parent, QStringLiteral("B\u0142\u0105d"), ErrorReportText(error));
 }
 
 bool SameItems(const QComboBox* combo, const StringArray& items) {

@@ -160,6 +160,8 @@ TEST(PageFields, ChooserAndAddingMachineGoThroughTheHost) {
     page.page.PressChooser(chooser);
     EXPECT_EQ(page.At(page.Find(ControlKind::Edit, "U")).text, "Nowy");
 
+    // The machine is told what the field holds (its first row when the field has no sheet).
+    page.page.SetAmount(page.Find(ControlKind::Amount, "K", 0), 600);
     page.host.machineTotal = 1234.5;
     page.page.sButton1Click(page.Find(ControlKind::Plus, "K"), page.parser);
     EXPECT_EQ(page.parser.GetValue("K"), Value::FromCurrency(Currency{12345000}));
@@ -167,7 +169,7 @@ TEST(PageFields, ChooserAndAddingMachineGoThroughTheHost) {
     EXPECT_EQ(page.At(page.Find(ControlKind::Amount, "K", 1)).amount, 0);  // inside the panel
     EXPECT_EQ(page.At(page.Find(ControlKind::Amount, "K", 2)).amount, 1234.5);
     EXPECT_EQ(page.host.requests,
-              (std::vector<std::string>{"chooser Urzedy|us|Stary", "chooser Urzedy|us|Stary", "adding machine K"}));
+              (std::vector<std::string>{"chooser Urzedy|us|Stary", "chooser Urzedy|us|Stary", "adding machine K 600"}));
 
     // Cancelled: nothing changes.
     page.host.machineTotal = std::nullopt;

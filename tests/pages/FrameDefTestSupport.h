@@ -47,8 +47,8 @@ public:
                           std::string(target));
     }
 
-    std::optional<double> OpenAddingMachine(std::string_view key) override {
-        requests.push_back("adding machine " + std::string(key));
+    std::optional<double> OpenAddingMachine(std::string_view key, double fieldAmount) override {
+        requests.push_back("adding machine " + std::string(key) + " " + FormatGeneral(fieldAmount));
         return machineTotal;
     }
     std::optional<std::string> OpenChooser(std::string_view title, std::string_view listName,

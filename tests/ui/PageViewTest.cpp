@@ -4,10 +4,12 @@
 
 #include <QCalendarWidget>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMimeData>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTableWidget>
@@ -15,6 +17,7 @@
 #include <algorithm>
 #include <deque>
 
+#include "FieldRules.h"
 #include "FrameDef_widgets.h"
 #include "QtBridge.h"
 #include "UiTestSupport.h"
@@ -29,12 +32,19 @@ namespace {
 
 QString Q(const char* utf8) { return QString::fromUtf8(utf8); }
 
-// Moves the focus away from the widget so that its leaving handlers run.
+// Clicks into a field as a person does; an amount field selects its whole text once
+// the click is over.
+void ClickInto(QWidget* field) {
+    QTest::mouseClick(field, Qt::LeftButton, Qt::NoModifier, QPoint(3, field->height() / 2));
+    QTest::qWait(10);
+}
+
+// Moves the focus away from the widget with a click elsewhere, so that its leaving
+// handlers run.
 void Leave(ShownPage& shown) {
     // A modal window that closed may leave the page's window inactive.
     QApplication::setActiveWindow(shown.view.get());
-    QWidget* other = shown.Widget(ControlKind::Edit, "IMIE");
-    other->setFocus(Qt::TabFocusReason);
+    ClickInto(shown.Widget(ControlKind::Edit, "IMIE"));
     QCoreApplication::processEvents();
 }
 
@@ -147,8 +157,7 @@ void PageViewTest::amountFieldTakesBothSeparatorsAndClamps() {
     };
     for (const Case& c : {Case{"12.5", 12.5, "12,50"}, Case{"1234567,5", 1234567.5, "1 234 567,50"},
                           Case{"7a,x25", 7.25, "7,25"}, Case{"3,456", 3.45, "3,45"}, Case{"-5", 0, "0"}}) {
-        amount->setFocus(Qt::TabFocusReason);
-        QCoreApplication::processEvents();
+        ClickInto(amount);
         // Entering selects the whole text, so typing replaces it.
         QCOMPARE(amount->selectedText(), amount->text());
         QTest::keyClicks(amount, QString::fromLatin1(c.typed));
@@ -157,7 +166,7 @@ void PageViewTest::amountFieldTakesBothSeparatorsAndClamps() {
         QCOMPARE(amount->text(), Q(c.shownAfter));
     }
     // A refresh from elsewhere while typing leaves the typed text alone.
-    amount->setFocus(Qt::TabFocusReason);
+    ClickInto(amount);
     QTest::keyClicks(amount, QStringLiteral("-4,"));
     shown.view->Sync();
     QCOMPARE(amount->text(), QStringLiteral("-4,"));
@@ -165,13 +174,123 @@ void PageViewTest::amountFieldTakesBothSeparatorsAndClamps() {
     QCOMPARE(amount->text(), QStringLiteral("0"));
     // With FORCE_NEGATIVE a negative amount stays.
     auto* loss = static_cast<QLineEdit*>(shown.Widget(ControlKind::Amount, "STRATA"));
-    loss->setFocus(Qt::TabFocusReason);
+    ClickInto(loss);
     QTest::keyClicks(loss, QStringLiteral("-5"));
     Leave(shown);
     QCOMPARE(loss->text(), Q("-5,00"));
     shown.view->StoreValues();
     QCOMPARE(shown.parser.GetValue("STRATA").ToDouble(), -5.0);
     QCOMPARE(shown.parser.GetValue("KWOTA").ToDouble(), 0.0);
+}
+
+// Every way of changing an amount reaches the model, and what the field shows when it
+// is left is what it holds: Backspace, Delete, cut, paste, undo, redo and a drop.
+void PageViewTest::amountFieldKeepsEveryWayOfEditing_data() {
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("clipboard");
+    QTest::addColumn<QString>(
+        "keys");  // B Backspace, D Delete, H Home, A select all, X cut, V paste, Z undo, Y redo, P drop
+    QTest::addColumn<double>("value");
+    QTest::addColumn<QString>("shownAfter");
+    QTest::newRow("backspace") << "15000"
+                               << ""
+                               << "B" << 1500.0 << "1 500,00";
+    QTest::newRow("delete") << "15000"
+                            << ""
+                            << "HD" << 5000.0 << "5 000,00";
+    QTest::newRow("cut") << "15000"
+                         << ""
+                         << "AX" << 0.0 << "0";
+    QTest::newRow("paste own display format") << "7"
+                                              << "1 234,50"
+                                              << "AV" << 1234.5 << "1 234,50";
+    QTest::newRow("paste with a point") << "7"
+                                        << " 99.5\n"
+                                        << "AV" << 99.5 << "99,50";
+    QTest::newRow("paste that is no amount") << "700"
+                                             << "sto"
+                                             << "AV" << 700.0 << "700,00";
+    QTest::newRow("paste of too many decimals") << "700"
+                                                << "1,234"
+                                                << "AV" << 700.0 << "700,00";
+    // Undo and redo go as far as the line edit's history goes; the model follows the text.
+    QTest::newRow("undo") << "15000"
+                          << ""
+                          << "BZ" << -1.0 << "";
+    QTest::newRow("redo") << "15000"
+                          << ""
+                          << "BZY" << -1.0 << "";
+    QTest::newRow("drop") << "12"
+                          << "3"
+                          << "P" << 123.0 << "123,00";
+}
+
+void PageViewTest::amountFieldKeepsEveryWayOfEditing() {
+    QFETCH(QString, typed);
+    QFETCH(QString, clipboard);
+    QFETCH(QString, keys);
+    QFETCH(double, value);
+    QFETCH(QString, shownAfter);
+    ShownPage shown("page-ui", "wszystko");
+    auto* amount = static_cast<QLineEdit*>(shown.Widget(ControlKind::Amount, "KWOTA"));
+    const pages::Control& model = shown.Model(ControlKind::Amount, "KWOTA");
+    QApplication::clipboard()->setText(clipboard);
+    ClickInto(amount);
+    QTest::keyClicks(amount, typed);
+    for (const QChar key : keys) {
+        switch (key.toLatin1()) {
+            case 'B':
+                QTest::keyClick(amount, Qt::Key_Backspace);
+                break;
+            case 'D':
+                QTest::keyClick(amount, Qt::Key_Delete);
+                break;
+            case 'H':
+                QTest::keyClick(amount, Qt::Key_Home);
+                break;
+            case 'A':
+                QTest::keyClick(amount, Qt::Key_A, Qt::ControlModifier);
+                break;
+            case 'X':
+                QTest::keyClick(amount, Qt::Key_X, Qt::ControlModifier);
+                break;
+            case 'V':
+                QTest::keyClick(amount, Qt::Key_V, Qt::ControlModifier);
+                break;
+            case 'Z':
+                QTest::keyClick(amount, Qt::Key_Z, Qt::ControlModifier);
+                break;
+            case 'Y':
+                QTest::keyClick(amount, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+                break;
+            case 'P': {
+                // What the window system delivers when text is dragged in and dropped at the end.
+                QMimeData data;
+                data.setText(clipboard);
+                const QPoint end(amount->width() - 3, amount->height() / 2);
+                QDragEnterEvent enter(end, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+                QApplication::sendEvent(amount, &enter);
+                QDragMoveEvent move(end, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+                QApplication::sendEvent(amount, &move);
+                QDropEvent drop(QPointF(end), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+                QApplication::sendEvent(amount, &drop);
+                break;
+            }
+            default:
+                QFAIL("unknown key code");
+        }
+    }
+    if (value < 0) {
+        const std::optional<double> reads = pages::ReadAmountInput(pages::ui::FromQt(amount->text()));
+        QVERIFY(reads.has_value());
+        value = *reads;
+        shownAfter = pages::ui::ToQt(pages::FormatAmount(value, pages::kFloatDisplayFormat));
+    }
+    QCOMPARE(model.amount, value);
+    Leave(shown);
+    QCOMPARE(amount->text(), shownAfter);
+    shown.view->StoreValues();
+    QCOMPARE(shown.parser.GetValue("KWOTA").ToDouble(), value);
 }
 
 void PageViewTest::textFieldsMasksAndDates() {
@@ -276,11 +395,27 @@ void PageViewTest::radioButtonsAreExclusiveInTheirGroup() {
     QTest::mouseClick(joint, Qt::LeftButton);
     QVERIFY(joint->isChecked());
     QVERIFY(!single->isChecked());
+    // The arrow keys go round the group without selecting; Space selects.
+    QCOMPARE(QApplication::focusWidget(), joint);
+    QTest::keyClick(joint, Qt::Key_Down);
+    QCOMPARE(QApplication::focusWidget(), single);
+    QVERIFY(joint->isChecked());
+    QTest::keyClick(single, Qt::Key_Space);
+    QVERIFY(single->isChecked());
+    QVERIFY(!joint->isChecked());
+    QTest::keyClick(single, Qt::Key_Up);
+    QCOMPARE(QApplication::focusWidget(), joint);
+    QTest::keyClick(joint, Qt::Key_Left);
+    QCOMPARE(QApplication::focusWidget(), single);
     shown.view->StoreValues();
     QCOMPARE(shown.parser.GetValue("P_ULGA").ToDouble(), 0.0);
     QCOMPARE(shown.parser.GetValue("P_ULGAno").ToDouble(), 1.0);
-    QCOMPARE(shown.parser.GetValue("R2").ToDouble(), 1.0);
-    QCOMPARE(shown.parser.GetValue("R1").ToDouble(), 0.0);
+    QCOMPARE(shown.parser.GetValue("R1").ToDouble(), 1.0);
+    QCOMPARE(shown.parser.GetValue("R2").ToDouble(), 0.0);
+    // A disabled text field is greyed like the other disabled controls.
+    auto* children = static_cast<QLineEdit*>(shown.Widget(ControlKind::Edit, "DZIECI"));
+    QVERIFY(!children->isEnabled());
+    QCOMPARE(children->palette().color(QPalette::Disabled, QPalette::Base), QColor(240, 240, 240));
 }
 
 void PageViewTest::pickingAListItemRefillsTheChain() {

@@ -10,6 +10,8 @@ class PageViewTest final : public QObject {
 private slots:
     void widgetsSitWhereTheModelPlacesThem();
     void amountFieldTakesBothSeparatorsAndClamps();
+    void amountFieldKeepsEveryWayOfEditing_data();
+    void amountFieldKeepsEveryWayOfEditing();
     void textFieldsMasksAndDates();
     void exitCheckWarnsAndKeepsTheText();
     void boxSwitchesItsDependents();

@@ -52,8 +52,8 @@ public:
         return windows.ShowMessage(caption, text, question);
     }
     void PostCommand(int code) override { commands.push_back(code); }
-    std::optional<double> OpenAddingMachine(std::string_view key) override {
-        return windows.OpenAddingMachine(sheets, key);
+    std::optional<double> OpenAddingMachine(std::string_view key, double fieldAmount) override {
+        return windows.OpenAddingMachine(sheets, key, fieldAmount);
     }
     std::optional<std::string> OpenChooser(std::string_view title, std::string_view listName,
                                            std::string_view currentText) override {

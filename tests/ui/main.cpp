@@ -2,6 +2,7 @@
 #include <QApplication>
 #include <QTest>
 
+#include "Language.h"
 #include "PageViewTest.h"
 #include "QtBridge.h"
 #include "WindowsTest.h"
@@ -9,6 +10,7 @@
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    zeznik::platform::UsePolish(app);
     zeznik::pages::ui::InstallFontSubstitutes();
     int status = 0;
     zeznik::ui_test::PageViewTest pages;

@@ -9,6 +9,7 @@
 #include "CodePage.h"
 #include "HeadlessHost.h"
 #include "TestSupport.h"
+#include "TextFile.h"
 
 namespace zeznik::wizard {
 namespace {
@@ -199,6 +200,78 @@ TEST(DeclarationFlow, NewAsksFirstAndStartsAgainWithAFreshTable) {
     EXPECT_FALSE(session.W().Progress().finished);
     EXPECT_FALSE(session.W().SaveEnabled());
     EXPECT_EQ(session.W().Caption(), session.W().BaseCaption());
+}
+
+TEST(DeclarationFlow, NewDropsThePageBeforeTheScriptsAreLoadedAgain) {
+    // The reload lets clicks through; a page left standing would refer to the old
+    // named values.
+    Session session;
+    session.wizard.PressNext();
+    ASSERT_NE(session.W().ShownPage(), nullptr);
+    session.W().NewDeclaration();
+    EXPECT_EQ(session.W().ShownPage(), nullptr);
+    session.wizard.RunQueue();
+    EXPECT_EQ(session.PageName(), "powitanie.pit");
+}
+
+TEST(DeclarationFlow, ADamagedSheetsFileCostsOnlyTheSheetsItLost) {
+    Session saved;
+    TEstPoz first{"DOCHOD", {}};
+    first.rows[0] = TEstRow{Value::Double(600), "Pracodawca A"};
+    TEstPoz second{"ULGA", {}};
+    second.rows[0] = TEstRow{Value::Double(50), "Internet"};
+    saved.W().Estimate().Store(first);
+    saved.W().Estimate().Store(second);
+    saved.Set("DOCHOD", 600);
+    saved.SaveAs("uszkodzone");
+    const std::string whole = ReadNativeFile(saved.files.Path() / "uszkodzone.dpite");
+    struct Case {
+        const char* what;
+        std::string bytes;  // of the sheets file
+        std::size_t sheetsLeft;
+        const char* message;  // the part that must appear, UTF-8
+    };
+    // A sheet is its key and ten pairs of lines: 21 lines.
+    const auto firstLines = [&whole](int lines) {
+        std::size_t end = 0;
+        for (int i = 0; i < lines; ++i)
+            end = whole.find('\n', end) + 1;
+        return whole.substr(0, end);
+    };
+    const Case cases[] = {
+        {"cut inside the second sheet", firstLines(21 + 8), 1, "utracono arkusze pól: ULGA"},
+        {"cut inside the first sheet", firstLines(3), 0, "utracono arkusze pól: DOCHOD"},
+    };
+    for (const Case& c : cases) {
+        saved.files.Write("uszkodzone.dpite", c.bytes);
+        Session opened;
+        ASSERT_TRUE(opened.wizard.Open(saved.File("uszkodzone.dpit"))) << c.what;
+        EXPECT_EQ(opened.Get("DOCHOD"), "600") << c.what;
+        EXPECT_EQ(opened.W().Estimate().Sheets().size(), c.sheetsLeft) << c.what;
+        ASSERT_EQ(opened.Host().Messages().size(), 1u) << c.what;
+        EXPECT_NE(Cp1250ToUtf8(opened.Host().Messages()[0]).find(c.message), std::string::npos)
+            << Cp1250ToUtf8(opened.Host().Messages()[0]);
+    }
+}
+
+TEST(DeclarationFlow, SaveAsProposesTheFolderUsedLast) {
+    Session session;
+    session.SaveAs("pierwszy.dpit");
+    EXPECT_EQ(session.W().LastFolder(), session.files.EnginePath());
+    Session other;
+    ASSERT_TRUE(other.wizard.Open(session.File("pierwszy.dpit")));
+    EXPECT_EQ(other.W().LastFolder(), session.files.EnginePath());
+    other.Host().SetSaveFile(std::nullopt);
+    other.W().SaveAs();
+    // An opened declaration is proposed under its own path.
+    ASSERT_FALSE(other.Host().ProposedSaveNames().empty());
+    EXPECT_EQ(other.Host().ProposedSaveNames().back(), session.File("pierwszy.dpit"));
+    // After New the taxpayer's name is proposed in the same folder.
+    other.W().NewDeclaration();
+    other.wizard.RunQueue();
+    other.W().SaveAs();
+    EXPECT_EQ(other.Host().ProposedSaveNames().back().rfind(session.File("Zeznanie_podatkowe_"), 0), 0u)
+        << other.Host().ProposedSaveNames().back();
 }
 
 TEST(DeclarationFlow, ClosingAlwaysAsksAndASavedAnswerNeedsAFileName) {

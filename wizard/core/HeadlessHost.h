@@ -27,6 +27,8 @@ public:
     const std::vector<std::string>& Messages() const { return messages_; }
     // What the save and open dialogs answer; nothing (cancel) unless set.
     void SetSaveFile(std::optional<std::string> path) { saveFile_ = std::move(path); }
+    // The names the save dialog was opened with, in order.
+    const std::vector<std::string>& ProposedSaveNames() const { return proposedSaveNames_; }
     void SetOpenFile(std::optional<std::string> path) { openFile_ = std::move(path); }
     void SetLeaveAnswer(LeaveAnswer answer) { leaveAnswer_ = answer; }
     // Commands handed to other parts of the program (20 print, 22 PDF, 23 send).
@@ -45,7 +47,10 @@ public:
     void PrintTabRemoved(const PrintTab& tab) override;
     void StepFailed(std::string_view errorText) override;
     LeaveAnswer AskBeforeLeaving(LeaveKind) override { return leaveAnswer_; }
-    std::optional<std::string> ChooseSaveFile(std::string_view) override { return saveFile_; }
+    std::optional<std::string> ChooseSaveFile(std::string_view proposedName) override {
+        proposedSaveNames_.emplace_back(proposedName);
+        return saveFile_;
+    }
     std::optional<std::string> ChooseOpenFile() override { return openFile_; }
     void PrintAllForms(const std::vector<PrintTab>&) override { requests_.push_back(kWizardPrintAll); }
     void SaveFormsAsPdf(const std::vector<PrintTab>&) override { requests_.push_back(kWizardSavePdf); }
@@ -57,6 +62,7 @@ private:
     std::vector<std::string> trace_;
     std::vector<std::string> messages_;
     std::vector<int> requests_;
+    std::vector<std::string> proposedSaveNames_;
     std::optional<std::string> saveFile_;
     std::optional<std::string> openFile_;
     LeaveAnswer leaveAnswer_ = LeaveAnswer::Discard;

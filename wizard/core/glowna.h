@@ -142,6 +142,9 @@ public:
     bool TraceOn() const { return traceOn_; }
     bool Modified() const { return modified_; }
     const std::string& DeclarationPath() const { return declarationPath_; }
+    // The folder of the declaration opened or saved last (engine path with a trailing
+    // "/"), empty before the first; the file dialogs start there.
+    const std::string& LastFolder() const { return lastFolder_; }
     const std::string& Caption() const { return caption_; }
     const std::string& BaseCaption() const { return baseCaption_; }
     bool NextEnabled() const { return nextEnabled_; }
@@ -176,6 +179,12 @@ private:
     void WriteDeclaration(const std::string& path);
     void SetCaption(std::string caption);
     void Changed() { host_.StateChanged(); }
+    // Before the shown page is left or its values are taken: the field the user is in
+    // is finished, so that its exit check warns now.
+    void FinishPageInput() {
+        if (page_) page_->FinishEditing();
+    }
+    void RememberFolderOf(const std::string& path);
 
     WizardHost& host_;
     std::string programFolder_;
@@ -201,6 +210,7 @@ private:
     bool modified_ = false;
     std::string declarationPath_;
     std::string saveDialogName_;  // the name the save dialog gave last, empty after a cancel
+    std::string lastFolder_;
     bool nextEnabled_ = true;
     bool previewEnabled_ = false;
     bool backVisible_ = true;

@@ -33,6 +33,22 @@ bool SameYear(const Value& current, const std::string& fileYear) {
     return current.ToText() == fileYear;
 }
 
+std::string SheetsLossMessage(const SheetsLoss& lost) {
+    if (lost.unreadable) {
+        return Message(
+            "Nie można odczytać pliku z arkuszami obliczeń (sumatora) tego zeznania. Zeznanie zostało "
+            "wczytane bez nich: kwoty w polach są zachowane, ale ich rozbicie na pozycje trzeba wpisać "
+            "ponownie.");
+    }
+    std::string keys;
+    for (const std::string& key : lost.keys)
+        keys += (keys.empty() ? "" : ", ") + key;
+    return Message(
+               "Plik z arkuszami obliczeń (sumatora) tego zeznania jest uszkodzony. Zeznanie zostało wczytane, "
+               "ale utracono arkusze pól: ") +
+           keys + Message(". Kwoty w tych polach są zachowane; sprawdź je i w razie potrzeby wpisz pozycje ponownie.");
+}
+
 }  // namespace
 
 StringArray ImportedNames(ImportVariant variant) {
@@ -115,13 +131,21 @@ void TWizard::WriteDeclaration(const std::string& path) {
     estimate_.Save(path);
 }
 
+void TWizard::RememberFolderOf(const std::string& path) {
+    const std::size_t slash = path.find_last_of('/');
+    if (slash != std::string::npos) lastFolder_ = path.substr(0, slash + 1);
+}
+
 void TWizard::SaveAs() {
+    FinishPageInput();
     if (page_) page_->StoreValues(*parser_);
-    const std::string proposed =
-        declarationPath_.empty()
-            ? ProposedFileName(parser_->GetValueOrEmpty("PIT36_11").ToText(),
-                               parser_->GetValueOrEmpty("PIT36_12").ToText(), std::chrono::system_clock::now())
-            : saveDialogName_;
+    // A new declaration gets a name made of the taxpayer's; an open one keeps its name.
+    // Either way the dialog starts in the folder used last.
+    const std::string proposed = declarationPath_.empty()
+                                     ? lastFolder_ + ProposedFileName(parser_->GetValueOrEmpty("PIT36_11").ToText(),
+                                                                      parser_->GetValueOrEmpty("PIT36_12").ToText(),
+                                                                      std::chrono::system_clock::now())
+                                     : (saveDialogName_.empty() ? declarationPath_ : saveDialogName_);
     const std::optional<std::string> chosen = host_.ChooseSaveFile(proposed);
     if (!chosen) {
         saveDialogName_.clear();
@@ -133,12 +157,14 @@ void TWizard::SaveAs() {
     // The file is named only once it is written, so that a failed write names nothing.
     WriteDeclaration(path);
     declarationPath_ = path;
+    RememberFolderOf(path);
     saveEnabled_ = true;
     modified_ = false;
     SetCaption(baseCaption_ + " (" + FileNameOf(declarationPath_) + ")");
 }
 
 void TWizard::Save() {
+    FinishPageInput();
     if (page_) page_->StoreValues(*parser_);
     if (declarationPath_.empty()) return;
     WriteDeclaration(declarationPath_);
@@ -147,8 +173,12 @@ void TWizard::Save() {
 }
 
 void TWizard::OpenDeclaration() {
+    FinishPageInput();
     if (modified_) {
         const auto answer = host_.ShowMessage("Uwaga", Message("Czy chcesz zapisać wprowadzone zmiany?"), true);
+        // Closing the question (Esc, the close button) cancels the open: only "Nie"
+        // drops the changes.
+        if (answer == pages::PageHost::Answer::Closed) return;
         if (answer == pages::PageHost::Answer::Yes) {
             if (declarationPath_.empty()) {
                 SaveAs();
@@ -182,15 +212,17 @@ bool TWizard::CheckDeclarationYear(std::string_view path) {
 
 void TWizard::LoadDeclaration(std::string_view path) {
     const std::string file = WithDeclarationExtension(ProperCasePath(path));
-    // The sheets are read aside first, so that a damaged file changes nothing.
+    // The sheets are read aside first; a damaged sheets file costs only the sheets that
+    // cannot be read, never the declaration.
     TEstimate sheets;
-    sheets.Load(file);
+    const SheetsLoss lost = sheets.LoadReadable(file);
     const int steps = parser_->LoadVariables(file, "");
     if (steps == -1 || steps == -2) {
         host_.ShowMessage(Message("Błąd"), Message("Błąd otwarcia pliku z zeznaniem podatkowym!"), false);
         return;
     }
     declarationPath_ = file;
+    RememberFolderOf(file);
     estimate_ = std::move(sheets);
     ClearDeclarationView();
     currentLine_ = -1;
@@ -208,6 +240,7 @@ void TWizard::LoadDeclaration(std::string_view path) {
         Post(kWizardNext, 0);
     modified_ = false;
     Changed();
+    if (lost.unreadable || !lost.keys.empty()) host_.ShowMessage("Uwaga", SheetsLossMessage(lost), false);
 }
 
 void TWizard::ClearDeclarationView() {
@@ -236,6 +269,7 @@ void TWizard::ClearDeclarationView() {
 }
 
 void TWizard::NewDeclaration() {
+    FinishPageInput();
     if (modified_) {
         switch (host_.AskBeforeLeaving(LeaveKind::NewDeclaration)) {
             case LeaveAnswer::Save:
@@ -264,6 +298,9 @@ void TWizard::NewDeclaration() {
     listTag_ = -1;
     debugOn_ = false;
     SetCaption(baseCaption_);
+    // The page and its view refer to the parser that is about to go, and the reload
+    // below lets clicks through: the page goes first.
+    ClosePage(false);
     {
         Busy busy(host_);
         NewParser();
@@ -277,6 +314,7 @@ void TWizard::NewDeclaration() {
 }
 
 bool TWizard::CloseQuery() {
+    FinishPageInput();
     switch (host_.AskBeforeLeaving(LeaveKind::CloseProgram)) {
         case LeaveAnswer::Save:
             SaveAs();

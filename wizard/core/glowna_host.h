@@ -82,8 +82,9 @@ public:
     // --- questions and dialogs ---
 
     virtual LeaveAnswer AskBeforeLeaving(LeaveKind kind) = 0;
-    // The save dialog with the proposed file name; the chosen path, or nothing
-    // when cancelled.
+    // The save dialog with the proposed file name: a bare name, or a whole path in the
+    // folder of the declaration opened or saved last. The chosen path, or nothing when
+    // cancelled.
     virtual std::optional<std::string> ChooseSaveFile(std::string_view proposedName) = 0;
     // The open dialog; the chosen path, or nothing when cancelled.
     virtual std::optional<std::string> ChooseOpenFile() = 0;

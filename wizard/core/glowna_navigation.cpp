@@ -10,6 +10,7 @@ namespace zeznik::wizard {
 void TWizard::ClickEntry(int index) {
     Busy busy(host_);
     ShowFirstTab();
+    if (index != listTag_) FinishPageInput();
     if (index == listTag_ || index < 0 || index >= static_cast<int>(entries_.size())) return;
     // Past the last line of the root script no page is shown: the move needs no checks.
     const bool accepted = !page_ || page_->RunChecks(*parser_);
@@ -34,6 +35,7 @@ void TWizard::ClickEntry(int index) {
 
 void TWizard::PressNext() {
     if (!nextEnabled_) return;
+    FinishPageInput();
     host_.AdvanceBanner();
     // Without a page (a step that failed) Next goes on with the following line.
     if (!page_ || page_->RunChecks(*parser_)) Post(kWizardNext, returnMark_ >= currentEntry_ + 1 ? 1 : 0);
@@ -43,6 +45,7 @@ void TWizard::PressNext() {
 
 void TWizard::PressBack() {
     if (currentEntry_ == 1 || !backVisible_) return;
+    FinishPageInput();
     if (!page_ || page_->RunChecks(*parser_)) Post(kWizardBack, 0);
     modified_ = true;
     Changed();

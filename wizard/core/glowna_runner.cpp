@@ -317,15 +317,18 @@ void TWizard::HandleCommand(int code, std::int64_t argument) {
             RefreshPrintTab();
             break;
         case kWizardPrintAll:
+            FinishPageInput();
             host_.PrintAllForms({printTabs_.rbegin(), printTabs_.rend()});
             break;
         case kWizardSaveAs:
             SaveAs();
             break;
         case kWizardSavePdf:
+            FinishPageInput();
             host_.SaveFormsAsPdf(printTabs_);
             break;
         case kWizardSend:
+            FinishPageInput();
             host_.SendByInternet();
             break;
         case kWizardImportTaxpayer:

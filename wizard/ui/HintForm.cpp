@@ -2,14 +2,12 @@
 #include "HintForm.h"
 
 #include <QKeyEvent>
-#include <QMessageBox>
 #include <QScrollBar>
 #include <QTextCharFormat>
 #include <QTextCursor>
 
 #include "Biblioteka.h"
 #include "CodePage.h"
-#include "Errors.h"
 #include "FrameDef.h"
 #include "QtBridge.h"
 #include "RtfDocument.h"
@@ -122,12 +120,7 @@ void ShowLicence(QWidget* parent, const std::string& programFolder) {
 void ShowHintText(QWidget* parent, std::string_view text, const std::string& programFolder) {
     TForm3 window(parent);
     window.SetTitle(QStringLiteral("Wi\u0119cej informacji"));
-    try {
-        window.ShowInfoText(text, programFolder);
-    } catch (const EngineError& error) {
-        QMessageBox::critical(parent, QStringLiteral("B\u0142\u0105d"), QString::fromStdString(error.what()));
-        return;
-    }
+    window.ShowInfoText(text, programFolder);
     window.exec();
 }
 

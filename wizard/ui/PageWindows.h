@@ -26,15 +26,18 @@ public:
     pages::PageHost::Answer ShowMessage(std::string_view caption, std::string_view text, bool question) {
         return message_.Ask(caption, text, question);
     }
-    std::optional<double> OpenAddingMachine(TEstimate& sheets, std::string_view key) {
-        return RunAddingMachine(machine_, sheets, key);
+    std::optional<double> OpenAddingMachine(TEstimate& sheets, std::string_view key, double fieldAmount) {
+        return RunAddingMachine(machine_, sheets, key, fieldAmount);
     }
     std::optional<std::string> OpenChooser(std::string_view title, std::string_view listName,
                                            std::string_view currentText) {
         return chooser_.Choose(title, listName, currentText);
     }
-    // Hint links of the view open the information window over the parent.
+    // Hint links of the view open the information window over the parent; a text that
+    // cannot be shown (a missing RTF file) goes to the error report.
     void WireView(pages::ui::TFrame1View& view);
+    // The program's default error report: the error in Polish in the message window.
+    void ReportError(const std::exception& error);
 
     TForm2& Message() { return message_; }
     TForm7& Machine() { return machine_; }

@@ -2,6 +2,7 @@
 // measures and draws each entry by the core's rules.
 #include "glowna_steplist.h"
 
+#include <QMouseEvent>
 #include <QPainter>
 #include <QResizeEvent>
 #include <QStyledItemDelegate>
@@ -65,12 +66,25 @@ TBGListBox::TBGListBox(const TWizard& wizard, QWidget* parent) : QListWidget(par
     setUniformItemSizes(false);
     setCursor(Qt::PointingHandCursor);
     setFocusPolicy(Qt::StrongFocus);
+    // A click on another entry changes the current row on the press and then clicks it:
+    // the entry is chosen once. A click on the current entry only clicks; the keyboard
+    // only changes the row.
     connect(this, &QListWidget::currentRowChanged, this, [this](int row) {
-        if (!refreshing_ && row >= 0) emit EntryChosen(row);
+        if (refreshing_ || row < 0) return;
+        chosenOnPress_ = row;
+        emit EntryChosen(row);
     });
     connect(this, &QListWidget::itemClicked, this, [this](QListWidgetItem* item) {
-        if (!refreshing_) emit EntryChosen(row(item));
+        const int clicked = row(item);
+        const bool handled = clicked == chosenOnPress_;
+        chosenOnPress_ = -1;
+        if (!refreshing_ && !handled) emit EntryChosen(clicked);
     });
+}
+
+void TBGListBox::mousePressEvent(QMouseEvent* event) {
+    chosenOnPress_ = -1;
+    QListWidget::mousePressEvent(event);
 }
 
 void TBGListBox::SetPictures(const QPixmap& background, const QPixmap& doneMarker, const QPixmap& currentMarker) {

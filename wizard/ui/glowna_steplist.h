@@ -36,6 +36,7 @@ signals:
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
 
 private:
     const TWizard& wizard_;
@@ -44,6 +45,8 @@ private:
     QPixmap currentMarker_;
     bool refreshing_ = false;
     bool refreshPending_ = false;
+    // The row a mouse press made current: its click that follows was handled already.
+    int chosenOnPress_ = -1;
 };
 
 }  // namespace zeznik::wizard::ui

@@ -52,7 +52,9 @@ TForm1::TForm1(const std::string& programFolder, const std::string& versionText,
     pageWindows_ = std::make_unique<PageWindows>(this, programFolder_);
     loading_ = new pages::ui::TForm17(this);
     setWindowTitle(ToQt(wizard_->BaseCaption()));
-    setMinimumSize(1024, 740);
+    // 740 high would not fit the work area of a 1366 x 768 screen with a taskbar, and
+    // Next and the progress bar would sit under it; the page scrolls instead.
+    setMinimumSize(1024, 600);
     setStyleSheet(QStringLiteral("QMainWindow { background: white; }"));
     BuildMenus();
     BuildPanels();
@@ -169,16 +171,20 @@ void TForm1::BuildPanels() {
     pageControl_ = new QTabWidget(central);
     firstTab_ = new QWidget();
     pageControl_->addTab(firstTab_, QStringLiteral("Rozliczenie"));
+    firstTab_->installEventFilter(this);
     pageControl_->installEventFilter(this);
     connect(pageControl_, &QTabWidget::currentChanged, this, &TForm1::OnTabChanged);
     pageArea_ = new QWidget(firstTab_);
     back_ = new PictureButton(WizardPicture(QStringLiteral("BTN_BACK")), QPixmap(), firstTab_);
     back_->setAccessibleName(QStringLiteral("Wstecz"));
+    // Next and Back take the focus when clicked, so the field being left finishes first.
+    back_->setFocusPolicy(Qt::StrongFocus);
     back_->setShortcut(QKeySequence(Qt::ALT | Qt::Key_Left));
     preview_ = new PictureButton(WizardPicture(QStringLiteral("BTN_PREVIEW")), QPixmap(), firstTab_);
     preview_->setAccessibleName(QStringLiteral("Podgląd wydruku"));
     next_ = new PictureButton(WizardPicture(QStringLiteral("BTN_NEXT")), QPixmap(), firstTab_);
     next_->setAccessibleName(QStringLiteral("Dalej"));
+    next_->setFocusPolicy(Qt::StrongFocus);
     next_->setShortcut(QKeySequence(Qt::ALT | Qt::Key_Right));
     connect(next_, &QAbstractButton::clicked, this, [this] { Guarded([this] { wizard_->PressNext(); }); });
     connect(back_, &QAbstractButton::clicked, this, [this] { Guarded([this] { wizard_->PressBack(); }); });
@@ -251,8 +257,11 @@ void TForm1::PlaceControls() {
 }
 
 void TForm1::PlaceFirstTab() {
-    const int tabWidth = pageControl_->width() - 8;
-    const int tabHeight = pageControl_->height() - kTabBarAllowance;
+    // The tab widget sizes its first tab; before it has, the tab is estimated from the
+    // tab widget's own size.
+    const bool laidOut = firstTab_->width() > 1 && firstTab_->height() > 1;
+    const int tabWidth = laidOut ? firstTab_->width() : pageControl_->width() - 8;
+    const int tabHeight = laidOut ? firstTab_->height() : pageControl_->height() - kTabBarAllowance;
     const int buttonsTop = tabHeight - 63;
     back_->setGeometry(8, buttonsTop, 100, 46);
     preview_->setGeometry(tabWidth - 363, buttonsTop, 241, 46);
@@ -272,6 +281,7 @@ void TForm1::resizeEvent(QResizeEvent* event) {
 }
 
 bool TForm1::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == firstTab_ && event->type() == QEvent::Resize) PlaceFirstTab();
     if (watched == pageControl_ && event->type() == QEvent::Resize && !switchingTabs_ &&
         pageControl_->currentIndex() <= 0) {
         // One rebuild 500 ms after the last of a run of resizes.
@@ -290,12 +300,27 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event) {
     return QMainWindow::eventFilter(watched, event);
 }
 
+void TForm1::PlaceOnWorkArea() {
+    const QScreen* shown = screen() ? screen() : QGuiApplication::primaryScreen();
+    if (!shown) return;
+    // The whole work area, frame included, so that Next and the progress bar are never
+    // under a taskbar.
+    const QRect area = shown->availableGeometry();
+    const QMargins frame =
+        frameGeometry().isValid() && isVisible()
+            ? QMargins(geometry().left() - frameGeometry().left(), geometry().top() - frameGeometry().top(),
+                       frameGeometry().right() - geometry().right(), frameGeometry().bottom() - geometry().bottom())
+            : QMargins();
+    setGeometry(area.marginsRemoved(frame));
+}
+
 void TForm1::Start(const QString& firstArgument) {
     const std::string argument = FromQt(firstArgument);
+    PlaceOnWorkArea();
     try {
         wizard_->Start(argument);
     } catch (const std::exception& error) {
-        ReportError(ToQt(error.what()));
+        ReportError(error);
         return;
     }
     rebuildOnResize_ = true;
@@ -308,11 +333,13 @@ void TForm1::Guarded(const std::function<void()>& action) {
     try {
         action();
     } catch (const std::exception& error) {
-        ReportError(ToQt(error.what()));
+        ReportError(error);
     }
 }
 
 void TForm1::ReportError(const QString& text) { pageWindows_->ShowMessage(Utf8ToCp1250("Błąd"), FromQt(text), false); }
+
+void TForm1::ReportError(const std::exception& error) { pageWindows_->ReportError(error); }
 
 void TForm1::PostWizardCommand(int code, std::int64_t argument) {
     QCoreApplication::postEvent(this, new WizardEvent(code, argument));
@@ -526,8 +553,8 @@ pages::PageHost::Answer TForm1::ShowMessage(std::string_view caption, std::strin
     return answer;
 }
 
-std::optional<double> TForm1::OpenAddingMachine(std::string_view key) {
-    return pageWindows_->OpenAddingMachine(wizard_->Estimate(), key);
+std::optional<double> TForm1::OpenAddingMachine(std::string_view key, double fieldAmount) {
+    return pageWindows_->OpenAddingMachine(wizard_->Estimate(), key, fieldAmount);
 }
 
 std::optional<std::string> TForm1::OpenChooser(std::string_view title, std::string_view listName,
@@ -538,15 +565,23 @@ std::optional<std::string> TForm1::OpenChooser(std::string_view title, std::stri
 LeaveAnswer TForm1::AskBeforeLeaving(LeaveKind kind) { return leave_->Ask(kind); }
 
 QString TForm1::DialogFolder() const {
+    // The folder of the declaration used last, then the documents folder (made when it
+    // is missing, so that the dialog opens in it and not with its name typed in).
+    const QString last = ToQt(wizard_->LastFolder());
+    if (!last.isEmpty() && QFileInfo(last).isDir()) return last;
     const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-    if (!documents.isEmpty()) return documents;
+    if (!documents.isEmpty() && QDir().mkpath(documents)) return documents;
     const QString appData = qEnvironmentVariable("APPDATA");
-    return appData.isEmpty() ? QDir::homePath() : appData;
+    return appData.isEmpty() || !QFileInfo(appData).isDir() ? QDir::homePath() : appData;
 }
 
 std::optional<std::string> TForm1::ChooseSaveFile(std::string_view proposedName) {
     QString start = DialogFolder();
-    if (!proposedName.empty()) start = QDir(start).filePath(QFileInfo(ToQt(proposedName)).fileName());
+    if (!proposedName.empty()) {
+        const QFileInfo proposed(ToQt(proposedName));
+        start = proposed.isAbsolute() && proposed.dir().exists() ? proposed.filePath()
+                                                                 : QDir(start).filePath(proposed.fileName());
+    }
     const QString chosen = parts_.saveFileDialog
                                ? parts_.saveFileDialog(start)
                                : QFileDialog::getSaveFileName(this, QStringLiteral("Zapisz jako"), start,

@@ -114,7 +114,7 @@ public:
     void ShowLoadProgress(int code, std::int64_t argument) override;
     void AdvanceBanner() override;
     Answer ShowMessage(std::string_view caption, std::string_view text, bool question) override;
-    std::optional<double> OpenAddingMachine(std::string_view key) override;
+    std::optional<double> OpenAddingMachine(std::string_view key, double fieldAmount) override;
     std::optional<std::string> OpenChooser(std::string_view title, std::string_view listName,
                                            std::string_view currentText) override;
     void ShowBanner(int number, std::string_view resource, std::string_view type, std::string_view target) override;
@@ -126,8 +126,10 @@ public:
     void SendByInternet() override;
     void StepFailed(std::string_view errorText) override;
 
-    // The program's default error report: the text in the message window.
+    // The program's default error report: the text in the message window; an error
+    // is told in Polish (pages::ui::ErrorReportText).
     void ReportError(const QString& text);
+    void ReportError(const std::exception& error);
 
 protected:
     void customEvent(QEvent* event) override;
@@ -139,6 +141,8 @@ private:
     void BuildMenus();
     void BuildPanels();
     void PlaceControls();
+    // Fills the screen's work area (the desktop without its panels).
+    void PlaceOnWorkArea();
     void PlaceFirstTab();
     void Guarded(const std::function<void()>& action);
     void OnTabChanged(int index);

@@ -6,6 +6,7 @@
 #include <QLineEdit>
 #include <QRegularExpressionValidator>
 #include <QStyledItemDelegate>
+#include <algorithm>
 #include <cmath>
 
 #include "CodePage.h"
@@ -29,17 +30,36 @@ std::string TwoDecimals(Currency amount) {
     return text + std::to_string(cents);
 }
 
+// The editor of a value cell. A double click that opens it lands its second click in
+// the editor, which would select only the word under the mouse ("00" of "0,00") and
+// let the typed number become decimals; a cell is always edited as a whole.
+class ValueEditor final : public QLineEdit {
+public:
+    using QLineEdit::QLineEdit;
+
+protected:
+    void mouseDoubleClickEvent(QMouseEvent*) override { selectAll(); }
+    void focusInEvent(QFocusEvent* event) override {
+        QLineEdit::focusInEvent(event);
+        selectAll();
+    }
+};
+
 // The value column takes digits, "," and "." only.
 class ValueDelegate final : public QStyledItemDelegate {
 public:
     using QStyledItemDelegate::QStyledItemDelegate;
     QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option,
                           const QModelIndex& index) const override {
-        QWidget* editor = QStyledItemDelegate::createEditor(parent, option, index);
-        if (auto* line = qobject_cast<QLineEdit*>(editor); line && index.column() == 1) {
-            line->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9,.]*")), line));
-        }
-        return editor;
+        if (index.column() != 1) return QStyledItemDelegate::createEditor(parent, option, index);
+        auto* line = new ValueEditor(parent);
+        line->setFrame(false);
+        line->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9,.]*")), line));
+        return line;
+    }
+    void setEditorData(QWidget* editor, const QModelIndex& index) const override {
+        QStyledItemDelegate::setEditorData(editor, index);
+        if (auto* line = qobject_cast<QLineEdit*>(editor)) line->selectAll();
     }
 };
 
@@ -163,9 +183,15 @@ void TForm7::Accept() {
 
 bool TForm7::Edit() { return exec() == QDialog::Accepted; }
 
-std::optional<double> RunAddingMachine(TForm7& machine, TEstimate& sheets, std::string_view key) {
+std::optional<double> RunAddingMachine(TForm7& machine, TEstimate& sheets, std::string_view key, double fieldAmount) {
     machine.Sheet = sheets.Find(key);
     machine.Sheet.key = std::string(key);
+    const bool hasSheet = std::any_of(sheets.Sheets().begin(), sheets.Sheets().end(),
+                                      [key](const TEstPoz& sheet) { return sheet.key == key; });
+    if (!hasSheet && fieldAmount != 0) {
+        machine.Sheet.rows[0].name = Utf8ToCp1250(kTypedAmountRow);
+        machine.Sheet.rows[0].value = Value::Double(fieldAmount);
+    }
     if (!machine.Edit()) return std::nullopt;
     sheets.Store(machine.Sheet);
     return CurrencyToDouble(machine.Sum());

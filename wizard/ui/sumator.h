@@ -57,8 +57,13 @@ private:
     Currency sum_{};
 };
 
+// The description of the row that carries an amount typed before the field had a sheet.
+inline constexpr const char* kTypedAmountRow = "Kwota wpisana w polu";
+
 // The "+" button of an amount field: the key's sheet from the calculation sheets,
-// edited in the machine; on OK the sheet is stored back and its total returned.
-std::optional<double> RunAddingMachine(TForm7& machine, TEstimate& sheets, std::string_view key);
+// edited in the machine; on OK the sheet is stored back and its total returned. A field
+// without a sheet that holds an amount brings it as the first row, so that OK never
+// replaces a typed amount with 0.
+std::optional<double> RunAddingMachine(TForm7& machine, TEstimate& sheets, std::string_view key, double fieldAmount);
 
 }  // namespace zeznik::wizard::ui

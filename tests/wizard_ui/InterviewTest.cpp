@@ -1,0 +1,466 @@
+// The demonstration interview as a person goes through it: the main window driven by
+// mouse clicks and key presses only. Amounts are typed, corrected with Backspace,
+// select-and-type and paste; a wrong PESEL left with "Dalej" is warned about; the
+// declaration is saved through the real save dialog and its values read back. The
+// adding machine opens on a typed amount, and the step list takes one click once.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QClipboard>
+#include <QComboBox>
+#include <QDir>
+#include <QFileDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
+#include <QMenuBar>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSignalSpy>
+#include <QTableWidget>
+#include <QTest>
+#include <QTimer>
+#include <functional>
+#include <map>
+
+#include "CodePage.h"
+#include "FrameDef_view.h"
+#include "Parser.h"
+#include "Pictures.h"
+#include "ProgramParts.h"
+#include "QtMeasurer.h"
+#include "TestSupport.h"
+#include "glowna_steplist.h"
+#include "glowna_window.h"
+
+namespace zeznik::wizard::ui {
+namespace {
+
+const std::string kDemo = ZEZNIK_DEMO_FOLDER "/";
+const QString kSample = QStringLiteral(ZEZNIK_DEMO_SOURCE "/examples/02-dwoch-pracodawcow.dpit");
+
+class SilentPing final : public launcher::UsagePingSender {
+public:
+    void SendUsagePing(launcher::PingKind, std::string_view) override {}
+};
+
+void Settle(int rounds = 8) {
+    for (int i = 0; i < rounds; ++i)
+        QTest::qWait(15);
+}
+
+void Screenshot(QWidget* widget, const QString& name) {
+    QDir().mkpath(QStringLiteral(ZEZNIK_SCREENSHOT_DIR));
+    widget->grab().save(QStringLiteral(ZEZNIK_SCREENSHOT_DIR) + '/' + name + QStringLiteral(".png"));
+}
+
+// Key presses of a text, Polish letters included.
+void Type(const QString& text) {
+    for (const QChar c : text) {
+        QWidget* target = QApplication::focusWidget();
+        if (!target) return;
+        QTest::sendKeyEvent(QTest::Press, target, Qt::Key_unknown, QString(c), Qt::NoModifier);
+        QTest::sendKeyEvent(QTest::Release, target, Qt::Key_unknown, QString(c), Qt::NoModifier);
+    }
+}
+
+void Key(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+    if (QWidget* target = QApplication::focusWidget()) QTest::keyClick(target, key, modifiers);
+}
+
+// Answers the modal windows the interview opens, as a person would: reads the message
+// window and clicks its OK (or "Nie" for a question), and hands other windows to the
+// test's handlers by object or class name.
+class Answerer {
+public:
+    Answerer() {
+        timer_.setInterval(20);
+        QObject::connect(&timer_, &QTimer::timeout, [this] { Poll(); });
+        timer_.start();
+    }
+    std::vector<QString> messages;
+    std::map<QString, std::function<void(QWidget*)>> handlers;
+    // Messages shown since the last call.
+    std::vector<QString> Take() { return std::exchange(messages, {}); }
+
+private:
+    void Poll() {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (busy_ || !modal || !modal->isVisible()) return;
+        busy_ = true;
+        // No window manager activates the new window here.
+        QApplication::setActiveWindow(modal);
+        const QString name =
+            modal->objectName().isEmpty() ? QString::fromLatin1(modal->metaObject()->className()) : modal->objectName();
+        if (const auto handler = handlers.find(name); handler != handlers.end()) {
+            handler->second(modal);
+        } else if (name == QStringLiteral("TForm2")) {
+            messages.push_back(modal->windowTitle() + QStringLiteral(": ") +
+                               modal->findChild<QLabel*>(QStringLiteral("Label1"))->text());
+            auto* ok = modal->findChild<QWidget*>(QStringLiteral("sBitBtn1"));
+            QTest::mouseClick(ok->isVisible() ? ok : modal->findChild<QWidget*>(QStringLiteral("sBitBtn3")),
+                              Qt::LeftButton);
+        } else {
+            ADD_FAILURE() << "unexpected window " << name.toStdString();
+            if (auto* dialog = qobject_cast<QDialog*>(modal)) dialog->reject();
+        }
+        busy_ = false;
+    }
+    QTimer timer_;
+    bool busy_ = false;
+};
+
+bool Mentions(const std::vector<QString>& messages, const QString& part) {
+    return std::any_of(messages.begin(), messages.end(), [&](const QString& m) { return m.contains(part); });
+}
+
+class Interview : public ::testing::Test {
+protected:
+    Interview()
+        : parts(kDemo, "1.0.1.1", std::make_unique<SilentPing>()), window(kDemo, "1.0.1.1", measurer, parts.Make()) {
+        parts.Attach(window);
+        window.show();
+        QApplication::setActiveWindow(&window);
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&window));
+    }
+    void Start(const QString& argument = {}) {
+        window.Start(argument);
+        Settle();
+    }
+
+    std::string Page() {
+        const pages::TFrame1* page = window.Wizard().ShownPage();
+        if (!page) return "-";
+        const std::string& path = page->DefinitionName();
+        const std::string file = path.substr(path.find_last_of('/') + 1);
+        return Cp1250ToUtf8(PolishLower(file.substr(0, file.find('.'))));
+    }
+    // The page's widget of a kind bound to the named value (the nth of them).
+    template <typename Widget>
+    Widget* Field(const char* key, int nth = 0) {
+        if (!window.PageView()) return nullptr;
+        for (Widget* widget : window.PageView()->Content()->findChildren<Widget*>()) {
+            if (widget->property("bindingKey").toString() == QString::fromUtf8(key) && nth-- == 0) return widget;
+        }
+        return nullptr;
+    }
+    // Clicks into a text field near its left end (so a masked field takes the text from
+    // its first place); an amount field selects its whole text on entering.
+    // The offscreen platform has no window manager: a click activates the window as
+    // one would (a loading or modal window that went away leaves none active).
+    void Activate() {
+        if (QApplication::activeWindow() == &window) return;
+        QApplication::setActiveWindow(&window);
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&window));
+    }
+    void ClickInto(const char* key) {
+        Activate();
+        QLineEdit* edit = Field<QLineEdit>(key);
+        ASSERT_NE(edit, nullptr) << key << " on " << Page();
+        QTest::mouseClick(edit, Qt::LeftButton, Qt::NoModifier, QPoint(3, edit->height() / 2));
+        Settle(2);
+        ASSERT_EQ(QApplication::focusWidget(), edit)
+            << key << " focus on "
+            << (QApplication::focusWidget() ? QApplication::focusWidget()->metaObject()->className() : "none") << " "
+            << (QApplication::focusWidget() ? QApplication::focusWidget()->objectName().toStdString() : "");
+    }
+    void Fill(const char* key, const QString& text) {
+        ClickInto(key);
+        Key(Qt::Key_A, Qt::ControlModifier);
+        Type(text);
+    }
+    void ClickButton(QAbstractButton* button) {
+        ASSERT_NE(button, nullptr);
+        Activate();
+        QTest::mouseClick(button, Qt::LeftButton);
+        Settle();
+    }
+    void Next() { ClickButton(window.NextButton()); }
+    // Picks an item of a drop-down list by clicking it in the opened list.
+    void Pick(const char* key, int row) {
+        auto* combo = Field<QComboBox>(key);
+        ASSERT_NE(combo, nullptr) << key;
+        Activate();
+        QTest::mouseClick(combo, Qt::LeftButton);
+        // The opened list ignores a release that comes within a double click's time.
+        QTest::qWait(QApplication::doubleClickInterval() + 50);
+        QAbstractItemView* list = combo->view();
+        ASSERT_TRUE(list->isVisible());
+        const QRect item = list->visualRect(combo->model()->index(row, 0));
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, item.center());
+        Settle(2);
+    }
+    void Menu(const QString& menuCaption, const QString& itemCaption) {
+        Activate();
+        QMenuBar* bar = window.menuBar();
+        QAction* menuAction = nullptr;
+        for (QAction* action : bar->actions())
+            if (action->text() == menuCaption) menuAction = action;
+        ASSERT_NE(menuAction, nullptr);
+        QTest::mouseClick(bar, Qt::LeftButton, Qt::NoModifier, bar->actionGeometry(menuAction).center());
+        Settle(2);
+        QMenu* menu = menuAction->menu();
+        ASSERT_TRUE(menu->isVisible());
+        for (QAction* action : menu->actions()) {
+            if (action->text() != itemCaption) continue;
+            QTest::mouseClick(menu, Qt::LeftButton, Qt::NoModifier, menu->actionGeometry(action).center());
+            Settle();
+            return;
+        }
+        FAIL() << "no menu item " << itemCaption.toStdString();
+    }
+    // Clicks the step list's entry whose text contains the caption.
+    void ClickStep(const QString& caption) {
+        Activate();
+        TBGListBox* list = window.StepList();
+        const auto& entries = window.Wizard().Entries();
+        for (int row = 0; row < list->count() && row < static_cast<int>(entries.size()); ++row) {
+            const QString shown =
+                QString::fromStdString(Cp1250ToUtf8(entries[static_cast<std::size_t>(row)].ShownText()));
+            if (!shown.contains(caption)) continue;
+            QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier,
+                              list->visualItemRect(list->item(row)).center());
+            Settle();
+            return;
+        }
+        FAIL() << "no step " << caption.toStdString();
+    }
+
+    Answerer answers;
+    pages::ui::QtTextMeasurer measurer;
+    ProgramParts parts;
+    TForm1 window;
+};
+
+TEST_F(Interview, TypedCorrectedAndSavedWithTheMouseAndKeys) {
+    Start();
+    ASSERT_EQ(Page(), "powitanie");
+    Screenshot(&window, QStringLiteral("interview-01-powitanie"));
+    Next();
+    ASSERT_EQ(Page(), "rok");
+    Next();
+
+    // A typo in the PESEL taken back with Backspace before leaving with "Dalej".
+    ASSERT_EQ(Page(), "identyfikator");
+    Fill("PIT36_1P", QStringLiteral("44051401459"));
+    Key(Qt::Key_Backspace);
+    Type(QStringLiteral("8"));
+    Screenshot(&window, QStringLiteral("interview-02-identyfikator"));
+    Next();
+    EXPECT_FALSE(Mentions(answers.Take(), QStringLiteral("PESEL")));
+    const auto fillPerson = [this] {
+        Fill("PIT36_11", QStringLiteral("Kowalski"));
+        Fill("PIT36_12", QStringLiteral("Łukasz"));
+        ClickInto("PIT36_13");
+        Type(QStringLiteral("14051944"));
+    };
+
+    ASSERT_EQ(Page(), "osoba");
+    fillPerson();
+    Screenshot(&window, QStringLiteral("interview-03-osoba"));
+    Next();
+
+    ASSERT_EQ(Page(), "adres");
+    Pick("PIT36_15", 6);  // mazowieckie
+    Fill("PIT36_16", QStringLiteral("warszawski"));
+    Fill("PIT36_17", QStringLiteral("Warszawa"));
+    Fill("PIT36_18", QStringLiteral("Polna"));
+    Fill("PIT36_19", QStringLiteral("1"));
+    Fill("PIT36_21", QStringLiteral("Warszawa"));
+    ClickInto("PIT36_22");
+    Type(QStringLiteral("00950"));
+    Fill("PIT36_23", QStringLiteral("Warszawa"));
+    Screenshot(&window, QStringLiteral("interview-04-adres"));
+    Next();
+
+    ASSERT_EQ(Page(), "urzad") << (answers.messages.empty() ? std::string() : answers.messages.back().toStdString());
+    answers.handlers[QStringLiteral("TForm5")] = [](QWidget* chooser) {
+        auto* list = chooser->findChild<QListWidget*>(QStringLiteral("sListBox1"));
+        ASSERT_GT(list->count(), 0);
+        const QPoint first = list->visualItemRect(list->item(0)).center();
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, first);
+        Screenshot(chooser, QStringLiteral("interview-05-wybor-urzedu"));
+        QTest::mouseClick(chooser->findChild<QWidget*>(QStringLiteral("sBitBtn1")), Qt::LeftButton);
+    };
+    QPushButton* list = nullptr;
+    for (QPushButton* button : window.PageView()->Content()->findChildren<QPushButton*>())
+        if (button->text() == QStringLiteral("Lista")) list = button;
+    ClickButton(list);
+    EXPECT_FALSE(Field<QLineEdit>("US_WYBOR")->text().isEmpty());
+    Next();
+
+    ASSERT_EQ(Page(), "sposob");
+    Next();
+    ASSERT_EQ(Page(), "zrodla");
+    ClickButton(Field<QRadioButton>("P_PRACA"));
+    Next();
+
+    // Amounts: a typo taken back with Backspace, select-and-type, the program's own
+    // display format pasted, and a paste that is no amount refused.
+    ASSERT_EQ(Page(), "pit11");
+    Fill("P_PRZYCH", QStringLiteral("150000"));
+    Key(Qt::Key_Backspace);
+    EXPECT_EQ(Field<QLineEdit>("P_PRZYCH")->text(), QStringLiteral("15000"));
+    QApplication::clipboard()->setText(QStringLiteral("1 335,00"));
+    ClickInto("P_KOSZTY");
+    Key(Qt::Key_V, Qt::ControlModifier);
+    Fill("P_ZALICZKA", QStringLiteral("2000"));
+    Key(Qt::Key_A, Qt::ControlModifier);
+    Type(QStringLiteral("1500"));
+    Fill("P_SPOL", QStringLiteral("1500.5"));
+    QApplication::clipboard()->setText(QStringLiteral("sto złotych"));
+    Key(Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(Field<QLineEdit>("P_SPOL")->text(), QStringLiteral("1500,5"));
+    Fill("P_ZDROW", QStringLiteral("1000"));
+    ClickInto("P_PRZYCH");  // what a field shows when it is left is what it holds
+    EXPECT_EQ(Field<QLineEdit>("P_KOSZTY")->text(), QStringLiteral("1 335,00"));
+    EXPECT_EQ(Field<QLineEdit>("P_SPOL")->text(), QStringLiteral("1 500,50"));
+    Screenshot(&window, QStringLiteral("interview-06-pit11"));
+    Next();
+
+    // The rest as it comes, up to the last page, which saves the new declaration
+    // through the real save dialog (it speaks Polish).
+    zeznik::test::TempFolder folder;
+    QString path = QString::fromStdString((folder.Path() / "kowalski.dpit").string());
+    QStringList buttonTexts;
+    QString startFolder;
+    answers.handlers[QStringLiteral("QFileDialog")] = [&](QWidget* widget) {
+        auto* dialog = qobject_cast<QFileDialog*>(widget);
+        QApplication::setActiveWindow(dialog);
+        Screenshot(dialog, QStringLiteral("interview-08-zapisz-jako"));
+        buttonTexts.clear();
+        for (const QPushButton* button : dialog->findChildren<QPushButton*>())
+            buttonTexts << button->text();
+        startFolder = dialog->directory().absolutePath();
+        auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+        QTest::mouseClick(name, Qt::LeftButton);
+        QTest::keyClick(name, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(name, path);
+        QTest::keyClick(name, Qt::Key_Return);
+        if (dialog->isVisible()) dialog->reject();
+    };
+    for (int guard = 0; guard < 10 && window.Wizard().NextEnabled(); ++guard) {
+        Screenshot(&window, QStringLiteral("interview-07-") + QString::fromStdString(Page()));
+        Next();
+    }
+    ASSERT_EQ(Page(), "koniec");
+    const std::vector<QString> atTheEnd = answers.Take();
+    EXPECT_TRUE(atTheEnd.empty()) << atTheEnd.front().toStdString();
+    EXPECT_TRUE(buttonTexts.contains(QStringLiteral("Anuluj"))) << buttonTexts.join('|').toStdString();
+    ASSERT_EQ(window.Wizard().DeclarationPath(), Utf8ToCp1250(path.toStdString()));
+    Screenshot(&window, QStringLiteral("interview-09-koniec"));
+
+    // Save As again: the dialog starts in the folder saved to last.
+    path = QString::fromStdString((folder.Path() / "kowalski-kopia.dpit").string());
+    Menu(QStringLiteral("Plik"), QStringLiteral("Zapisz jako ..."));
+    EXPECT_EQ(startFolder, QDir(QString::fromStdString(folder.Path().string())).absolutePath());
+    ASSERT_EQ(window.Wizard().DeclarationPath(), Utf8ToCp1250(path.toStdString()));
+
+    std::map<std::string, std::string> saved;
+    VisitDeclarationPairs(Utf8ToCp1250(path.toStdString()), [&saved](std::string name, std::string value) {
+        saved[name] = Cp1250ToUtf8(value);
+        return true;
+    });
+    EXPECT_EQ(saved["PIT36_1P"], "44051401458");
+    EXPECT_EQ(saved["PIT36_12"], "Łukasz");
+    EXPECT_EQ(saved["PIT36_13"], "14-05-1944");
+    EXPECT_EQ(saved["PIT36_22"], "00-950");
+    EXPECT_EQ(saved["P_PRZYCH"], "15000");
+    EXPECT_EQ(saved["P_KOSZTY"], "1335");
+    EXPECT_EQ(saved["P_ZALICZKA"], "1500");
+    EXPECT_EQ(saved["P_SPOL"], "1500,5");
+    EXPECT_EQ(saved["P_ZDROW"], "1000");
+}
+
+TEST_F(Interview, AWrongPeselLeftWithNextIsWarnedAbout) {
+    Start();
+    Next();
+    Next();
+    ASSERT_EQ(Page(), "identyfikator");
+    Fill("PIT36_1P", QStringLiteral("12345678901"));
+    Next();
+    const std::vector<QString> shown = answers.Take();
+    ASSERT_FALSE(shown.empty());
+    EXPECT_EQ(shown.front(), QStringLiteral("Uwaga: Wprowadzony numer PESEL wydaje się być niepoprawny. Proszę go "
+                                            "sprawdzić i w razie potrzeby skorygować."));
+    // Warned once: the field's own leaving, which comes after, finds it done.
+    EXPECT_EQ(std::count_if(shown.begin(), shown.end(),
+                            [](const QString& m) { return m.contains(QStringLiteral("numer PESEL wydaje")); }),
+              1);
+}
+
+TEST_F(Interview, TheAddingMachineStartsFromTheTypedAmount) {
+    Start(kSample);
+    ClickStep(QStringLiteral("PIT-11 podatnika"));
+    ASSERT_EQ(Page(), "pit11");
+    Fill("P_PRZYCH", QStringLiteral("60000"));
+    QString opened;
+    QString afterCell;
+    answers.handlers[QStringLiteral("TForm7")] = [&](QWidget* machine) {
+        auto* grid = machine->findChild<QTableWidget*>(QStringLiteral("StringGrid1"));
+        auto* sum = machine->findChild<QLabel*>(QStringLiteral("Label1"));
+        opened = sum->text() + QLatin1Char('|') + grid->item(0, 1)->text();
+        // A cell of the next row, opened by a double click and typed over.
+        const QPoint cell = grid->visualItemRect(grid->item(1, 1)).center();
+        // The first click opens the cell's editor; the double click lands in it.
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, Qt::NoModifier, cell);
+        QWidget* editor = grid->viewport()->childAt(cell);
+        ASSERT_NE(editor, nullptr);
+        QTest::mouseDClick(editor, Qt::LeftButton, Qt::NoModifier, editor->mapFrom(grid->viewport(), cell));
+        QTest::keyClicks(editor, QStringLiteral("40000"));
+        QTest::keyClick(editor, Qt::Key_Return);
+        QTest::qWait(20);  // the cell takes the editor's text once the key is handled
+        afterCell = sum->text() + QLatin1Char('|') + grid->item(1, 1)->text();
+        Screenshot(machine, QStringLiteral("interview-sumator"));
+        QTest::mouseClick(machine->findChild<QWidget*>(QStringLiteral("OkButton")), Qt::LeftButton);
+    };
+    QPushButton* plus = Field<QPushButton>("P_PRZYCH");
+    ASSERT_NE(plus, nullptr);
+    ClickButton(plus);
+    EXPECT_EQ(opened, QStringLiteral("SUMA: 60000,00zł|60000,00"));
+    EXPECT_EQ(afterCell, QStringLiteral("SUMA: 100000,00zł|40000,00"));
+    EXPECT_EQ(Field<QLineEdit>("P_PRZYCH")->text(), QStringLiteral("100 000,00"));
+}
+
+TEST_F(Interview, TheStepListTakesAClickOnceAndEscOnTheSaveQuestionCancelsTheOpen) {
+    Start(kSample);
+    QSignalSpy chosen(window.StepList(), &TBGListBox::EntryChosen);
+    ClickStep(QStringLiteral("PIT-11 podatnika"));
+    EXPECT_EQ(chosen.count(), 1);
+    ASSERT_EQ(Page(), "pit11");
+    ASSERT_TRUE(window.Wizard().Modified());
+
+    // Esc on "Czy chcesz zapisać wprowadzone zmiany?" cancels: no open dialog follows.
+    QString question;
+    answers.handlers[QStringLiteral("TForm2")] = [&question](QWidget* message) {
+        question = message->findChild<QLabel*>(QStringLiteral("Label1"))->text();
+        QTest::keyClick(message, Qt::Key_Escape);
+    };
+    QTest::keyClick(&window, Qt::Key_O, Qt::ControlModifier);
+    Settle();
+    EXPECT_EQ(question, QStringLiteral("Czy chcesz zapisać wprowadzone zmiany?"));
+    EXPECT_EQ(Page(), "pit11");
+    EXPECT_EQ(window.Wizard().DeclarationPath(), Utf8ToCp1250(kSample.toStdString()));
+}
+
+TEST_F(Interview, TheWindowFitsTheWorkArea) {
+    Start();
+    const QRect area = window.screen()->availableGeometry();
+    EXPECT_TRUE(area.contains(window.frameGeometry()))
+        << window.frameGeometry().width() << "x" << window.frameGeometry().height();
+    const QRect next(window.NextButton()->mapToGlobal(QPoint(0, 0)), window.NextButton()->size());
+    EXPECT_TRUE(area.contains(next));
+    const QRect gauge(window.Gauge()->mapToGlobal(QPoint(0, 0)), window.Gauge()->size());
+    EXPECT_TRUE(area.contains(gauge));
+    // The page is laid out at the first tab's width less 3.
+    ASSERT_NE(window.PageView(), nullptr);
+    const QWidget* firstTab = window.PageView()->parentWidget()->parentWidget();
+    EXPECT_EQ(window.PageWidth(), firstTab->width() - 3);
+    EXPECT_EQ(window.PageView()->width(), window.PageWidth());
+    Screenshot(&window, QStringLiteral("interview-work-area"));
+}
+
+}  // namespace
+}  // namespace zeznik::wizard::ui
