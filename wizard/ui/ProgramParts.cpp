@@ -10,7 +10,6 @@
 #include "Instrukcja.h"
 #include "PageWindows.h"
 #include "PrintFrame.h"
-#include "Settings.h"
 
 namespace zeznik::wizard::ui {
 
@@ -78,11 +77,13 @@ WindowParts ProgramParts::Make() {
     };
     parts.savePdf = [this](const std::vector<PrintTab>& tabs) {
         if (pages::ui::TFrame1View* view = window_->PageView()) view->StoreValues();
+        const auto ask = [this](std::string_view caption, std::string_view text) {
+            return window_->Windows().ShowMessage(caption, text, true) == pages::PageHost::Answer::Yes;
+        };
         if (pdfFolder_.empty()) {
-            printing::ui::SaveFormsAsPdfWithDialog(window_, window_->Wizard().Parser(), PrintingTabs(tabs));
+            printing::ui::SaveFormsAsPdfWithDialog(window_, window_->Wizard().Parser(), PrintingTabs(tabs), ask);
         } else {
-            printing::SaveFormsAsPdf(window_->Wizard().Parser(), PrintingTabs(tabs), pdfFolder_, screen_,
-                                     platform::UserSettings::ForKey(printing::ui::kPrintSettingsKey));
+            printing::ui::SaveFormsAsPdfInto(pdfFolder_, window_->Wizard().Parser(), PrintingTabs(tabs), ask);
         }
     };
     parts.send = [this] {
