@@ -5,10 +5,14 @@
 // the print dialog starts on the whole form; the usage ping goes out at start.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <tuple>
+
 #include <QApplication>
 #include <QDir>
 #include <QLabel>
 #include <QPrintDialog>
+#include <QPushButton>
 #include <QSpinBox>
 #include <QTabWidget>
 #include <QTest>
@@ -128,7 +132,7 @@ TEST_F(DemoWindow, PrintingToAFileHoldsEveryFormAsPreciselyAsThePdfs) {
     // The print job holds the forms in the order printed (the last tab first), page
     // for page what "Zapisz jako PDF" wrote, each word shifted only by the printer's
     // margins: no word moved or sized apart from the others.
-    const test::PdfText print = test::ReadPdfText(printed);
+    test::PdfText print = test::ReadPdfText(printed);
     std::vector<test::PdfWord> forms;
     int formPages = 0;
     for (const char* name : {"Przelew.pdf", "PIT-37.pdf"}) {
@@ -143,6 +147,13 @@ TEST_F(DemoWindow, PrintingToAFileHoldsEveryFormAsPreciselyAsThePdfs) {
     ASSERT_EQ(print.pages, formPages);
     ASSERT_EQ(print.words.size(), forms.size());
     ASSERT_FALSE(forms.empty());
+    // Words paired by page, text and place (a shift keeps their order), not by the
+    // reading order pdftotext guesses.
+    const auto byPlace = [](const test::PdfWord& a, const test::PdfWord& b) {
+        return std::tie(a.page, a.text, a.yMin, a.xMin) < std::tie(b.page, b.text, b.yMin, b.xMin);
+    };
+    std::sort(print.words.begin(), print.words.end(), byPlace);
+    std::sort(forms.begin(), forms.end(), byPlace);
     const double dx = print.words.front().xMin - forms.front().xMin;
     const double dy = print.words.front().yMin - forms.front().yMin;
     for (std::size_t i = 0; i < forms.size(); ++i) {
@@ -211,6 +222,10 @@ TEST_F(DemoWindow, ThePrintDialogStartsOnTheWholeForm) {
     int from = 0;
     int to = 0;
     AnswerNext<QPrintDialog>([&](QPrintDialog& dialog) {
+        // The options (with the page range) are folded away at first.
+        for (QPushButton* button : dialog.findChildren<QPushButton*>()) {
+            if (button->text().endsWith(QStringLiteral(">>"))) QTest::mouseClick(button, Qt::LeftButton);
+        }
         if (auto* box = dialog.findChild<QSpinBox*>(QStringLiteral("from"))) from = box->value();
         if (auto* box = dialog.findChild<QSpinBox*>(QStringLiteral("to"))) to = box->value();
         SaveScreenshot(dialog, QStringLiteral("demo-print-dialog"));

@@ -72,8 +72,11 @@ WindowParts ProgramParts::Make() {
     parts.renderPrintFrame = [](QWidget* frame) {
         if (auto* preview = qobject_cast<printing::ui::TPrintFrame*>(frame)) preview->Render();
     };
-    parts.printAll = [this](const std::vector<PrintTab>& tabs) {
-        printing::ui::PrintAllForms(window_->Wizard().Parser(), PrintingTabs(tabs), *printer_);
+    parts.printAll = [this](const std::vector<PrintTab>& lastFirst) {
+        // The wizard hands the tabs over from the last to the first; printing takes
+        // them in tab order and prints the last one first.
+        printing::ui::PrintAllForms(window_->Wizard().Parser(), PrintingTabs({lastFirst.rbegin(), lastFirst.rend()}),
+                                    *printer_);
     };
     parts.savePdf = [this](const std::vector<PrintTab>& tabs) {
         if (pages::ui::TFrame1View* view = window_->PageView()) view->StoreValues();
