@@ -57,7 +57,8 @@ std::unique_ptr<wizard::HeadlessWizard> ReplayWizard(const ReplayArguments& argu
     wizard::TWizard& wizard = session->Wizard();
     if (arguments.declaration.empty()) {
         // The values are in place before the first page reads its fields, as if the
-        // user had typed them there; otherwise the page's defaults would win on Next.
+        // user had typed them there; otherwise Next would store what the page showed
+        // without them (its defaults) over them.
         session->Start({}, [&arguments](TParser& parser) { ApplyValues(arguments.rest, parser); });
         session->PressNext(arguments.steps);
         return session;

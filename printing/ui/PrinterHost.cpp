@@ -15,6 +15,27 @@
 
 namespace zeznik::printing::ui {
 
+namespace {
+
+// The question before PDF files are replaced: the folder (engine path) and the
+// names of the files there; engine text.
+std::string ReplaceQuestion(const std::string& folder, const std::vector<std::string>& names) {
+    const QString where = QDir::toNativeSeparators(QDir::cleanPath(QString::fromStdString(Cp1250ToUtf8(folder))));
+    QString text;
+    if (names.size() == 1) {
+        text = QStringLiteral("W katalogu %1 jest już plik %2.\nCzy chcesz go zastąpić?")
+                   .arg(where, QString::fromStdString(Cp1250ToUtf8(names.front())));
+    } else {
+        text = QStringLiteral("W katalogu %1 są już pliki:\n").arg(where);
+        for (const std::string& name : names)
+            text += QString::fromStdString(Cp1250ToUtf8(name)) + '\n';
+        text += QStringLiteral("Czy chcesz je zastąpić?");
+    }
+    return Utf8ToCp1250(text.toStdString());
+}
+
+}  // namespace
+
 // At the printer's own resolution: composed at screen resolution, text sizes and
 // positions would be rounded to whole screen pixels.
 PrinterHost::PrinterHost(QWidget* window)
@@ -69,21 +90,6 @@ bool PrinterHost::SetUpPrinter() {
 void PrintAllForms(const TParser& parser, const std::vector<PrintTab>& tabs, PrinterHost& host) {
     const SystemScreen screen;
     printing::PrintAllForms(parser, tabs, host, screen, platform::UserSettings::ForKey(kPrintSettingsKey));
-}
-
-std::string ReplaceQuestion(const std::string& folder, const std::vector<std::string>& names) {
-    const QString where = QDir::toNativeSeparators(QDir::cleanPath(QString::fromStdString(Cp1250ToUtf8(folder))));
-    QString text;
-    if (names.size() == 1) {
-        text = QStringLiteral("W katalogu %1 jest już plik %2.\nCzy chcesz go zastąpić?")
-                   .arg(where, QString::fromStdString(Cp1250ToUtf8(names.front())));
-    } else {
-        text = QStringLiteral("W katalogu %1 są już pliki:\n").arg(where);
-        for (const std::string& name : names)
-            text += QString::fromStdString(Cp1250ToUtf8(name)) + '\n';
-        text += QStringLiteral("Czy chcesz je zastąpić?");
-    }
-    return Utf8ToCp1250(text.toStdString());
 }
 
 std::vector<std::string> SaveFormsAsPdfInto(const std::string& folder, const TParser& parser,

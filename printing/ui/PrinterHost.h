@@ -59,8 +59,4 @@ std::vector<std::string> SaveFormsAsPdfInto(const std::string& folder, const TPa
 std::vector<std::string> SaveFormsAsPdfWithDialog(QWidget* window, const TParser& parser,
                                                   const std::vector<PrintTab>& tabs, const AskYesNo& ask);
 
-// The question before existing PDF files are replaced: the folder (engine path) and
-// the files' names; engine text.
-std::string ReplaceQuestion(const std::string& folder, const std::vector<std::string>& names);
-
 }  // namespace zeznik::printing::ui
