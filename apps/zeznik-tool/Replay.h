@@ -26,7 +26,8 @@ ReplayArguments ParseReplayArguments(const std::vector<std::string>& args, std::
 
 // Starts the wizard on the folder and opens the declaration (its steps replayed) or
 // presses Next the given number of times; the values options are applied once the
-// declaration's table is loaded (or after start-up), before any step runs. A
+// declaration's table is loaded (or once the scripts are loaded, before the root
+// script's first run), so the first page already shows them. A
 // declaration that the wizard refuses raises EngineError with the messages shown.
 std::unique_ptr<wizard::HeadlessWizard> ReplayWizard(const ReplayArguments& arguments);
 

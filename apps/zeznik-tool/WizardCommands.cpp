@@ -55,12 +55,15 @@ ReplayArguments ParseReplayArguments(const std::vector<std::string>& args, std::
 std::unique_ptr<wizard::HeadlessWizard> ReplayWizard(const ReplayArguments& arguments) {
     auto session = std::make_unique<wizard::HeadlessWizard>(EngineText(arguments.folder));
     wizard::TWizard& wizard = session->Wizard();
-    session->Start();
     if (arguments.declaration.empty()) {
-        ApplyValues(arguments.rest, wizard.Parser());
+        // The values are in place before the first page reads its fields, as if the
+        // user had typed them there; otherwise Next would store what the page showed
+        // without them (its defaults) over them.
+        session->Start({}, [&arguments](TParser& parser) { ApplyValues(arguments.rest, parser); });
         session->PressNext(arguments.steps);
         return session;
     }
+    session->Start();
     const std::string path = EngineText(arguments.declaration);
     if (!wizard.CheckDeclarationYear(path)) {
         std::string reason = "the declaration was refused";

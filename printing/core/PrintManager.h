@@ -64,6 +64,9 @@ public:
     virtual QPagedPaintDevice& Printer() = 0;
     // The printer set-up dialog; false when the user cancelled.
     virtual bool SetUpPrinter() = 0;
+    // True when the printer writes into one file, which every new print job would
+    // start afresh: then the forms printed together go into one job.
+    virtual bool WritesToFile() const { return false; }
 };
 
 // One piece of field text as composed: its font, where its baseline starts, its text.
@@ -202,16 +205,24 @@ struct PrintTab {
 };
 
 // Writes one PDF per tab into the folder (engine path), from the last tab to the
-// first: "<caption with / as ->.pdf", replacing a file of that name. Each file
-// holds every page of the tab's pattern on A4, laid out as for the printer. Each
-// file is written to a temporary file and renamed when complete; FileError when
-// one cannot be written (no half-written file is left). Returns the paths written.
+// first: "<caption with / as ->.pdf", replacing a file of that name (the window asks
+// first, see ExistingPdfFiles). Each file holds every page of the tab's pattern on
+// A4, laid out as for the printer. Each file is written to a temporary file and
+// renamed when complete; FileError when one cannot be written (no half-written
+// file is left). Returns the paths written.
 std::vector<std::string> SaveFormsAsPdf(const TParser& parser, const std::vector<PrintTab>& tabs,
                                         std::string_view folder, const PrintScreen& screen,
                                         const platform::UserSettings& settings);
 
-// Prints every tab's pattern in full, each its own print job, from the last tab to
-// the first, after the printer set-up dialog (nothing when it is cancelled).
+// The names of the tabs' PDF files that SaveFormsAsPdf would replace in the folder
+// (engine path), in the order it writes them, each once.
+std::vector<std::string> ExistingPdfFiles(const std::vector<PrintTab>& tabs, std::string_view folder);
+
+// Prints every tab's pattern in full, from the last tab to the first, after the
+// printer set-up dialog (nothing when it is cancelled). Each form is its own print
+// job, so that on a printer every form starts on a sheet of its own; when the
+// printer writes to a file, all forms go into one job, so that the file holds them
+// all.
 void PrintAllForms(const TParser& parser, const std::vector<PrintTab>& tabs, PrintHost& host, const PrintScreen& screen,
                    const platform::UserSettings& settings);
 

@@ -33,6 +33,56 @@ double BoundedZoom(double width, double height, double zoom) {
     return pixels > kMaxPreviewPixels ? zoom * std::sqrt(kMaxPreviewPixels / pixels) : zoom;
 }
 
+// One print job on the host's printer: each page added goes onto a sheet of its
+// own, or with the alternative method (a kit given) onto a page of the kit, which
+// goes to the printer when the job finishes. The printer is taken at the first
+// page, so a job that gets no page prints nothing; the painter ends with the job
+// also when printing fails.
+class PrintJob {
+public:
+    // host and kit (nullptr: print directly) outlive the job.
+    PrintJob(PrintHost& host, PreviewKit* kit) : host_(host), kit_(kit) {}
+    PrintJob(const PrintJob&) = delete;
+    PrintJob& operator=(const PrintJob&) = delete;
+
+    // Composes the manager's current page as the job's next page.
+    void AddPage(const TParser& parser, TPrintManage& manager) {
+        if (printer_ == nullptr) {
+            printer_ = &host_.Printer();
+            if (kit_ != nullptr) {
+                kit_->ClearPages();
+                kit_->SetDevice(*printer_);
+            } else if (!painter_.begin(printer_)) {
+                throw PrintError("The printer did not start the print job");
+            }
+        } else if (kit_ != nullptr) {
+            kit_->AddPage();
+        } else if (!printer_->newPage()) {
+            throw PrintError("The printer did not start a new sheet");
+        }
+        if (kit_ != nullptr) {
+            manager.ComposePrintPage(parser, *kit_);
+        } else {
+            manager.ComposePrintPage(parser, painter_);
+        }
+    }
+
+    void Finish() {
+        if (printer_ == nullptr) return;
+        if (kit_ != nullptr) {
+            kit_->PrintAll(*printer_);
+        } else if (!painter_.end()) {
+            throw PrintError("The printer did not finish the print job");
+        }
+    }
+
+private:
+    PrintHost& host_;
+    PreviewKit* kit_;
+    QPagedPaintDevice* printer_ = nullptr;
+    QPainter painter_;
+};
+
 }  // namespace
 
 void ComposedPage::Paint(QPainter& painter) const {
@@ -145,7 +195,6 @@ void TPrintManage::PrintPages(const TParser& parser, bool all, PrintHost& host) 
         ~Restore() { self.SelectPage(page); }
     } restore{*this, current_};
 
-    if (alternative) kit_.ClearPages();
     int first = 1;
     int last = PageCount();
     if (!all) {
@@ -160,36 +209,40 @@ void TPrintManage::PrintPages(const TParser& parser, bool all, PrintHost& host) 
     }
     if (first > last) return;
 
-    QPagedPaintDevice& printer = host.Printer();
-    if (alternative) {
-        kit_.SetDevice(printer);
-        for (int page = first; page <= last; ++page) {
-            if (page > first) kit_.AddPage();
-            SelectPage(page);
-            ComposePrintPage(parser, kit_);
-        }
-        kit_.PrintAll(printer);
-        return;
-    }
-    QPainter painter;
-    if (!painter.begin(&printer)) throw PrintError("The printer did not start the print job");
+    PrintJob job(host, alternative ? &kit_ : nullptr);
     for (int page = first; page <= last; ++page) {
-        if (page > first && !printer.newPage()) throw PrintError("The printer did not start a new sheet");
         SelectPage(page);
-        ComposePrintPage(parser, painter);
+        job.AddPage(parser, *this);
     }
-    if (!painter.end()) throw PrintError("The printer did not finish the print job");
+    job.Finish();
 }
 
 void PrintAllForms(const TParser& parser, const std::vector<PrintTab>& tabs, PrintHost& host, const PrintScreen& screen,
                    const platform::UserSettings& settings) {
     if (!host.SetUpPrinter()) return;
-    for (auto tab = tabs.rbegin(); tab != tabs.rend(); ++tab) {
-        TPrintManage manager(screen, settings);
-        manager.SetPatternsArchive(parser.Patterns() ? &*parser.Patterns() : nullptr);
-        manager.FindPages(parser.ProgramFolder() + "Wzorce/" + tab->pattern);
-        manager.PrintPages(parser, true, host);
+    const auto managerFor = [&](const PrintTab& tab) {
+        auto manager = std::make_unique<TPrintManage>(screen, settings);
+        manager->SetPatternsArchive(parser.Patterns() ? &*parser.Patterns() : nullptr);
+        manager->FindPages(parser.ProgramFolder() + "Wzorce/" + tab.pattern);
+        return manager;
+    };
+    if (!host.WritesToFile()) {
+        for (auto tab = tabs.rbegin(); tab != tabs.rend(); ++tab)
+            managerFor(*tab)->PrintPages(parser, true, host);
+        return;
     }
+    // A second job would start the file afresh: every form goes into this one.
+    PreviewKit kit;
+    const bool alternative = settings.ReadInteger("AlternativePrint").value_or(0) == 1;
+    PrintJob job(host, alternative ? &kit : nullptr);
+    for (auto tab = tabs.rbegin(); tab != tabs.rend(); ++tab) {
+        const std::unique_ptr<TPrintManage> manager = managerFor(*tab);
+        for (int page = 1; page <= manager->PageCount(); ++page) {
+            manager->SelectPage(page);
+            job.AddPage(parser, *manager);
+        }
+    }
+    job.Finish();
 }
 
 }  // namespace zeznik::printing

@@ -4,6 +4,8 @@
 #include <QPainter>
 #include <QPdfWriter>
 #include <QSaveFile>
+#include <algorithm>
+#include <filesystem>
 
 #include "Biblioteka.h"
 #include "CodePage.h"
@@ -16,6 +18,12 @@ namespace zeznik::printing {
 namespace {
 
 constexpr int kPdfResolution = 1200;
+
+std::string FolderPrefix(std::string_view folder) {
+    std::string prefix(folder);
+    if (!prefix.empty() && prefix.back() != '/') prefix += '/';
+    return prefix;
+}
 
 QString ToQString(std::string_view engineText) { return QString::fromStdString(Cp1250ToUtf8(engineText)); }
 
@@ -46,11 +54,25 @@ void WritePdf(const TParser& parser, TPrintManage& manager, const std::string& p
 
 std::string PdfFileName(std::string_view caption) { return ReplaceAll(caption, "/", "-") + ".pdf"; }
 
+std::vector<std::string> ExistingPdfFiles(const std::vector<PrintTab>& tabs, std::string_view folder) {
+    const std::string prefix = FolderPrefix(folder);
+    std::vector<std::string> existing;
+    for (auto tab = tabs.rbegin(); tab != tabs.rend(); ++tab) {
+        const std::string name = PdfFileName(tab->caption);
+        std::error_code error;
+        // A folder of that name is no file to replace: writing there fails on its own.
+        const std::filesystem::file_status status = std::filesystem::status(NativePath(prefix + name), error);
+        if (std::filesystem::exists(status) && !std::filesystem::is_directory(status) &&
+            std::find(existing.begin(), existing.end(), name) == existing.end())
+            existing.push_back(name);
+    }
+    return existing;
+}
+
 std::vector<std::string> SaveFormsAsPdf(const TParser& parser, const std::vector<PrintTab>& tabs,
                                         std::string_view folder, const PrintScreen& screen,
                                         const platform::UserSettings& settings) {
-    std::string prefix(folder);
-    if (!prefix.empty() && prefix.back() != '/') prefix += '/';
+    const std::string prefix = FolderPrefix(folder);
     std::vector<std::string> written;
     for (auto tab = tabs.rbegin(); tab != tabs.rend(); ++tab) {
         TPrintManage manager(screen, settings);

@@ -5,6 +5,7 @@
 #include <QDoubleSpinBox>
 #include <QGridLayout>
 #include <QLabel>
+#include <QLocale>
 #include <QPushButton>
 #include <QRadioButton>
 
@@ -16,6 +17,9 @@ constexpr double kProportional = 1.25;
 
 QDoubleSpinBox* Coefficient(QWidget* parent) {
     auto* edit = new QDoubleSpinBox(parent);
+    // The coefficients read and are typed with the decimal comma ("1,25") whatever
+    // the system's language and the program's default locale.
+    edit->setLocale(QLocale(QLocale::Polish, QLocale::Poland));
     edit->setRange(0.1, 10.0);
     edit->setSingleStep(0.01);
     edit->setDecimals(2);

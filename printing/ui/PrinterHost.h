@@ -5,8 +5,11 @@
 
 #include <QPrinter>
 #include <QString>
+#include <functional>
 #include <memory>
 #include <optional>
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include "PrintManager.h"
@@ -23,9 +26,13 @@ public:
     // Prints into a PDF file and answers every dialog with "all pages" (no dialogs).
     void PrintToFile(const QString& pdfPath);
 
+    // The print dialog, its page range set to 1 to pageCount.
     std::optional<PrintChoice> AskPages(int pageCount) override;
     QPagedPaintDevice& Printer() override { return *printer_; }
     bool SetUpPrinter() override;
+    bool WritesToFile() const override { return !printer_->outputFileName().isEmpty(); }
+    // The printer itself (it prints at its own resolution).
+    const QPrinter& Device() const { return *printer_; }
 
 private:
     QWidget* window_;
@@ -34,12 +41,22 @@ private:
 };
 
 // "Drukuj zeznanie": the printer set-up, then every tab's pattern in full, from the
-// last tab to the first, each its own print job.
+// last tab to the first (see printing::PrintAllForms for the print jobs).
 void PrintAllForms(const TParser& parser, const std::vector<PrintTab>& tabs, PrinterHost& host);
 
-// "Zapisz jako PDF": the save dialog for the destination folder, then one PDF per
-// tab with the hourglass; the written file names, nothing when cancelled.
+// A question to the user in the program's message window (caption and text in
+// engine text); true when answered yes.
+using AskYesNo = std::function<bool(std::string_view caption, std::string_view text)>;
+
+// "Zapisz jako PDF" into a folder (engine path): when files of the forms' names are
+// there, the question naming them first (no: nothing is written); then one PDF per
+// tab with the hourglass. The written paths, nothing when declined.
+std::vector<std::string> SaveFormsAsPdfInto(const std::string& folder, const TParser& parser,
+                                            const std::vector<PrintTab>& tabs, const AskYesNo& ask);
+
+// "Zapisz jako PDF": the save dialog for the destination folder, then as
+// SaveFormsAsPdfInto; nothing when cancelled.
 std::vector<std::string> SaveFormsAsPdfWithDialog(QWidget* window, const TParser& parser,
-                                                  const std::vector<PrintTab>& tabs);
+                                                  const std::vector<PrintTab>& tabs, const AskYesNo& ask);
 
 }  // namespace zeznik::printing::ui

@@ -262,10 +262,12 @@ TEST_F(PrintOutput, AlternativeMethodComposesFirstThenPrintsScaledIntoTheKitPage
     EXPECT_NE(pdf.Find("third", 3), nullptr);
 }
 
-// Every print job goes to a PDF file of its own: job-1.pdf, job-2.pdf ...
+// Every print job goes to a PDF file of its own: job-1.pdf, job-2.pdf ... toFile:
+// the host says that its printer writes into one file.
 class JobsHost final : public printing::PrintHost {
 public:
-    JobsHost(std::filesystem::path folder, bool setUp) : folder_(std::move(folder)), setUp_(setUp) {}
+    JobsHost(std::filesystem::path folder, bool setUp, bool toFile = false)
+        : folder_(std::move(folder)), setUp_(setUp), toFile_(toFile) {}
     std::optional<PrintChoice> AskPages(int) override { return std::nullopt; }
     QPagedPaintDevice& Printer() override {
         const std::string name = "job-" + std::to_string(writers_.size() + 1) + ".pdf";
@@ -276,12 +278,14 @@ public:
         ++setUpShown;
         return setUp_;
     }
+    bool WritesToFile() const override { return toFile_; }
     int setUpShown = 0;
     std::size_t Jobs() const { return writers_.size(); }
 
 private:
     std::filesystem::path folder_;
     bool setUp_;
+    bool toFile_;
     std::vector<std::unique_ptr<QPdfWriter>> writers_;
 };
 
@@ -308,6 +312,41 @@ TEST_F(PrintOutput, PrintAllFormsPrintsEachTabAsAJobLastTabFirst) {
     printing::PrintAllForms(parser_, {}, none, screen_, TestSettings(folder_));
     EXPECT_EQ(none.setUpShown, 1);
     EXPECT_EQ(none.Jobs(), 0u);
+}
+
+TEST_F(PrintOutput, PrintAllFormsIntoAFileIsOneJobWithEveryFormLastTabFirst) {
+    // A second job would start the file afresh and leave only the last form in it.
+    WritePattern("A", PageDescription("field P1 20 20 12"));
+    WriteThreePages();
+    const std::vector<printing::PrintTab> tabs = {{"A", "A"}, {"X", "X"}, {"Empty", "Missing"}};
+    for (const int alternative : {0, 1}) {
+        ASSERT_TRUE(TestSettings(folder_).WriteInteger("AlternativePrint", alternative));
+        {
+            JobsHost host(folder_.Path(), true, true);
+            printing::PrintAllForms(parser_, tabs, host, screen_, TestSettings(folder_));
+            EXPECT_EQ(host.Jobs(), 1u) << "alternative " << alternative;
+        }
+        const PdfText all = ReadPdfText(folder_.Path() / "job-1.pdf");
+        ASSERT_EQ(all.pages, 4) << "alternative " << alternative;
+        for (const auto& [page, text] : {std::pair{1, "first"}, {2, "second"}, {3, "third"}, {4, "first"}})
+            EXPECT_NE(all.Find(text, page), nullptr) << text << " on page " << page << ", alternative " << alternative;
+        std::filesystem::remove(folder_.Path() / "job-1.pdf");
+    }
+    // Nothing to print: no job at all.
+    JobsHost empty(folder_.Path(), true, true);
+    printing::PrintAllForms(parser_, {{"Empty", "Missing"}}, empty, screen_, TestSettings(folder_));
+    EXPECT_EQ(empty.Jobs(), 0u);
+}
+
+TEST_F(PrintOutput, ExistingPdfFilesNamesTheFilesThatWouldBeReplacedOnce) {
+    folder_.Write("out/PIT-37-A.pdf", "someone else's return");
+    std::filesystem::create_directories(folder_.Path() / "out" / "Folder.pdf");
+    const std::vector<printing::PrintTab> tabs = {
+        {"PIT-37/A", "A"}, {"PIT/O", "B"}, {"Folder", "C"}, {"PIT-37/A", "A"}, {"Przelew", "D"}};
+    folder_.Write("out/Przelew.pdf", "");
+    EXPECT_EQ(printing::ExistingPdfFiles(tabs, folder_.EnginePath() + "out"),
+              (std::vector<std::string>{"Przelew.pdf", "PIT-37-A.pdf"}));
+    EXPECT_TRUE(printing::ExistingPdfFiles(tabs, folder_.EnginePath() + "none").empty());
 }
 
 }  // namespace

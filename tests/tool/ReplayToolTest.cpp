@@ -35,13 +35,35 @@ TEST(ToolReplay, NextPressesAreTracedStepByStep) {
               "entry+ 6 ROOT20 Krok 7: koniec\n"
               "page koniec editable\n"
               "values:\n"
-              "ROK = 2016\n"
               "DOCHOD = 1000\n"
               "ULGA = 0\n"
               "MALZ = 1\n"
+              "ROK = 2016\n"
               "DOCHOD_M = 0\n"
               "PODATEK = 1000\n"
               "FORM = PIT-37\n");
+}
+
+TEST(ToolReplay, GivenValuesFillTheFirstPageInsteadOfItsDefaults) {
+    // The first page has a text field and an amount field; Next stores what the page
+    // shows, so the given values must be there when it is built, or the page's empty
+    // text and 0 are stored over them.
+    test::ProgramFolder folder;
+    folder.WriteScript("root.pit",
+                       "HOTPOINT|x|||Krok $krok: dane\r\nFORM|dane\r\nHOTPOINT|x|||Krok $krok: koniec\r\n"
+                       "FORM|koniec\r\n");
+    folder.WriteScript("dane.pit", "HEAD|Dane\r\nEDIT|IMIE||Imie:\r\nFLOAT|KWOTA||Kwota:\r\n");
+    folder.WriteScript("koniec.pit", "HEAD|Koniec\r\n");
+    const std::string program = folder.Path().string();
+    for (const char* steps : {"0", "1"}) {
+        const test::ProgramRun run = test::RunProgram(
+            ZEZNIK_TOOL_PATH, {"replay", program, "--steps", steps, "--set", "IMIE=Nowak", "--num", "KWOTA=2500,5"});
+        EXPECT_EQ(run.status, 0) << run.err;
+        EXPECT_EQ(run.out, "values:\nIMIE = Nowak\nKWOTA = 2500,5\n") << steps << " steps";
+    }
+    // Without given values the page's empty fields are what Next stores.
+    const test::ProgramRun plain = test::RunProgram(ZEZNIK_TOOL_PATH, {"replay", program, "--steps", "1"});
+    EXPECT_EQ(plain.out, "values:\nIMIE = \nKWOTA = 0\n");
 }
 
 TEST(ToolReplay, ASavedDeclarationReplaysItsSteps) {

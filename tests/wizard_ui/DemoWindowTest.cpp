@@ -1,19 +1,31 @@
 // The wizard's main window on the demonstration installation, offscreen: a saved
 // sample opens on its last step, the print preview shows the final values and zooms,
-// "Drukuj zeznanie" prints every form to a PDF printer target, "Zapisz jako PDF"
-// writes one file per tab, and the usage ping goes out at start.
+// "Drukuj zeznanie" prints every form to a PDF printer target as precisely as
+// "Zapisz jako PDF" writes one file per tab, which asks before it replaces a file;
+// the print dialog starts on the whole form; the usage ping goes out at start.
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <tuple>
 
 #include <QApplication>
 #include <QDir>
+#include <QLabel>
+#include <QPrintDialog>
+#include <QPushButton>
+#include <QSpinBox>
 #include <QTabWidget>
+#include <QTest>
 #include <QToolButton>
 
 #include "Pictures.h"
 #include "PrintFrame.h"
+#include "PrintingTestSupport.h"
 #include "ProgramParts.h"
 #include "QtMeasurer.h"
 #include "TestSupport.h"
+#include "Wiadomosc.h"
+#include "WindowTestSupport.h"
 #include "glowna_steplist.h"
 #include "glowna_window.h"
 
@@ -100,22 +112,129 @@ TEST_F(DemoWindow, ASampleOpensOnItsLastStepWithItsPrintTabs) {
     EXPECT_TRUE(window.NextButton()->isVisible());
 }
 
-TEST_F(DemoWindow, PrintingAndPdfWriteEveryForm) {
+TEST_F(DemoWindow, PrintingToAFileHoldsEveryFormAsPreciselyAsThePdfs) {
     window.Wizard().LoadDeclaration(kSample);
     Settle();
     zeznik::test::TempFolder folder;
-    const QString printed = QString::fromStdString((folder.Path() / "wydruk.pdf").string());
-    parts.Printer().PrintToFile(printed);
+    const std::filesystem::path printed = folder.Path() / "wydruk.pdf";
+    parts.Printer().PrintToFile(QString::fromStdString(printed.string()));
     window.PostWizardCommand(kWizardPrintAll, 0);
     Settle();
-    EXPECT_TRUE(QFileInfo(printed).size() > 0) << printed.toStdString();
+    EXPECT_GT(parts.Printer().Device().resolution(), 300) << "printed at the printer's resolution";
 
-    parts.SetPdfFolder(folder.EnginePath());
+    const std::filesystem::path exported = folder.Path() / "pdf";
+    std::filesystem::create_directories(exported);
+    parts.SetPdfFolder(folder.EnginePath() + "pdf");
     window.PostWizardCommand(kWizardSavePdf, 0);
     Settle();
-    const auto files = folder.FileNames();
-    EXPECT_NE(std::find(files.begin(), files.end(), "PIT-37.pdf"), files.end());
-    EXPECT_NE(std::find(files.begin(), files.end(), "Przelew.pdf"), files.end());
+    EXPECT_EQ(folder.FileNames("pdf"), (std::vector<std::string>{"PIT-37.pdf", "Przelew.pdf"}));
+
+    // The print job holds the forms in the order printed (the last tab first), page
+    // for page what "Zapisz jako PDF" wrote, each word shifted only by the printer's
+    // margins: no word moved or sized apart from the others.
+    test::PdfText print = test::ReadPdfText(printed);
+    std::vector<test::PdfWord> forms;
+    int formPages = 0;
+    for (const char* name : {"Przelew.pdf", "PIT-37.pdf"}) {
+        const test::PdfText form = test::ReadPdfText(exported / name);
+        ASSERT_GT(form.pages, 0) << name;
+        for (test::PdfWord word : form.words) {
+            word.page += formPages;
+            forms.push_back(word);
+        }
+        formPages += form.pages;
+    }
+    ASSERT_EQ(print.pages, formPages);
+    ASSERT_EQ(print.words.size(), forms.size());
+    ASSERT_FALSE(forms.empty());
+    // Words paired by page, text and place (a shift keeps their order), not by the
+    // reading order pdftotext guesses.
+    const auto byPlace = [](const test::PdfWord& a, const test::PdfWord& b) {
+        return std::tie(a.page, a.text, a.yMin, a.xMin) < std::tie(b.page, b.text, b.yMin, b.xMin);
+    };
+    std::sort(print.words.begin(), print.words.end(), byPlace);
+    std::sort(forms.begin(), forms.end(), byPlace);
+    const double dx = print.words.front().xMin - forms.front().xMin;
+    const double dy = print.words.front().yMin - forms.front().yMin;
+    for (std::size_t i = 0; i < forms.size(); ++i) {
+        const test::PdfWord& p = print.words[i];
+        const test::PdfWord& f = forms[i];
+        ASSERT_EQ(p.page, f.page) << f.text;
+        ASSERT_EQ(p.text, f.text);
+        EXPECT_NEAR(p.xMin - f.xMin, dx, 0.05) << f.text << " on page " << f.page;
+        EXPECT_NEAR(p.yMin - f.yMin, dy, 0.05) << f.text << " on page " << f.page;
+        EXPECT_NEAR(p.xMax - p.xMin, f.xMax - f.xMin, 0.05) << f.text << " on page " << f.page;
+    }
+}
+
+TEST_F(DemoWindow, SaveAsPdfAsksBeforeReplacingFilesAndNoKeepsThem) {
+    window.Wizard().LoadDeclaration(kSample);
+    Settle();
+    zeznik::test::TempFolder folder;
+    folder.Write("PIT-37.pdf", "cudze zeznanie");
+    parts.SetPdfFolder(folder.EnginePath());
+
+    QString asked;
+    AnswerNext<TForm2>([&asked](TForm2& question) {
+        asked = question.Label1()->text();
+        SaveScreenshot(question, QStringLiteral("demo-pdf-replace-question"));
+        QTest::mouseClick(question.sBitBtn3(), Qt::LeftButton);  // "Nie"
+    });
+    window.PostWizardCommand(kWizardSavePdf, 0);
+    Settle();
+    EXPECT_TRUE(asked.contains(QStringLiteral("PIT-37.pdf"))) << asked.toStdString();
+    EXPECT_FALSE(asked.contains(QStringLiteral("Przelew.pdf"))) << "only the files that exist are named";
+    EXPECT_EQ(folder.Read("PIT-37.pdf"), "cudze zeznanie");
+    EXPECT_EQ(folder.FileNames(), std::vector<std::string>{"PIT-37.pdf"}) << "no means nothing is written";
+
+    AnswerNext<TForm2>([](TForm2& question) { QTest::mouseClick(question.sBitBtn2(), Qt::LeftButton); });  // "Tak"
+    window.PostWizardCommand(kWizardSavePdf, 0);
+    Settle();
+    EXPECT_EQ(folder.FileNames(), (std::vector<std::string>{"PIT-37.pdf", "Przelew.pdf"}));
+    EXPECT_GT(test::ReadPdfText(folder.Path() / "PIT-37.pdf").pages, 0) << "yes replaces the file";
+
+    // Both exist now: the question names them both.
+    AnswerNext<TForm2>([&asked](TForm2& question) {
+        asked = question.Label1()->text();
+        QTest::mouseClick(question.sBitBtn3(), Qt::LeftButton);
+    });
+    window.PostWizardCommand(kWizardSavePdf, 0);
+    Settle();
+    EXPECT_TRUE(asked.contains(QStringLiteral("PIT-37.pdf")) && asked.contains(QStringLiteral("Przelew.pdf")))
+        << asked.toStdString();
+}
+
+TEST_F(DemoWindow, ThePrintDialogStartsOnTheWholeForm) {
+    window.Wizard().LoadDeclaration(kSample);
+    Settle();
+    window.Pages()->setCurrentIndex(1);
+    Settle();
+    auto* frame = window.Pages()->widget(1)->findChild<printing::ui::TPrintFrame*>();
+    ASSERT_NE(frame, nullptr);
+    const int pages = frame->Manager().PageCount();
+    ASSERT_GT(pages, 1);
+    QToolButton* print = nullptr;
+    for (QToolButton* button : frame->findChildren<QToolButton*>()) {
+        if (button->text() == QStringLiteral("Drukuj")) print = button;
+    }
+    ASSERT_NE(print, nullptr);
+
+    int from = 0;
+    int to = 0;
+    AnswerNext<QPrintDialog>([&](QPrintDialog& dialog) {
+        // The options (with the page range) are folded away at first.
+        for (QPushButton* button : dialog.findChildren<QPushButton*>()) {
+            if (button->text().endsWith(QStringLiteral(">>"))) QTest::mouseClick(button, Qt::LeftButton);
+        }
+        if (auto* box = dialog.findChild<QSpinBox*>(QStringLiteral("from"))) from = box->value();
+        if (auto* box = dialog.findChild<QSpinBox*>(QStringLiteral("to"))) to = box->value();
+        SaveScreenshot(dialog, QStringLiteral("demo-print-dialog"));
+        dialog.reject();
+    });
+    QTest::mouseClick(print, Qt::LeftButton);
+    Settle();
+    EXPECT_EQ(from, 1);
+    EXPECT_EQ(to, pages);
 }
 
 }  // namespace

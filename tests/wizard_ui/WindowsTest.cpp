@@ -8,7 +8,10 @@
 #include <QDir>
 #include <QDoubleSpinBox>
 #include <QListWidget>
+#include <QLocale>
+#include <QPushButton>
 #include <QRadioButton>
+#include <QTest>
 #include <QTimer>
 
 #include "Debug.h"
@@ -18,6 +21,7 @@
 #include "PrintSettings.h"
 #include "ProgramParts.h"
 #include "TestSupport.h"
+#include "WindowTestSupport.h"
 #include "about.h"
 #include "glowna_window.h"
 #include "koniec.h"
@@ -32,20 +36,6 @@ std::string Fixture() {
 void Settle() {
     for (int i = 0; i < 20; ++i)
         QCoreApplication::processEvents();
-}
-
-// Answers the next modal window of type T with the action, as a user would.
-template <typename T>
-void AnswerNext(const std::function<void(T&)>& answer) {
-    auto* poll = new QTimer();
-    QObject::connect(poll, &QTimer::timeout, poll, [poll, answer] {
-        if (auto* window = qobject_cast<T*>(QApplication::activeModalWidget())) {
-            poll->stop();
-            poll->deleteLater();
-            answer(*window);
-        }
-    });
-    poll->start(20);
 }
 
 class NoPing final : public launcher::UsagePingSender {
@@ -192,6 +182,35 @@ TEST(PrintSettingsDialog, ModesFollowTheStoredCoefficients) {
         dialog.Confirm();
     }
     EXPECT_FALSE(settings.ReadDouble("Coeff_X").has_value());  // the standard print keeps no coefficients
+}
+
+TEST(PrintSettingsDialog, CoefficientsReadAndAreTypedWithTheDecimalComma) {
+    // The dialog speaks Polish numbers whatever the program's default locale is.
+    const QLocale before;
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    zeznik::test::TempFolder folder;
+    const auto settings = platform::UserSettings::InFile(folder.Path() / "ustawienia.ini");
+    {
+        printing::ui::TForm14 dialog(nullptr, settings, 96);
+        dialog.show();
+        EXPECT_EQ(dialog.Horizontal()->text(), QStringLiteral("1,00"));
+        QTest::mouseClick(dialog.Own(), Qt::LeftButton, {}, QPoint(8, dialog.Own()->height() / 2));
+        ASSERT_TRUE(dialog.Horizontal()->isEnabled());
+        QTest::mouseClick(dialog.Horizontal(), Qt::LeftButton);
+        QTest::keyClick(dialog.Horizontal(), Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(dialog.Horizontal(), QStringLiteral("1,35"));
+        EXPECT_EQ(dialog.Horizontal()->text(), QStringLiteral("1,35"));
+        dialog.grab().save(QStringLiteral(ZEZNIK_SCREENSHOT_DIR) + QStringLiteral("/window-ustawienia-wydruku.png"));
+        QPushButton* ok = nullptr;
+        for (QPushButton* button : dialog.findChildren<QPushButton*>()) {
+            if (button->text() == QStringLiteral("OK")) ok = button;
+        }
+        ASSERT_NE(ok, nullptr);
+        QTest::mouseClick(ok, Qt::LeftButton);
+    }
+    QLocale::setDefault(before);
+    EXPECT_DOUBLE_EQ(settings.ReadDouble("Coeff_X").value_or(0), 1.35);
+    EXPECT_DOUBLE_EQ(settings.ReadDouble("Coeff_Y").value_or(0), 1.0);
 }
 
 }  // namespace

@@ -44,8 +44,8 @@ void HeadlessHost::StepFailed(std::string_view errorText) { trace_.push_back("er
 HeadlessWizard::HeadlessWizard(std::string programFolder, std::string_view versionText)
     : wizard_(host_, std::move(programFolder), versionText) {}
 
-void HeadlessWizard::Start(std::string_view firstArgument) {
-    wizard_.Start(firstArgument);
+void HeadlessWizard::Start(std::string_view firstArgument, const std::function<void(TParser&)>& beforeFirstRun) {
+    wizard_.Start(firstArgument, beforeFirstRun);
     RunQueue();
 }
 

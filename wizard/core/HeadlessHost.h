@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <optional>
 #include <string>
 #include <utility>
@@ -74,7 +75,8 @@ public:
     explicit HeadlessWizard(std::string programFolder, std::string_view versionText = "0.0.0.0");
 
     // The start-up of the program: store, patterns, root script, first run.
-    void Start(std::string_view firstArgument = {});
+    // beforeFirstRun stores values before the first page reads its fields.
+    void Start(std::string_view firstArgument = {}, const std::function<void(TParser&)>& beforeFirstRun = {});
     // Handles the posted commands one at a time until none is left. Each Next is
     // traced as "step N" (counted over the wizard's life). An error that a command
     // lets through is traced as "error TEXT" and the queue goes on, as the program's

@@ -72,7 +72,10 @@ public:
     // The parser with its store and patterns, the prepared root script (written to
     // Dane/root_debug.pit when firstArgument is "save"), the first run, progress.
     // A missing or empty root script raises its error and leaves no page.
-    void Start(std::string_view firstArgument = {});
+    // beforeFirstRun, when given, gets the parser once the scripts are loaded and
+    // before the root script runs, so that values it stores are in place when the
+    // first page reads its fields (zeznik-tool's --set and --num).
+    void Start(std::string_view firstArgument = {}, const std::function<void(TParser&)>& beforeFirstRun = {});
     // After Start: a ".dpit" argument is opened, "loadfile" shows the open dialog.
     void RunCommandLine(std::string_view firstArgument);
 

@@ -29,7 +29,7 @@ void TWizard::NewParser() {
     });
 }
 
-void TWizard::Start(std::string_view firstArgument) {
+void TWizard::Start(std::string_view firstArgument, const std::function<void(TParser&)>& beforeFirstRun) {
     Busy busy(host_);
     parser_->LoadScriptStore();
     parser_->LoadPatterns();
@@ -38,6 +38,7 @@ void TWizard::Start(std::string_view firstArgument) {
     currentLine_ = -1;
     currentEntry_ = -1;
     debugOn_ = false;
+    if (beforeFirstRun) beforeFirstRun(*parser_);
     RunSteps(true);
     modified_ = false;
     UpdateProgress();

@@ -10,7 +10,6 @@
 #include "Instrukcja.h"
 #include "PageWindows.h"
 #include "PrintFrame.h"
-#include "Settings.h"
 
 namespace zeznik::wizard::ui {
 
@@ -73,16 +72,21 @@ WindowParts ProgramParts::Make() {
     parts.renderPrintFrame = [](QWidget* frame) {
         if (auto* preview = qobject_cast<printing::ui::TPrintFrame*>(frame)) preview->Render();
     };
-    parts.printAll = [this](const std::vector<PrintTab>& tabs) {
-        printing::ui::PrintAllForms(window_->Wizard().Parser(), PrintingTabs(tabs), *printer_);
+    parts.printAll = [this](const std::vector<PrintTab>& lastFirst) {
+        // The wizard hands the tabs over from the last to the first; printing takes
+        // them in tab order and prints the last one first.
+        printing::ui::PrintAllForms(window_->Wizard().Parser(), PrintingTabs({lastFirst.rbegin(), lastFirst.rend()}),
+                                    *printer_);
     };
     parts.savePdf = [this](const std::vector<PrintTab>& tabs) {
         if (pages::ui::TFrame1View* view = window_->PageView()) view->StoreValues();
+        const auto ask = [this](std::string_view caption, std::string_view text) {
+            return window_->Windows().ShowMessage(caption, text, true) == pages::PageHost::Answer::Yes;
+        };
         if (pdfFolder_.empty()) {
-            printing::ui::SaveFormsAsPdfWithDialog(window_, window_->Wizard().Parser(), PrintingTabs(tabs));
+            printing::ui::SaveFormsAsPdfWithDialog(window_, window_->Wizard().Parser(), PrintingTabs(tabs), ask);
         } else {
-            printing::SaveFormsAsPdf(window_->Wizard().Parser(), PrintingTabs(tabs), pdfFolder_, screen_,
-                                     platform::UserSettings::ForKey(printing::ui::kPrintSettingsKey));
+            printing::ui::SaveFormsAsPdfInto(pdfFolder_, window_->Wizard().Parser(), PrintingTabs(tabs), ask);
         }
     };
     parts.send = [this] {
