@@ -83,7 +83,7 @@ TEST(WindowFlows, SaveNewAndOpenComeBackToTheSameStep) {
     zeznik::test::TempFolder folder;
     const QString path = QString::fromStdString((folder.Path() / "zeznanie").string());
     answer = path;
-    window.Action(QStringLiteral("Zapisz jako ..."))->trigger();
+    window.Action(QStringLiteral("Zapisz jako…"))->trigger();
     Settle();
     ASSERT_TRUE(QFileInfo::exists(path + QStringLiteral(".dpit")));
     EXPECT_TRUE(window.windowTitle().endsWith(QStringLiteral("(zeznanie.dpit)")));
@@ -95,7 +95,7 @@ TEST(WindowFlows, SaveNewAndOpenComeBackToTheSameStep) {
     EXPECT_EQ(window.Wizard().Parser().GetValueOrEmpty("DOCHOD").ToText(), "");
 
     answer = path + QStringLiteral(".dpit");
-    window.Action(QStringLiteral("Otwórz ..."))->trigger();
+    window.Action(QStringLiteral("Otwórz…"))->trigger();
     Settle();
     EXPECT_EQ(window.Wizard().CurrentEntry(), entry);
     EXPECT_EQ(window.Wizard().Parser().GetValueOrEmpty("DOCHOD").ToText(), "52000");

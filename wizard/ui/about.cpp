@@ -29,7 +29,7 @@ void AddCloseButton(QDialog* dialog, int x, int y) {
 }  // namespace
 
 TForm11::TForm11(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint) {
-    setWindowTitle(QStringLiteral("O programie..."));
+    setWindowTitle(QStringLiteral("O programie…"));
     setFixedSize(500, 540);
     setMouseTracking(true);
     auto* picture = new QLabel(this);
@@ -61,7 +61,7 @@ void TForm11::mousePressEvent(QMouseEvent* event) {
 }
 
 TForm12::TForm12(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint) {
-    setWindowTitle(QStringLiteral("Opinia"));
+    setWindowTitle(QStringLiteral("Sprawdzenie obliczeń"));
     setFixedSize(464, 386);
     background_ = new QLabel(this);
     background_->setGeometry(0, 0, 464, 386);
@@ -70,14 +70,14 @@ TForm12::TForm12(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::FramelessWi
     logo_->setCursor(Qt::PointingHandCursor);
     logo_->setToolTip(kAuditAddress);
     logo_->installEventFilter(this);
-    auto* title = new QLabel(QStringLiteral("Opinia biura rachunkowego"), this);
+    auto* title = new QLabel(QStringLiteral("Sprawdzenie obliczeń"), this);
     title->setGeometry(30, 35, 400, 30);
     title->setFont(CalibriPixels(17));
     title->setStyleSheet(QStringLiteral("color: white; background: transparent;"));
     auto* statement = new QLabel(
-        QStringLiteral("Sprawdziliśmy obliczenia programu Zeznik 2016 na przykładach zeznań PIT-37 za rok "
-                       "2016: kwoty dochodu, składek, ulg i podatku zgadzają się z przepisami obowiązującymi "
-                       "w tym roku."),
+        QStringLiteral("Obliczenia programu Zeznik 2016 sprawdzono na przykładowych zeznaniach PIT-37 za rok "
+                       "2016 dołączonych do programu, przeliczonych ręcznie: kwoty dochodu, składek, ulg i "
+                       "podatku zgadzają się z przepisami obowiązującymi w tym roku."),
         this);
     statement->setGeometry(35, 152, 393, 161);
     statement->setFont(CalibriPixels(11));

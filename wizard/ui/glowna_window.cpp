@@ -96,10 +96,10 @@ void TForm1::BuildMenus() {
         return action;
     };
     add(file, QStringLiteral("Nowy"), QKeySequence(Qt::CTRL | Qt::Key_N), [this] { wizard_->NewDeclaration(); });
-    add(file, QStringLiteral("Otwórz ..."), QKeySequence(Qt::CTRL | Qt::Key_O), [this] { wizard_->OpenDeclaration(); });
+    add(file, QStringLiteral("Otwórz…"), QKeySequence(Qt::CTRL | Qt::Key_O), [this] { wizard_->OpenDeclaration(); });
     saveAction_ = add(file, QStringLiteral("Zapisz"), QKeySequence(Qt::CTRL | Qt::Key_S), [this] { wizard_->Save(); });
     saveAction_->setEnabled(false);
-    add(file, QStringLiteral("Zapisz jako ..."), {}, [this] { wizard_->SaveAs(); });
+    add(file, QStringLiteral("Zapisz jako…"), {}, [this] { wizard_->SaveAs(); });
     file->addSeparator();
     printAction_ = add(file, QStringLiteral("Drukuj zeznanie"), QKeySequence(Qt::CTRL | Qt::Key_P),
                        [this] { PostWizardCommand(kWizardPrintAll, 0); });
@@ -115,13 +115,13 @@ void TForm1::BuildMenus() {
 
     QMenu* info = menuBar()->addMenu(QStringLiteral("Informacje"));
     add(info, QStringLiteral("Umowa licencyjna"), {}, [this] { ShowLicence(this, programFolder_); });
-    add(info, QStringLiteral("Opinia Kwerda"), {}, [this] {
+    add(info, QStringLiteral("Sprawdzenie obliczeń"), {}, [this] {
         TForm12 opinion(this);
         opinion.LoadPictures();
         opinion.exec();
     });
     info->addSeparator();
-    add(info, QStringLiteral("O programie..."), {}, [this] {
+    add(info, QStringLiteral("O programie…"), {}, [this] {
         TForm11 about(this);
         about.exec();
     });
@@ -440,6 +440,9 @@ void TForm1::StateChanged() {
     const QString end = progress.endOn ? QStringLiteral("GAUGE_3_ON") : QStringLiteral("GAUGE_3_OFF");
     if (middle != middleMarker_) SetMarker(middle_, middle);
     if (end != endMarker_) SetMarker(end_, end);
+    // The wizard runs the page's checks on the model; a failed information rule has put the
+    // named values back into its fields (a capped amount), which the widgets must show.
+    if (pageView_) pageView_->Sync();
 }
 
 void TForm1::ShowDebugWindow(bool visible) {
