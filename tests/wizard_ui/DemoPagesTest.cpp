@@ -60,7 +60,9 @@ public:
 
 // A page of the installation built with the values of a state and shown in a view.
 struct DemoPage {
-    DemoPage(const std::string& state, const char* name, bool readOnly) : parser(kDemo), page(measurer, host) {
+    DemoPage(const std::string& state, const char* name, bool readOnly,
+             const std::vector<std::pair<const char*, const char*>>& answers = {})
+        : parser(kDemo), page(measurer, host) {
         parser.LoadScriptStore();
         if (state == "nowe") {
             // A new declaration with no answers, as the root script leaves it before the later pages.
@@ -69,6 +71,8 @@ struct DemoPage {
         } else {
             static_cast<void>(parser.LoadVariables(ZEZNIK_DEMO_SOURCE "/examples/" + state + ".dpit", ""));
         }
+        for (const auto& [key, utf8] : answers)
+            parser.SetValue(key, Value::Text(Utf8ToCp1250(utf8)));
         page.BuildPage(parser.ScriptPath(name), parser);
         if (readOnly) page.MakeReadOnly();
         view = std::make_unique<pages::ui::TFrame1View>(page, parser);
@@ -233,6 +237,18 @@ TEST(DemoPages, TheFixedPagesCanBeReadWhenReadOnly) {
         EXPECT_EQ(Faults(shown).join(QLatin1Char('\n')).toStdString(), "");
         Picture(shown, QStringLiteral("%1-tylko-do-odczytu").arg(QString::fromLatin1(name)));
     }
+}
+
+// The longest names of the office and organisation lists fit their fields.
+TEST(DemoPages, TheLongestNamesOfTheListsFit) {
+    const DemoPage office("nowe", "urzad", false, {{"US_WYBOR", "PIERWSZY WIELKOPOLSKI URZĄD SKARBOWY W POZNANIU"}});
+    EXPECT_EQ(Faults(office).join(QLatin1Char('\n')).toStdString(), "");
+    const DemoPage organisation(
+        "nowe", "procent", false,
+        {{"OPP_TAK", "1"},
+         {"OPP_WYBOR", "Ogólnopolskie Towarzystwo Ochrony Zwierząt OTOZ \"Animals\" KRS:0000069730"}});
+    EXPECT_EQ(Faults(organisation).join(QLatin1Char('\n')).toStdString(), "");
+    Picture(organisation, QStringLiteral("procent-najdluzsza-nazwa"));
 }
 
 // The check itself: it finds each fault it names on a page made to have it.
