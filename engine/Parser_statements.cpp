@@ -46,19 +46,15 @@ void PrepareSetLine(std::string& line) {
 }
 
 // The SET functions, in the order in which they are recognised.
-enum class SetFunction { None, Round, Trunc, TrcStr, Trim, Replace, Slownie, TextUnsquare, Text, Uppercase };
+enum class SetFunction { None, Round, Trunc, TrcStr, Trim, Replace, Slownie, FormatZl, TextUnsquare, Text, Uppercase };
 
 SetFunction FindFunction(std::string_view firstWord) {
     static constexpr std::pair<std::string_view, SetFunction> kOrder[] = {
-        {"ROUND", SetFunction::Round},
-        {"TRUNC", SetFunction::Trunc},
-        {"TRCSTR", SetFunction::TrcStr},
-        {"TRIM", SetFunction::Trim},
-        {"REPLACE", SetFunction::Replace},
-        {"SLOWNIE", SetFunction::Slownie},
-        {"TEXTUNSQUARE", SetFunction::TextUnsquare},
-        {"TEXT", SetFunction::Text},
-        {"UPPERCASE", SetFunction::Uppercase},
+        {"ROUND", SetFunction::Round},       {"TRUNC", SetFunction::Trunc},
+        {"TRCSTR", SetFunction::TrcStr},     {"TRIM", SetFunction::Trim},
+        {"REPLACE", SetFunction::Replace},   {"SLOWNIE", SetFunction::Slownie},
+        {"FORMATZL", SetFunction::FormatZl}, {"TEXTUNSQUARE", SetFunction::TextUnsquare},
+        {"TEXT", SetFunction::Text},         {"UPPERCASE", SetFunction::Uppercase},
     };
     for (const auto& [name, function] : kOrder) {
         if (firstWord.find(name) != std::string_view::npos) return function;
@@ -187,6 +183,10 @@ void TParser::RunSet(const StringArray& words) {
         }
         case SetFunction::Slownie:
             result = Value::Text(AmountInWords(ReadOperand(argumentText)));
+            break;
+        case SetFunction::FormatZl:
+            // Page texts show amounts through this: TEXTVAR only cuts a number's decimals.
+            result = Value::Text(FormatMoney(DoubleToCurrency(Evaluate(ArgumentAt(arguments, 0)).ToDouble())));
             break;
         case SetFunction::TextUnsquare:
             result = Value::Text(RemoveFirstBracketPart(variables_.GetValueOrEmpty(ArgumentAt(arguments, 0)).ToText()));

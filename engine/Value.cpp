@@ -129,6 +129,25 @@ std::string FormatCurrency(Currency value) {
     return out;
 }
 
+std::string FormatMoney(Currency value) {
+    const bool negative = value.ticks < 0;
+    std::uint64_t magnitude =
+        negative ? 0 - static_cast<std::uint64_t>(value.ticks) : static_cast<std::uint64_t>(value.ticks);
+    constexpr std::uint64_t kGrosz = kCurrencyScale / 100;
+    magnitude = (magnitude + kGrosz / 2) / kGrosz;  // in grosze, halves away from zero
+    const std::string whole = std::to_string(magnitude / 100);
+    std::string out = negative && magnitude != 0 ? "-" : "";
+    for (std::size_t i = 0; i < whole.size(); ++i) {
+        if (i > 0 && (whole.size() - i) % 3 == 0) out.push_back(' ');
+        out.push_back(whole[i]);
+    }
+    const std::uint64_t grosze = magnitude % 100;
+    out.push_back(',');
+    out.push_back(static_cast<char>('0' + grosze / 10));
+    out.push_back(static_cast<char>('0' + grosze % 10));
+    return out;
+}
+
 std::optional<double> ParseNumber(std::string_view text) {
     std::size_t i = 0;
     std::size_t end = text.size();

@@ -61,6 +61,9 @@ std::string_view KindName(Value::Kind kind);
 // exponent is 15 or more or below -5, then d,dddE-7 style.
 std::string FormatGeneral(double value);
 std::string FormatCurrency(Currency value);
+// An amount as money is shown on a page: rounded to the grosz (halves away from zero),
+// always two decimals, a space between groups of three digits: 8 386,20 and -0,50.
+std::string FormatMoney(Currency value);
 
 // Reads a decimal number with a comma as separator (sign, exponent, surrounding
 // spaces allowed). std::nullopt when the text is no such number.

@@ -6,6 +6,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstddef>
+#include <cstdio>
 #include <vector>
 
 #include "Biblioteka.h"
@@ -243,6 +244,22 @@ bool IsValidDate(std::string_view text) {
     if (!day || !month || !year) return false;
     if (*year < 1 || *month < 1 || *month > 12) return false;
     return *day >= 1 && *day <= DaysInMonth(*month, *year);
+}
+
+std::optional<std::string> PeselBirthDate(std::string_view pesel) {
+    if (!IsValidPesel(pesel)) return std::nullopt;
+    const std::string digits = PrepareCheckedText(pesel);
+    const auto number = [&](std::size_t at) { return DigitValue(digits[at]) * 10 + DigitValue(digits[at + 1]); };
+    const int coded = number(2);
+    static constexpr int kCenturies[] = {1900, 2000, 2100, 2200, 1800};
+    const int century = kCenturies[coded / 20];
+    const int month = coded % 20;
+    const int day = number(4);
+    const int year = century + number(0);
+    if (month < 1 || month > 12 || day < 1 || day > DaysInMonth(month, year)) return std::nullopt;
+    char text[16];
+    std::snprintf(text, sizeof text, "%02d-%02d-%04d", day, month, year);
+    return std::string(text);
 }
 
 std::optional<std::string> ExitCheckMessage(ExitCheck check, std::string_view fieldText) {

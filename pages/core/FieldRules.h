@@ -34,6 +34,11 @@ bool IsValidPesel(std::string_view text);
 // digits, the year exactly four (0001 to 9999).
 bool IsValidDate(std::string_view text);
 
+// The date of birth a valid PESEL holds, as "dd-mm-yyyy" (the month carries the century: +80 for
+// the 1800s, +20, +40, +60 for the 2000s, 2100s, 2200s); std::nullopt for a PESEL that IsValidPesel
+// refuses or whose date does not exist.
+std::optional<std::string> PeselBirthDate(std::string_view pesel);
+
 // What leaving a field with this check shows: std::nullopt when the check passes, when there is no
 // check, or when the text is empty after removing every "-" and trimming spaces (an untouched
 // masked field); otherwise the warning in Windows-1250. The date check reads the text with its

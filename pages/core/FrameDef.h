@@ -39,7 +39,8 @@ public:
     // (missing file, malformed colour, evaluation) propagate as EngineError; the
     // controls built up to the failing line stay.
     bool BuildPage(std::string_view definitionPath, TParser& parser);
-    // Disables every control and adds the "Edytuj planszę" button.
+    // Disables every control and adds the "Edytuj planszę" button. The check block of a
+    // read-only page asks no questions: nothing on it can be answered differently.
     void MakeReadOnly();
     // Writes every input field to its named value (disabled amount, date, radio and
     // check fields keep theirs).
@@ -145,6 +146,10 @@ private:
     void sRadioButton1Click(int box);
     void sComboBox1Change(int list);
     bool ApplyCheckLine(const LineFields& line, TParser& parser, bool& infoFailed);
+    // TESTID: whether the identifiers named by the line are right (blank ones pass).
+    bool IdentifiersHold(const LineFields& line, const TParser& parser) const;
+    // What a text or date field of the key shows, else the named value as text.
+    std::string ShownOrNamedText(std::string_view key, const TParser& parser) const;
     std::string ExpandPlaceholders(std::string text, const TParser& parser) const;
 
     const TextMeasurer& measurer_;
@@ -171,6 +176,7 @@ private:
     std::vector<int> enteredFields_;  // entered, not yet left
     bool inGroup_ = false;
     bool inPanel_ = false;
+    bool readOnly_ = false;
 };
 
 // Page texts: the codes in braces set the font and are removed from the text.

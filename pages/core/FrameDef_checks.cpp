@@ -19,6 +19,24 @@ const CharSet kConditionDelimiters{"()*+-/<=>"};
 
 std::string WithLineBreaks(std::string_view message) { return ReplaceAll(message, "\\n", "\r\n"); }
 
+// A Polish bank account number (NRB): 26 digits, spaces allowed between them, whose two
+// leading check digits make the IBAN remainder come out as 1 ("PL" reads as 25 21).
+// Blank text passes.
+bool IsValidAccountOrBlank(std::string_view text) {
+    std::string digits;
+    for (const char c : text) {
+        if (c == ' ') continue;
+        if (c < '0' || c > '9') return false;
+        digits.push_back(c);
+    }
+    if (digits.empty()) return true;
+    if (digits.size() != 26) return false;
+    int remainder = 0;
+    for (const char c : digits.substr(2) + "2521" + digits.substr(0, 2))
+        remainder = (remainder * 10 + (c - '0')) % 97;
+    return remainder == 1;
+}
+
 }  // namespace
 
 std::optional<std::string> TFrame1::FieldTestValue(std::string_view key) const {
@@ -122,10 +140,15 @@ bool TFrame1::ApplyCheckLine(const LineFields& line, TParser& parser, bool& info
         return false;
     }
     if (keyword == "QUESTION") {
-        if (holds()) return true;
+        if (readOnly_ || holds()) return true;
         const PageHost::Answer answer = host_.ShowMessage("Uwaga", WithLineBreaks(line[2]), true);
         const bool yesStays = line.Count() < 4 || line[3] == "YES";
         return answer != (yesStays ? PageHost::Answer::Yes : PageHost::Answer::No);
+    }
+    if (keyword == "TESTID") {
+        if (IdentifiersHold(line, parser)) return true;
+        host_.ShowMessage("Uwaga", WithLineBreaks(line[3]), false);
+        return false;
     }
     if (keyword == "INFO" || keyword == "NOTIF") {
         if (!holds()) {
@@ -143,6 +166,41 @@ bool TFrame1::ApplyCheckLine(const LineFields& line, TParser& parser, bool& info
         RunCommand(line);
     }
     return true;
+}
+
+std::string TFrame1::ShownOrNamedText(std::string_view key, const TParser& parser) const {
+    for (const Control& control : controls_) {
+        if (control.key != key || !control.IsInput()) continue;
+        if (control.kind == ControlKind::Edit || control.kind == ControlKind::Date)
+            return control.mask.empty() ? control.text : EditMask(control.mask).Text(control.text);
+    }
+    return parser.GetValueOrEmpty(key).ToText();
+}
+
+// TESTID|kind|keys|message: kind NIP, PESEL or DATE checks the one key as the field
+// exit check of that name does; NRB wants a bank account number; BIRTH takes "PESEL key;date key" and wants the date
+// of birth that the PESEL holds. A blank value passes (a TEST asks for it when it is
+// required), and so does a birth date beside a PESEL that is wrong on its own.
+bool TFrame1::IdentifiersHold(const LineFields& line, const TParser& parser) const {
+    const std::string kind = line[1];
+    const std::string& keys = line[2];
+    if (kind == "BIRTH") {
+        const std::size_t semicolon = keys.find(';');
+        if (semicolon == std::string::npos) return true;
+        const std::string pesel = ShownOrNamedText(TrimView(keys.substr(0, semicolon)), parser);
+        const std::string date = ShownOrNamedText(TrimView(keys.substr(semicolon + 1)), parser);
+        const auto born = PeselBirthDate(pesel);
+        if (!born || ExitCheckMessage(ExitCheck::Date, date)) return true;
+        std::string shown;
+        for (const char c : date) {
+            if (c != ' ') shown.push_back(c);
+        }
+        return ReplaceAll(shown, "-", "").empty() || shown == *born;
+    }
+    if (kind == "NRB") return IsValidAccountOrBlank(ShownOrNamedText(TrimView(keys), parser));
+    const ExitCheck check = ExitCheckFromName(kind);
+    if (check == ExitCheck::None) return true;
+    return !ExitCheckMessage(check, ShownOrNamedText(TrimView(keys), parser));
 }
 
 }  // namespace zeznik::pages

@@ -362,6 +362,7 @@ std::string TFrame1::ExpandPlaceholders(std::string text, const TParser& parser)
 }
 
 void TFrame1::MakeReadOnly() {
+    readOnly_ = true;
     for (Control& control : controls_) {
         if (control.container < 0 || controls_[control.container].kind == ControlKind::Group) control.enabled = false;
     }
@@ -381,10 +382,10 @@ void TFrame1::PressButton(int index, TParser& parser) {
     const Control& button = controls_.at(static_cast<std::size_t>(index));
     if (button.kind != ControlKind::Button || !button.enabled) return;
     if (button.action < 0) {
+        // The blue steps are those the interview fixed; how many depends on the installation.
         const std::string question = detail::FromUtf8(
-            "UWAGA! Zmiany w pierwszych 4-5 krokach (oznaczonych na liście na niebiesko) spowodują utratę wszystkich "
-            "wprowadzonych danych. Jeżeli podatnik chce dokonać zmian w tych polach to musi wypełnić formularz od "
-            "początku. Czy chcesz kontynuować?");
+            "UWAGA! Kroki oznaczone na liście na niebiesko można zmienić tylko, wypełniając zeznanie od początku. "
+            "Wszystkie wprowadzone dane zostaną wtedy utracone. Czy chcesz zacząć od nowa?");
         if (host_.ShowMessage({}, question, true) == PageHost::Answer::Yes) host_.PostCommand(kCommandNewDeclaration);
         return;
     }

@@ -63,7 +63,7 @@ test::ProgramRun NewInterview(const std::filesystem::path& folder, const std::ve
                                      "40",
                                      "--trace",
                                      "--set",
-                                     "PIT36_1P=84051401359",
+                                     "PIT36_1P=84051401355",
                                      "--set",
                                      "PIT36_11=Nowak",
                                      "--set",
@@ -148,10 +148,11 @@ TEST(DemoPages, EveryPageBuildsAndRunsItsChecks) {
 
 TEST(DemoPages, TheRehabilitationListsAreAChain) {
     const test::ProgramRun run =
-        Tool({"page", kSource.string(), "rehab", "--store", "--set", "R_RODZAJ=Wydatki z limitem 2 280 zł", "--set",
-              "R_POZYCJA=Utrzymanie psa asystującego [limit 2 280 zł]"});
+        Tool({"page", kSource.string(), "rehab", "--store", "--set", "R_RODZAJ=Wydatki z limitem 2 280,00 zł", "--set",
+              "R_POZYCJA=Utrzymanie psa asystującego [limit 2 280,00 zł]"});
     ASSERT_EQ(run.status, 0) << run.err;
-    EXPECT_NE(run.out.find("R_POZYCJA = Utrzymanie psa asystującego [limit 2 280 zł]\n"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("R_POZYCJA = Utrzymanie psa asystującego [limit 2 280,00 zł]\n"), std::string::npos)
+        << run.out;
 }
 
 TEST(DemoInterview, ANewDeclarationReachesTheLastStep) {
@@ -196,7 +197,7 @@ TEST(DemoInterview, OneChildReliefFollowsTheIncomeLimit) {
                                                             "--num", "P_ZALICZKA=20000",
                                                             "--num", "U_DZIECI=1",
                                                             "--set", "D1_IMIE=Ala",
-                                                            "--set", "D1_PESEL=10230401234",
+                                                            "--set", "D1_PESEL=10230401236",
                                                             "--set", "D1_MIES=12",
                                                             "--num", std::string("D_MALZ_CALY=") + c.married,
                                                             "--num", std::string("D_DOCH_MALZ=") + c.spouseIncome});
@@ -205,6 +206,82 @@ TEST(DemoInterview, OneChildReliefFollowsTheIncomeLimit) {
         EXPECT_EQ(ReplayValues(run.out).at("PIT37_130"), c.relief)
             << c.revenue << " married " << c.married << " spouse " << c.spouseIncome << " " << c.filing;
     }
+}
+
+// The pages' checks, each run as the page is left: what the user sees and whether the page stays.
+struct PageCheckCase {
+    const char* page;
+    std::vector<std::string> values;
+    const char* window;  // the start of the one window shown, or "" for none
+    bool leaves;
+};
+
+TEST(DemoPages, ChecksOfIdentifiersAndAmounts) {
+    const PageCheckCase cases[] = {
+        {"identyfikator",
+         {"--num", "PIT36_1_P=1", "--set", "PIT36_1P=12345678901"},
+         "Uwaga: Numer PESEL jest niepoprawny",
+         false},
+        {"identyfikator", {"--num", "PIT36_1_P=1", "--set", "PIT36_1P=84051401355"}, "", true},
+        {"identyfikator",
+         {"--num", "PIT36_1_N=1", "--set", "PIT36_1N=123-456-32-19"},
+         "Uwaga: Numer NIP jest niepoprawny",
+         false},
+        {"osoba",
+         {"--num", "PIT36_1_P=1", "--set", "PIT36_1P=84051401355", "--set", "PIT36_11=Nowak", "--set", "PIT36_12=Jan",
+          "--set", "PIT36_13=15-05-1984"},
+         "Uwaga: Data urodzenia nie zgadza się z numerem PESEL",
+         false},
+        {"osoba",
+         {"--num", "PIT36_1_P=1", "--set", "PIT36_1P=84051401355", "--set", "PIT36_11=Nowak", "--set", "PIT36_12=Jan",
+          "--set", "PIT36_13=14-05-1984"},
+         "",
+         true},
+        // 7,75 % of 60 000 - 8 226 = 51 774 is 4 012,485: the payer's 4 012,49 passes, more does not.
+        {"pit11", {"--num", "P_PRZYCH=60000", "--num", "P_SPOL=8226", "--num", "P_ZDROW=4012.49"}, "", true},
+        {"pit11",
+         {"--num", "P_PRZYCH=60000", "--num", "P_SPOL=8226", "--num", "P_ZDROW=4100"},
+         "Uwaga: Składka zdrowotna do odliczenia nie może przekroczyć 7,75% podstawy",
+         false},
+        {"internet", {"--num", "I_P=1234.5"}, "Informacja: Odliczysz najwyżej 760,00 zł.", false},
+        {"internet", {"--num", "I_P=760"}, "", true},
+        {"dzieci",
+         {"--set", "D1_IMIE=Ala", "--set", "D1_MIES=12", "--set", "D1_PESEL=10230401234", "--set", "D2_MIES=0", "--set",
+          "D3_MIES=0", "--set", "D4_MIES=0"},
+         "Uwaga: Numer PESEL pierwszego dziecka jest niepoprawny",
+         false},
+        {"wynik",
+         {"--num", "PIT37_64=1000", "--num", "PIT37_126=1", "--num", "PIT37_127=5", "--set",
+          "US_RACHUNEK=59101010100123456789012346"},
+         "Uwaga: Numer rachunku urzędu skarbowego jest niepoprawny",
+         false},
+    };
+    for (const PageCheckCase& c : cases) {
+        std::vector<std::string> args = {"page", kSource.string(), c.page, "--check", "no"};
+        args.insert(args.end(), c.values.begin(), c.values.end());
+        const test::ProgramRun run = Tool(args);
+        ASSERT_EQ(run.status, 0) << c.page << ": " << run.err;
+        const std::string windows = run.out.substr(0, run.out.find("result: "));
+        EXPECT_EQ(windows.rfind(c.window, 0), 0u) << c.page << ": " << run.out;
+        if (*c.window == '\0') EXPECT_EQ(windows, "") << c.page;
+        EXPECT_NE(run.out.find(c.leaves ? "result: true" : "result: false"), std::string::npos)
+            << c.page << ": " << run.out;
+    }
+}
+
+// Tax to pay: the payment order comes only with the office's account, never with an empty one.
+TEST(DemoInterview, ThePaymentOrderNeedsTheOfficesAccount) {
+    const std::vector<std::string> toPay = {"--num", "P_PRACA=1", "--num", "P_PRZYCH=60000", "--num", "P_KOSZTY=1335"};
+    const test::ProgramRun without = NewInterview(kSource, toPay);
+    ASSERT_EQ(without.status, 0) << without.err;
+    EXPECT_NE(without.out.find("page koniec editable\n"), std::string::npos) << without.out;
+    EXPECT_EQ(without.out.find("tab+ TP Przelew"), std::string::npos) << without.out;
+    std::vector<std::string> withAccount = toPay;
+    withAccount.insert(withAccount.end(), {"--set", "US_RACHUNEK=59101010100123456789012345"});
+    const test::ProgramRun with = NewInterview(kSource, withAccount);
+    ASSERT_EQ(with.status, 0) << with.err;
+    EXPECT_NE(with.out.find("tab+ TP Przelew"), std::string::npos) << with.out;
+    EXPECT_EQ(ReplayValues(with.out).at("PRZ_KONTO"), "59101010100123456789012345");
 }
 
 TEST(DemoInterview, IdentificationIsRequiredBeforeGoingOn) {

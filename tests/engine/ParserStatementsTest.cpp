@@ -98,6 +98,30 @@ TEST(StatementBlock, NumberFunctions) {
          {{"A", Text("99,99")}},
          {"SET X = SLOWNIE[A]"},
          {"A = 99,99", "X = DZI*DZI*ZŁ*DZI*DZI*GR"}},
+        // Money for page texts: grosze always, groups of thousands, halves away from zero.
+        {"FORMATZL adds the missing zero",
+         {{"A", Value::Double(80.2)}},
+         {"SET X = FORMATZL[A]"},
+         {"A = 80,2", "X = 80,20"}},
+        {"FORMATZL groups thousands",
+         {{"A", Value::Double(8386.2)}},
+         {"SET X = FORMATZL[A * 10]"},
+         {"A = 8386,2", "X = 83 862,00"}},
+        {"FORMATZL of a whole million", {}, {"SET X = FORMATZL[1234567]"}, {"X = 1 234 567,00"}},
+        {"FORMATZL rounds to the grosz",
+         {{"A", Text("4012,485")}},
+         {"SET X = FORMATZL[A]"},
+         {"A = 4012,485", "X = 4 012,49"}},
+        {"FORMATZL of a negative amount",
+         {{"A", Text("-1234,5")}},
+         {"SET X = FORMATZL[A]"},
+         {"A = -1234,5", "X = -1 234,50"}},
+        {"FORMATZL of nothing", {}, {"SET X = FORMATZL[B]"}, {"X = 0,00"}},
+        // A name merely containing the function's name is no call.
+        {"a name holding FORMAT",
+         {{"FORMAT_A", Value::Double(2)}},
+         {"SET X = FORMAT_A + 1"},
+         {"FORMAT_A = 2", "X = 3"}},
     });
 }
 

@@ -111,7 +111,80 @@ TEST(PageChecks, QuestionAnswersThatKeepTheUserOnThePage) {
                          {{"Z", stays ? "0" : "1"}}});
     }
     cases.push_back({"condition holds", {"TEST_BEGIN", "QUESTION|X=1|Czy?", "TEST_END"}, {{"X", "1"}}, {}, {}, true});
+    // Nothing on a read-only page can be answered differently: its questions stay unasked.
+    cases.push_back({"read-only page",
+                     {"TEST_BEGIN", "QUESTION|X=1|Czy?", "TEST|X=0|Zostań", "TEST_END"},
+                     {{"X", "0"}},
+                     {Answer::Yes},
+                     {},
+                     true,
+                     {},
+                     [](TestPage& p) { p.page.MakeReadOnly(); }});
     RunCases(cases);
+}
+
+// TESTID checks identifiers in the block: what a field shows, or a named value of an
+// earlier page; blank values pass, a wrong one keeps the user with the line's message.
+TEST(PageChecks, IdentifierLines) {
+    const std::vector<std::string> pesel = {"EDIT|P|120|PESEL:||||11|||PESEL", "TEST_BEGIN", "TESTID|PESEL|P|Zły PESEL",
+                                            "SET|Z|1", "TEST_END"};
+    const std::vector<std::string> nip = {"EDIT|N|120|NIP:||||13", "TEST_BEGIN", "TESTID|NIP|N|Zły NIP", "TEST_END"};
+    const std::vector<std::string> birth = {"EDITDATE|D|100|Data urodzenia:|", "TEST_BEGIN",
+                                            "TESTID|BIRTH|P;D|Data nie zgadza się z numerem PESEL", "TEST_END"};
+    const auto typed = [](const char* key, const char* text) {
+        return [=](TestPage& p) { p.page.SetText(p.Find(ControlKind::Edit, key), Cp(text)); };
+    };
+    const auto dated = [](const char* text) {
+        return [=](TestPage& p) { p.page.SetText(p.Find(ControlKind::Date, "D"), text); };
+    };
+    RunCases({
+        {"valid PESEL", pesel, {}, {}, {}, true, {{"Z", "1"}}, typed("P", "44051401359")},
+        {"bad check digit", pesel, {}, {}, {"Uwaga: Zły PESEL"}, false, {{"Z", "0"}}, typed("P", "12345678901")},
+        {"ten digits", pesel, {}, {}, {"Uwaga: Zły PESEL"}, false, {}, typed("P", "4405140135")},
+        {"blank PESEL passes", pesel, {}, {}, {}, true},
+        {"valid NIP with dashes", nip, {}, {}, {}, true, {}, typed("N", "123-456-32-18")},
+        {"bad NIP", nip, {}, {}, {"Uwaga: Zły NIP"}, false, {}, typed("N", "1234563219")},
+        {"birth date agrees", birth, {{"P", "44051401359"}}, {}, {}, true, {}, dated("14-05-1944")},
+        {"birth date differs",
+         birth,
+         {{"P", "44051401359"}},
+         {},
+         {"Uwaga: Data nie zgadza się z numerem PESEL"},
+         false,
+         {},
+         dated("15-05-1944")},
+        // Months 21-32 are the 2000s.
+        {"born in 2005", birth, {{"P", "05231412341"}}, {}, {}, true, {}, dated("14-03-2005")},
+        {"wrong century",
+         birth,
+         {{"P", "05231412341"}},
+         {},
+         {"Uwaga: Data nie zgadza się z numerem PESEL"},
+         false,
+         {},
+         dated("14-03-1905")},
+        {"no date yet", birth, {{"P", "44051401359"}}, {}, {}, true},
+        {"PESEL wrong on its own", birth, {{"P", "12345678901"}}, {}, {}, true, {}, dated("01-01-1980")},
+        // A bank account: 26 digits whose first two check the rest, as a named value here.
+        {"account",
+         {"TEST_BEGIN", "TESTID|NRB|K|Zły rachunek", "TEST_END"},
+         {{"K", "59 1010 1010 0123 4567 8901 2345"}},
+         {},
+         {},
+         true},
+        {"account with a wrong digit",
+         {"TEST_BEGIN", "TESTID|NRB|K|Zły rachunek", "TEST_END"},
+         {{"K", "59101010100123456789012346"}},
+         {},
+         {"Uwaga: Zły rachunek"},
+         false},
+        {"account too short",
+         {"TEST_BEGIN", "TESTID|NRB|K|Zły rachunek", "TEST_END"},
+         {{"K", "5910101010"}},
+         {},
+         {"Uwaga: Zły rachunek"},
+         false},
+    });
 }
 
 TEST(PageChecks, InformationLines) {

@@ -364,9 +364,8 @@ TEST(PageBuild, ReadOnlyPageDisablesItsControlsAndOffersANewDeclaration) {
     EXPECT_EQ(page.host.commands, std::vector<int>{kCommandNewDeclaration});
     ASSERT_EQ(page.host.windows.size(), 2u);
     EXPECT_EQ(page.host.windows[0],
-              "? : UWAGA! Zmiany w pierwszych 4-5 krokach (oznaczonych na liście na niebiesko) spowodują utratę "
-              "wszystkich wprowadzonych danych. Jeżeli podatnik chce dokonać zmian w tych polach to musi wypełnić "
-              "formularz od początku. Czy chcesz kontynuować?");
+              "? : UWAGA! Kroki oznaczone na liście na niebiesko można zmienić tylko, wypełniając zeznanie od "
+              "początku. Wszystkie wprowadzone dane zostaną wtedy utracone. Czy chcesz zacząć od nowa?");
 }
 
 TEST(PageBuild, ErrorsOfTheDefinitionReachTheCaller) {

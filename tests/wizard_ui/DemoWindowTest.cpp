@@ -11,13 +11,16 @@
 #include <QApplication>
 #include <QDir>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPrintDialog>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTabWidget>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
 
+#include "FrameDef_view.h"
 #include "Pictures.h"
 #include "PrintFrame.h"
 #include "PrintingTestSupport.h"
@@ -235,6 +238,45 @@ TEST_F(DemoWindow, ThePrintDialogStartsOnTheWholeForm) {
     Settle();
     EXPECT_EQ(from, 1);
     EXPECT_EQ(to, pages);
+}
+
+// A cap that the page's checks put into a field is what the field then shows: the user types
+// 1234,5 zł of internet expenses, presses Next, reads the information and stays on the page
+// with 760,00 in the field.
+TEST_F(DemoWindow, TheCappedInternetAmountIsShownInItsField) {
+    window.Wizard().LoadDeclaration(ZEZNIK_DEMO_SOURCE "/examples/04-wspolnie-z-malzonkiem.dpit");
+    Settle();
+    auto* steps = window.StepList();
+    int internet = -1;
+    for (int row = 0; row < steps->count(); ++row) {
+        if (window.Wizard().Entries().at(static_cast<std::size_t>(row)).ShownText() == "Ulga internetowa")
+            internet = row;
+    }
+    ASSERT_GE(internet, 0);
+    QTest::mouseClick(steps->viewport(), Qt::LeftButton, {}, steps->visualItemRect(steps->item(internet)).center());
+    Settle();
+    ASSERT_NE(window.PageView(), nullptr);
+    auto* field = window.PageView()->findChild<QLineEdit*>();  // the first field: the taxpayer's expenses
+    ASSERT_NE(field, nullptr);
+    QTest::mouseDClick(field, Qt::LeftButton);
+    field->selectAll();
+    QTest::keyClicks(field, QStringLiteral("1234,5"));
+    QString shownMessage;
+    auto* poll = new QTimer(&window);
+    QObject::connect(poll, &QTimer::timeout, poll, [poll, &shownMessage] {
+        if (auto* message = dynamic_cast<TForm2*>(QApplication::activeModalWidget())) {
+            poll->stop();
+            shownMessage = message->Label1()->text();
+            QTest::mouseClick(message->sBitBtn1(), Qt::LeftButton);
+        }
+    });
+    poll->start(20);
+    QTest::mouseClick(window.NextButton(), Qt::LeftButton);
+    Settle();
+    EXPECT_TRUE(shownMessage.startsWith(QStringLiteral("Odliczysz najwyżej 760,00 zł."))) << shownMessage.toStdString();
+    EXPECT_EQ(window.Wizard().CurrentEntry(), internet);
+    EXPECT_EQ(field->text(), QStringLiteral("760,00"));
+    SaveScreenshot(window, QStringLiteral("demo-internet-cap"));
 }
 
 }  // namespace

@@ -241,6 +241,8 @@ TEST_F(Interview, TypedCorrectedAndSavedWithTheMouseAndKeys) {
     Next();
     ASSERT_EQ(Page(), "rok");
     Next();
+    ASSERT_EQ(Page(), "sposob");
+    Next();
 
     // A typo in the PESEL taken back with Backspace before leaving with "Dalej".
     ASSERT_EQ(Page(), "identyfikator");
@@ -291,8 +293,6 @@ TEST_F(Interview, TypedCorrectedAndSavedWithTheMouseAndKeys) {
     EXPECT_FALSE(Field<QLineEdit>("US_WYBOR")->text().isEmpty());
     Next();
 
-    ASSERT_EQ(Page(), "sposob");
-    Next();
     ASSERT_EQ(Page(), "zrodla");
     ClickButton(Field<QRadioButton>("P_PRACA"));
     Next();
@@ -376,8 +376,8 @@ TEST_F(Interview, TypedCorrectedAndSavedWithTheMouseAndKeys) {
 
 TEST_F(Interview, AWrongPeselLeftWithNextIsWarnedAbout) {
     Start();
-    Next();
-    Next();
+    for (int step = 0; step < 3; ++step)
+        Next();
     ASSERT_EQ(Page(), "identyfikator");
     Fill("PIT36_1P", QStringLiteral("12345678901"));
     Next();

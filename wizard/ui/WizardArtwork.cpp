@@ -185,7 +185,10 @@ const QHash<QString, Painter>& Painters() {
         {QStringLiteral("EDEKLARACJE_BG"), [] { return Window(591, 426, QString(), QString()); }},
         {QStringLiteral("OPINIA_BG"), [] { return Window(464, 386, QString(), QString()); }},
         {QStringLiteral("AUDIT_LOGO"),
-         [] { return Banner(464, 67, QStringLiteral("Biuro Rachunkowe Przykład"), QString(), kPanelDark); }},
+         [] {
+             return Banner(464, 67, QStringLiteral("Zeznik 2016"), QStringLiteral("przykłady przeliczone ręcznie"),
+                           kPanelDark);
+         }},
         {QStringLiteral("FUNDACJA_KRESKO"),
          [] {
              return Banner(172, 152, QStringLiteral("Fundacja"), QStringLiteral("Przekaż 1% podatku"), kAccentDark);

@@ -70,14 +70,14 @@ TForm12::TForm12(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::FramelessWi
     logo_->setCursor(Qt::PointingHandCursor);
     logo_->setToolTip(kAuditAddress);
     logo_->installEventFilter(this);
-    auto* title = new QLabel(QStringLiteral("Opinia biura rachunkowego"), this);
+    auto* title = new QLabel(QStringLiteral("Sprawdzenie obliczeń"), this);
     title->setGeometry(30, 35, 400, 30);
     title->setFont(CalibriPixels(17));
     title->setStyleSheet(QStringLiteral("color: white; background: transparent;"));
     auto* statement = new QLabel(
-        QStringLiteral("Sprawdziliśmy obliczenia programu Zeznik 2016 na przykładach zeznań PIT-37 za rok "
-                       "2016: kwoty dochodu, składek, ulg i podatku zgadzają się z przepisami obowiązującymi "
-                       "w tym roku."),
+        QStringLiteral("Obliczenia programu Zeznik 2016 sprawdzono na przykładowych zeznaniach PIT-37 za rok "
+                       "2016 dołączonych do programu, przeliczonych ręcznie: kwoty dochodu, składek, ulg i "
+                       "podatku zgadzają się z przepisami obowiązującymi w tym roku."),
         this);
     statement->setGeometry(35, 152, 393, 161);
     statement->setFont(CalibriPixels(11));

@@ -31,7 +31,7 @@ private:
     std::vector<LinkArea> links_;
 };
 
-// TForm12: the audit firm's opinion, with its logo linking to the firm's page.
+// TForm12: how the program's calculations were checked, with a logo linking to the tax information page.
 class TForm12 : public QDialog {
     Q_OBJECT
 public:

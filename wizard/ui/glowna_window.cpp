@@ -467,6 +467,9 @@ void TForm1::StateChanged() {
     const QString end = progress.endOn ? QStringLiteral("GAUGE_3_ON") : QStringLiteral("GAUGE_3_OFF");
     if (middle != middleMarker_) SetMarker(middle_, middle);
     if (end != endMarker_) SetMarker(end_, end);
+    // The wizard runs the page's checks on the model; a failed information rule has put the
+    // named values back into its fields (a capped amount), which the widgets must show.
+    if (pageView_) pageView_->Sync();
 }
 
 void TForm1::ShowDebugWindow(bool visible) {

@@ -19,20 +19,21 @@ sample() {
     echo "$name.dpit"
 }
 
-sample 01-jeden-pracodawca --set PIT36_1P=84051401359 --set PIT36_11=Kowalska --set PIT36_12=Anna \
+sample 01-jeden-pracodawca --set PIT36_1P=84051401355 --set PIT36_11=Kowalska --set PIT36_12=Anna \
     --set PIT36_13=14-05-1984 --num P_PRACA=1 --num P_PRZYCH=60000 --num P_KOSZTY=1335 --num P_ZALICZKA=7100 \
     --num P_SPOL=8226 --num P_ZDROW=4012.48
 
-sample 02-dwoch-pracodawcow --set PIT36_1P=79120312353 --set PIT36_11=Nowak --set PIT36_12=Piotr \
+sample 02-dwoch-pracodawcow --set PIT36_1P=79120312359 --set PIT36_11=Nowak --set PIT36_12=Piotr \
     --set PIT36_13=03-12-1979 --num P_PRACA=1 --num P_PRZYCH=75000 --num P_KOSZTY=2670 --num P_ZALICZKA=5200 \
-    --num P_SPOL=10282.50 --num P_ZDROW=5015.61 --num P_KOSZT_5=0 --num P_KOSZT_2=1
+    --num P_SPOL=10282.50 --num P_ZDROW=5015.61 --num P_KOSZT_5=0 --num P_KOSZT_2=1 \
+    --set "US_RACHUNEK=59101010100123456789012345"
 
-sample 03-emeryt --set PIT36_1P=48022507391 --set PIT36_11=Wiśniewski --set PIT36_12=Józef \
+sample 03-emeryt --set PIT36_1P=48022507394 --set PIT36_11=Wiśniewski --set PIT36_12=Józef \
     --set PIT36_13=25-02-1948 --num P_RENTA=1 --num P_R_PRZYCH=30000 --num P_R_ZALICZKA=2700 --num P_R_ZDROW=2325
 
-sample 04-wspolnie-z-malzonkiem --set PIT36_1P=75061004338 --set PIT36_11=Zieliński --set PIT36_12=Marek \
+sample 04-wspolnie-z-malzonkiem --set PIT36_1P=75061004335 --set PIT36_11=Zieliński --set PIT36_12=Marek \
     --set PIT36_13=10-06-1975 --num PIT37_6_1=0 --num PIT37_6_2=1 \
-    --set PIT36_2P=77082109865 --set PIT36_24=Zielińska --set PIT36_25=Ewa --set PIT36_26=21-08-1977 \
+    --set PIT36_2P=77082109868 --set PIT36_24=Zielińska --set PIT36_25=Ewa --set PIT36_26=21-08-1977 \
     --num P_PRACA=1 --num P_PRZYCH=90000 --num P_KOSZTY=1335 --num P_ZALICZKA=12000 --num P_SPOL=12339 \
     --num P_ZDROW=6018.73 --num M_PRACA=1 --num M_PRZYCH=20000 --num M_KOSZTY=1100 --num M_ZALICZKA=1200 \
     --num M_SPOL=2742 --num M_ZDROW=1337.50 --num M_KOSZT_5=0 --num M_KOSZT_1=1 \
@@ -42,24 +43,24 @@ sample 05-samotny-rodzic --set PIT36_1P=82030512344 --set PIT36_11=Wójcik --set
     --set PIT36_13=05-03-1982 --num PIT37_6_1=0 --num PIT37_6_4=1 \
     --num P_PRACA=1 --num P_PRZYCH=50000 --num P_KOSZTY=1335 --num P_ZALICZKA=4800 --num P_SPOL=6855 \
     --num P_ZDROW=3343.74 --num U_DZIECI=1 \
-    --set D1_IMIE=Zofia --set D1_NAZW=Wójcik --set D1_PESEL=08271012346 --set D1_MIES=12 \
-    --set D2_IMIE=Jan --set D2_NAZW=Wójcik --set D2_PESEL=11221509871 --set D2_MIES=12
+    --set D1_IMIE=Zofia --set D1_NAZW=Wójcik --set D1_PESEL=08271012348 --set D1_MIES=12 \
+    --set D2_IMIE=Jan --set D2_NAZW=Wójcik --set D2_PESEL=11221509878 --set D2_MIES=12
 
-sample 06-ulga-na-dzieci-ze-zwrotem --set PIT36_1P=86111706435 --set PIT36_11=Lewandowski --set PIT36_12=Tomasz \
+sample 06-ulga-na-dzieci-ze-zwrotem --set PIT36_1P=86111706439 --set PIT36_11=Lewandowski --set PIT36_12=Tomasz \
     --set PIT36_13=17-11-1986 --num P_PRACA=1 --num P_PRZYCH=24000 --num P_KOSZTY=1335 --num P_ZALICZKA=1000 \
     --num P_SPOL=3290.40 --num P_ZDROW=1604.99 --num U_DZIECI=1 \
-    --set D1_IMIE=Ola --set D1_NAZW=Lewandowska --set D1_PESEL=10230401234 --set D1_MIES=12 \
-    --set D2_IMIE=Igor --set D2_NAZW=Lewandowski --set D2_PESEL=12310208765 --set D2_MIES=12 \
-    --set D3_IMIE=Ela --set D3_NAZW=Lewandowska --set D3_PESEL=15251103456 --set D3_MIES=12
+    --set D1_IMIE=Ola --set D1_NAZW=Lewandowska --set D1_PESEL=10230401236 --set D1_MIES=12 \
+    --set D2_IMIE=Igor --set D2_NAZW=Lewandowski --set D2_PESEL=12310208760 --set D2_MIES=12 \
+    --set D3_IMIE=Ela --set D3_NAZW=Lewandowska --set D3_PESEL=15251103455 --set D3_MIES=12
 
-sample 07-darowizny-ponad-limit --set PIT36_1P=70010112345 --set PIT36_11=Kamińska --set PIT36_12=Maria \
+sample 07-darowizny-ponad-limit --set PIT36_1P=70010112341 --set PIT36_11=Kamińska --set PIT36_12=Maria \
     --set PIT36_13=01-01-1970 --num P_PRACA=1 --num P_PRZYCH=40000 --num P_KOSZTY=1335 --num P_ZALICZKA=3800 \
     --num P_SPOL=5484 --num P_ZDROW=2674.99 --num U_DAROWIZNY=1 --num U_REHAB=1 --num U_KREW=1 \
     --set "DAR_NAZWA=Polska Akcja Humanitarna" --set "DAR_ADRES=ul. Szpitalna 5/3, 00-031 Warszawa" --num DAR_KWOTA=3000 \
-    --set "R_RODZAJ=Wydatki z limitem 2 280 zł" --set "R_POZYCJA=Utrzymanie psa asystującego [limit 2 280 zł]" \
+    --set "R_RODZAJ=Wydatki z limitem 2 280,00 zł" --set "R_POZYCJA=Utrzymanie psa asystującego [limit 2 280,00 zł]" \
     --num R_KWOTA=3000 --num R_INNE=500 --num K_LITRY=2
 
-sample 08-jeden-procent --set PIT36_1P=90072303456 --set PIT36_11=Dąbrowski --set PIT36_12=Łukasz \
+sample 08-jeden-procent --set PIT36_1P=90072303451 --set PIT36_11=Dąbrowski --set PIT36_12=Łukasz \
     --set PIT36_13=23-07-1990 --num P_PRACA=1 --num P_PRZYCH=70000 --num P_KOSZTY=1335 --num P_ZALICZKA=8900 \
     --num P_SPOL=9597 --num P_ZDROW=4681.23 --num OPP_TAK=1 \
     --set "OPP_WYBOR=Fundacja Wielka Orkiestra Świątecznej Pomocy KRS:0000030897" \
