@@ -6,9 +6,9 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QPrintDialog>
-#include <QStandardPaths>
 
 #include "CodePage.h"
+#include "Folders.h"
 #include "PrintFrame.h"
 #include "Settings.h"
 #include "WaitCursor.h"
@@ -63,8 +63,7 @@ void PrintAllForms(const TParser& parser, const std::vector<PrintTab>& tabs, Pri
 
 std::vector<std::string> SaveFormsAsPdfWithDialog(QWidget* window, const TParser& parser,
                                                   const std::vector<PrintTab>& tabs) {
-    QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-    if (folder.isEmpty()) folder = qEnvironmentVariable("APPDATA");
+    const QString folder = QString::fromStdU16String(platform::DocumentsFolder().u16string());
     const QString chosen = QFileDialog::getSaveFileName(window, QStringLiteral("Zapisz jako PDF"),
                                                         QDir(folder).filePath(QStringLiteral("wskaż katalog docelowy")),
                                                         QStringLiteral("Pliki PDF (*.pdf)"));

@@ -11,7 +11,6 @@
 #include <QMenuBar>
 #include <QProgressBar>
 #include <QScreen>
-#include <QStandardPaths>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTimer>
@@ -19,6 +18,7 @@
 
 #include "CodePage.h"
 #include "Debug.h"
+#include "Folders.h"
 #include "FrameDef_view.h"
 #include "HintForm.h"
 #include "PageWindows.h"
@@ -537,12 +537,7 @@ std::optional<std::string> TForm1::OpenChooser(std::string_view title, std::stri
 
 LeaveAnswer TForm1::AskBeforeLeaving(LeaveKind kind) { return leave_->Ask(kind); }
 
-QString TForm1::DialogFolder() const {
-    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-    if (!documents.isEmpty()) return documents;
-    const QString appData = qEnvironmentVariable("APPDATA");
-    return appData.isEmpty() ? QDir::homePath() : appData;
-}
+QString TForm1::DialogFolder() const { return QString::fromStdU16String(platform::DocumentsFolder().u16string()); }
 
 std::optional<std::string> TForm1::ChooseSaveFile(std::string_view proposedName) {
     QString start = DialogFolder();
