@@ -91,7 +91,8 @@ public:
     // returned, nothing else done), "-noupdate" from the arguments (those after the
     // program name), caption, pictures, ping, start buttons off, timer on.
     bool FormShow(const QStringList& arguments);
-    // Once, 100 ms after showing: update when online, otherwise offline mode.
+    // Once, 100 ms after showing: update when online, otherwise offline mode; on a
+    // folder the system updates, its message and then offline mode.
     void Timer1Timer();
     // The whole update (the update button and the update event). Ignored while an
     // update runs; on a folder the system updates it only says so (SystemUpdateStart).
