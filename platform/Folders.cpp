@@ -2,8 +2,15 @@
 #include "Folders.h"
 
 #include <QDir>
+#include <QStandardPaths>
 #include <QString>
+#include <QTemporaryFile>
 #include <QtGlobal>
+
+#if defined(Q_OS_UNIX)
+#include <fcntl.h>
+#include <unistd.h>
+#endif
 
 namespace zeznik::platform {
 
@@ -22,6 +29,28 @@ std::filesystem::path ApplicationDataFolder() {
     return ToPath(QDir::homePath() + QStringLiteral("/Library/Application Support"));
 #else
     return ToPath(QDir::homePath() + QStringLiteral("/.appdata"));
+#endif
+}
+
+std::filesystem::path DocumentsFolder() {
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    // A fresh account often has no documents folder yet; the file dialogs would
+    // otherwise open somewhere unexpected.
+    if (!documents.isEmpty() && QDir().mkpath(documents)) return ToPath(QDir(documents).absolutePath());
+    return ToPath(QDir::homePath());
+}
+
+bool FolderWritable(const std::filesystem::path& folder) {
+    std::error_code error;
+    if (!std::filesystem::is_directory(folder, error)) return false;
+#if defined(Q_OS_UNIX)
+    // The effective ids decide, as they do for the writes themselves; a read-only
+    // mount answers EROFS. Nothing is created to find out.
+    return ::faccessat(AT_FDCWD, folder.c_str(), W_OK | X_OK, AT_EACCESS) == 0;
+#else
+    // Permissions there are access lists that only a real attempt answers reliably.
+    QTemporaryFile probe(QString::fromStdU16String((folder / "zeznik-XXXXXX.tmp").u16string()));
+    return probe.open();
 #endif
 }
 

@@ -10,4 +10,14 @@ namespace zeznik::platform {
 // folder the e-filing desktop application's runtime uses on this system.
 std::filesystem::path ApplicationDataFolder();
 
+// The user's documents folder (XDG_DOCUMENTS_DIR on Linux, "Documents" on Windows),
+// where declarations and PDF files are proposed. Created when it is missing; the
+// home folder when it cannot be.
+std::filesystem::path DocumentsFolder();
+
+// Whether this user may create, replace and remove files directly in the folder.
+// False for a missing folder, a read-only file system and a folder of another owner
+// without write permission (a program installed by the system's packages).
+bool FolderWritable(const std::filesystem::path& folder);
+
 }  // namespace zeznik::platform

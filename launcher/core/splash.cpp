@@ -92,7 +92,7 @@ bool TSplash::FormShow(const QStringList& arguments) {
 }
 
 bool TSplash::CheckConnection() {
-    if (noUpdate_) return false;
+    if (noUpdate_ || SystemUpdates()) return false;
     if (online_) return true;
     for (const QString& address : settings_.connectionAddresses) {
         if (platform::TryConnection(address.toStdString(), settings_.connectionTimeoutMs)) {
@@ -104,6 +104,10 @@ bool TSplash::CheckConnection() {
 }
 
 void TSplash::Timer1Timer() {
+    if (!noUpdate_ && SystemUpdates()) {
+        SystemUpdateStart();
+        return;
+    }
     if (CheckConnection()) {
         RunUpdate();
         return;

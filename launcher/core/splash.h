@@ -68,6 +68,14 @@ private:
 // The wizard's program file in a program folder ("zeznik", "zeznik.exe" on Windows).
 std::filesystem::path WizardProgram(const std::filesystem::path& programFolder);
 
+// The file the system's package puts into its program folder: that folder belongs to
+// the package manager, which alone replaces its files (also when root runs the launcher).
+inline constexpr const char* kSystemPackageMark = "PAKIET_SYSTEMOWY.txt";
+
+// True when the launcher must not update the program folder: it is not writable by
+// this user, or it carries kSystemPackageMark.
+bool UpdatedBySystem(const std::filesystem::path& programFolder);
+
 // The version of the wizard in programFolder. MissingArchiveError when
 // patterns.pak or scripts.pak is absent; FileError when one has no header.
 LauncherVersion ReadLauncherVersion(const std::filesystem::path& programFolder);
@@ -83,18 +91,20 @@ public:
     // returned, nothing else done), "-noupdate" from the arguments (those after the
     // program name), caption, pictures, ping, start buttons off, timer on.
     bool FormShow(const QStringList& arguments);
-    // Once, 100 ms after showing: update when online, otherwise offline mode.
+    // Once, 100 ms after showing: update when online, otherwise offline mode; on a
+    // folder the system updates, its message and then offline mode.
     void Timer1Timer();
     // The whole update (the update button and the update event). Ignored while an
-    // update runs.
+    // update runs; on a folder the system updates it only says so (SystemUpdateStart).
     void RunUpdate();
     // Ends a running update at its next step without writing anything more.
     void CancelUpdate();
 
     // The version text, computed once; MissingArchiveError/FileError as ReadLauncherVersion.
     const LauncherVersion& VersionText();
-    // False with the no-update flag; true after one success; otherwise tries each
-    // configured address in order until one answers.
+    // False with the no-update flag or when the system updates the program folder;
+    // true after one success; otherwise tries each configured address in order until
+    // one answers.
     bool CheckConnection();
 
     // Starts the wizard from the program folder, with "loadfile" when asked, after
@@ -112,6 +122,11 @@ private:
     class Progress;
     enum class Step { Done, Failed };
     Step UpdateFiles(const std::string& list);
+    // Whether the system updates the program folder, found out once.
+    bool SystemUpdates();
+    // Says that the system's packages update the program and goes on as offline,
+    // without touching the program folder.
+    void SystemUpdateStart();
     QUrl UpdateAddress(std::string_view fileName) const;
     void Add(const QString& line);
     void SetGaugeToMax();
@@ -123,6 +138,7 @@ private:
     LauncherSettings settings_;
     UpdatePublicKey updateKey_;
     std::optional<LauncherVersion> version_;
+    std::optional<bool> systemUpdates_;
     bool noUpdate_ = false;
     bool online_ = false;
     bool updating_ = false;

@@ -60,6 +60,10 @@ void TSplash::CancelUpdate() {
 
 void TSplash::RunUpdate() {
     if (updating_) return;
+    if (SystemUpdates()) {
+        SystemUpdateStart();
+        return;
+    }
     updating_ = true;
     httpCli1_.Abort();
     host_.ClearMessages();

@@ -6,9 +6,9 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QPrintDialog>
-#include <QStandardPaths>
 
 #include "CodePage.h"
+#include "Folders.h"
 #include "PrintFrame.h"
 #include "Settings.h"
 #include "WaitCursor.h"
@@ -105,8 +105,7 @@ std::vector<std::string> SaveFormsAsPdfInto(const std::string& folder, const TPa
 
 std::vector<std::string> SaveFormsAsPdfWithDialog(QWidget* window, const TParser& parser,
                                                   const std::vector<PrintTab>& tabs, const AskYesNo& ask) {
-    QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-    if (folder.isEmpty()) folder = qEnvironmentVariable("APPDATA");
+    const QString folder = QString::fromStdU16String(platform::DocumentsFolder().u16string());
     // Only the chosen folder is used, so Qt's own question about the chosen name is
     // left out: the files that would be replaced are named by our own question.
     const QString chosen = QFileDialog::getSaveFileName(

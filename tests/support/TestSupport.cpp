@@ -12,6 +12,7 @@
 #include "TextFile.h"
 
 #if !defined(_WIN32)
+#include <grp.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -133,26 +134,51 @@ ProgramRun RunProgram(const std::string& program, const std::vector<std::string>
 }
 
 #if !defined(_WIN32)
+namespace {
+
+// The child's side of a forked run: the body's result as the exit status. The child
+// leaves through _exit so that nothing of the parent's test framework runs twice.
+[[noreturn]] void RunBodyAndExit(const std::function<int()>& body) {
+    int result = 125;
+    try {
+        result = body();
+    } catch (...) {
+        result = 125;
+    }
+    ::_exit(result);
+}
+
+int WaitForChild(pid_t child) {
+    int raw = 0;
+    if (::waitpid(child, &raw, 0) != child) return -1;
+    return WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+}
+
+}  // namespace
+
 int RunWithFileSizeLimit(std::uint64_t maxFileBytes, const std::function<int()>& body) {
     const pid_t child = ::fork();
     if (child < 0) throw std::runtime_error("fork failed");
     if (child == 0) {
-        // The child leaves through _exit so that nothing of the parent's test
-        // framework runs twice.
         std::signal(SIGXFSZ, SIG_IGN);
         const rlimit limit{static_cast<rlim_t>(maxFileBytes), static_cast<rlim_t>(maxFileBytes)};
         if (::setrlimit(RLIMIT_FSIZE, &limit) != 0) ::_exit(126);
-        int result = 125;
-        try {
-            result = body();
-        } catch (...) {
-            result = 125;
-        }
-        ::_exit(result);
+        RunBodyAndExit(body);
     }
-    int raw = 0;
-    if (::waitpid(child, &raw, 0) != child) return -1;
-    return WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    return WaitForChild(child);
+}
+
+int RunAsOrdinaryUser(const std::function<int()>& body) {
+    const pid_t child = ::fork();
+    if (child < 0) throw std::runtime_error("fork failed");
+    if (child == 0) {
+        if (::geteuid() == 0) {
+            constexpr uid_t kNobody = 65534;
+            if (::setgroups(0, nullptr) != 0 || ::setgid(kNobody) != 0 || ::setuid(kNobody) != 0) ::_exit(126);
+        }
+        RunBodyAndExit(body);
+    }
+    return WaitForChild(child);
 }
 #endif
 

@@ -80,6 +80,11 @@ ProgramRun RunProgram(const std::string& program, const std::vector<std::string>
 // child did not end normally. For checking what a failed write leaves behind,
 // which file permissions cannot force when the tests run as root.
 int RunWithFileSizeLimit(std::uint64_t maxFileBytes, const std::function<int()>& body);
+
+// Runs the body in a forked child as an ordinary user ("nobody" when the tests run
+// as root, who may write anywhere) and returns its result as RunWithFileSizeLimit
+// does; 126 when the child could not change its user.
+int RunAsOrdinaryUser(const std::function<int()>& body);
 #endif
 
 }  // namespace zeznik::test

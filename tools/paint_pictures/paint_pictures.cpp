@@ -1,12 +1,17 @@
 // Paints the program's own window backgrounds and picture-button images as PNG files.
 // Run by hand when the artwork changes: paint_pictures OUTPUT_FOLDER; the files it
 // writes are committed under pages/ui/pictures/ and compiled in as Qt resources.
+// "paint_pictures --icons OUTPUT_FOLDER" paints the desktop icons instead (committed
+// under packaging/icons/).
 #include <QGuiApplication>
 #include <QImage>
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
 #include <cstdio>
+#include <cstring>
+
+#include "Icons.h"
 
 namespace {
 
@@ -75,8 +80,15 @@ bool Save(const QImage& image, const QString& folder, const char* name) {
 
 int main(int argc, char** argv) {
     QGuiApplication app(argc, argv);
+    if (argc == 3 && std::strcmp(argv[1], "--icons") == 0) {
+        // The names the desktop entries and the file type refer to.
+        return zeznik::tools::PaintIcons(QString::fromLocal8Bit(argv[2]), QStringLiteral("pl.zeznik.Zeznik2016"),
+                                         QStringLiteral("application-x-zeznik-dpit"))
+                   ? 0
+                   : 1;
+    }
     if (argc != 2) {
-        std::fprintf(stderr, "usage: paint_pictures OUTPUT_FOLDER\n");
+        std::fprintf(stderr, "usage: paint_pictures OUTPUT_FOLDER | paint_pictures --icons OUTPUT_FOLDER\n");
         return 2;
     }
     const QString out = QString::fromLocal8Bit(argv[1]);

@@ -11,7 +11,6 @@
 #include <QMenuBar>
 #include <QProgressBar>
 #include <QScreen>
-#include <QStandardPaths>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTimer>
@@ -19,6 +18,7 @@
 
 #include "CodePage.h"
 #include "Debug.h"
+#include "Folders.h"
 #include "FrameDef_view.h"
 #include "HintForm.h"
 #include "PageWindows.h"
@@ -572,10 +572,7 @@ QString TForm1::DialogFolder() const {
     // is missing, so that the dialog opens in it and not with its name typed in).
     const QString last = ToQt(wizard_->LastFolder());
     if (!last.isEmpty() && QFileInfo(last).isDir()) return last;
-    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-    if (!documents.isEmpty() && QDir().mkpath(documents)) return documents;
-    const QString appData = qEnvironmentVariable("APPDATA");
-    return appData.isEmpty() || !QFileInfo(appData).isDir() ? QDir::homePath() : appData;
+    return QString::fromStdU16String(platform::DocumentsFolder().u16string());
 }
 
 std::optional<std::string> TForm1::ChooseSaveFile(std::string_view proposedName) {
