@@ -34,6 +34,8 @@ int TParser::LoadVariablesFrom(std::string_view bytes, std::string_view header) 
 
     const std::string stepText = lines.size() > 1 ? UnscrambleText(kScramblerKey, lines[1]) : std::string();
     const int step = TextToInteger(stepText);
+    // Negative answers mean a wrong header; a file cannot claim one with a loaded table.
+    if (step < 0) throw ConversionError("'" + stepText + "' is not a valid step count");
 
     // Build the new table aside so that a failure leaves the current one whole.
     VariableTable loaded;

@@ -104,6 +104,9 @@ TEST_F(Declaration, StepCountThatIsNoNumberFailsAndLoadsNothing) {
         DeclarationText("", {"abc", "A", "1"}),
         DeclarationText("", {"1,5", "A", "1"}),
         DeclarationText("", {"", "A", "1"}),
+        // A negative count would read as the "wrong header" answer with the table replaced.
+        DeclarationText("", {"-1", "A", "1"}),
+        DeclarationText("", {"-2", "A", "1"}),
         "\r\n",  // the header alone
         "",
     };
