@@ -2,7 +2,9 @@
 // happens when none runs.
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QProcess>
+#include <fstream>
 
 #include "LauncherTestSupport.h"
 #include "UpdateRequest.h"
@@ -42,14 +44,15 @@ TEST(UpdateRequest, NobodyListeningMeansNoRequestAndOtherFoldersAreOthers) {
     EXPECT_EQ(UpdateRequestName(folder.Path()), UpdateRequestName(folder.Path() / "."));
     EXPECT_FALSE(SendUpdateRequest(UpdateRequestName(folder.Path()), 500));
 
-    // A name left behind by a launcher that died is taken over.
-    int requests = 0;
-    {
-        UpdateRequestServer first([] {});
-        ASSERT_TRUE(first.Listen(UpdateRequestName(other.Path())));
-    }
-    UpdateRequestServer second([&] { ++requests; });
-    EXPECT_TRUE(second.Listen(UpdateRequestName(other.Path())));
+#if !defined(_WIN32)
+    // The socket file a launcher that died left behind does not block the next one.
+    const QString name = UpdateRequestName(other.Path());
+    const std::filesystem::path stale = QDir::temp().filePath(name).toStdString();
+    std::ofstream(stale) << "left behind";
+    ASSERT_TRUE(std::filesystem::exists(stale));
+    UpdateRequestServer next([] {});
+    EXPECT_TRUE(next.Listen(name));
+#endif
 }
 
 }  // namespace
