@@ -89,6 +89,10 @@ public:
     // is, -1 when they differ otherwise. A damaged file raises an EngineError and
     // leaves the table as it was.
     int LoadVariables(std::string_view path, std::string_view header);
+    // The same two on the file's bytes held in memory: what SaveVariables writes, and
+    // LoadVariables on bytes already read.
+    std::string DeclarationBytes(int step, std::string_view header) const;
+    int LoadVariablesFrom(std::string_view bytes, std::string_view header);
 
     // --- named values ---
 

@@ -8,6 +8,10 @@
 namespace zeznik {
 
 void TParser::SaveVariables(std::string_view path, int step, std::string_view header) const {
+    WriteFileAtomically(path, DeclarationBytes(step, header));
+}
+
+std::string TParser::DeclarationBytes(int step, std::string_view header) const {
     StringArray lines;
     lines.reserve(2 + 2 * variables_.Count());
     lines.emplace_back(header);
@@ -16,16 +20,22 @@ void TParser::SaveVariables(std::string_view path, int step, std::string_view he
         lines.push_back(ScrambleText(kScramblerKey, entry.name));
         lines.push_back(ScrambleText(kScramblerKey, entry.value.ToText()));
     }
-    WriteFileAtomically(path, JoinLines(lines));
+    return JoinLines(lines);
 }
 
 int TParser::LoadVariables(std::string_view path, std::string_view header) {
-    const StringArray lines = SplitLines(ReadWholeFile(path));
+    return LoadVariablesFrom(ReadWholeFile(path), header);
+}
+
+int TParser::LoadVariablesFrom(std::string_view bytes, std::string_view header) {
+    const StringArray lines = SplitLines(bytes);
     const std::string firstLine = lines.empty() ? std::string() : lines.front();
     if (firstLine != header) return !firstLine.empty() && header.empty() ? -2 : -1;
 
     const std::string stepText = lines.size() > 1 ? UnscrambleText(kScramblerKey, lines[1]) : std::string();
     const int step = TextToInteger(stepText);
+    // Negative answers mean a wrong header; a file cannot claim one with a loaded table.
+    if (step < 0) throw ConversionError("'" + stepText + "' is not a valid step count");
 
     // Build the new table aside so that a failure leaves the current one whole.
     VariableTable loaded;

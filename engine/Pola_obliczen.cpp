@@ -21,7 +21,12 @@ void TEstimate::ReadSheets(std::string_view declarationPath, std::string& readin
     sheets_.clear();
     const std::string path = SheetsPath(declarationPath);
     if (!FileExists(path)) return;
-    const StringArray lines = SplitLines(ReadWholeFile(path));
+    LoadFrom(ReadWholeFile(path));
+}
+
+void TEstimate::LoadFrom(std::string_view bytes) {
+    sheets_.clear();
+    const StringArray lines = SplitLines(bytes);
     const auto lineAt = [&](std::size_t i) -> const std::string& {
         if (i >= lines.size()) throw IndexError("List index out of bounds (" + std::to_string(i) + ")");
         return lines[i];
@@ -62,6 +67,10 @@ void TEstimate::Save(std::string_view declarationPath) const {
         RemoveFileIfPresent(path);
         return;
     }
+    WriteFileAtomically(path, SheetsBytes());
+}
+
+std::string TEstimate::SheetsBytes() const {
     StringArray lines;
     lines.reserve(sheets_.size() * (1 + 2 * kSheetRows));
     for (const TEstPoz& sheet : sheets_) {
@@ -71,7 +80,7 @@ void TEstimate::Save(std::string_view declarationPath) const {
             lines.push_back(ScrambleText(kScramblerKey, row.value.ToText()));
         }
     }
-    WriteFileAtomically(path, JoinLines(lines));
+    return JoinLines(lines);
 }
 
 TEstPoz TEstimate::Find(std::string_view key) const {

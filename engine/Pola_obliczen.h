@@ -45,6 +45,9 @@ public:
     // Writes the sheets file (atomically). With no sheets, an older sheets file of
     // that path is removed so that it cannot come back with the new declaration.
     void Save(std::string_view declarationPath) const;
+    // The same two on the sheets file's bytes held in memory.
+    void LoadFrom(std::string_view bytes);
+    std::string SheetsBytes() const;
     // A copy of the first sheet with that key, or an empty sheet.
     TEstPoz Find(std::string_view key) const;
     // Replaces the rows of the sheet with the same key, or appends the sheet.

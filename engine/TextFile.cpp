@@ -162,11 +162,49 @@ bool SyncToDisk(const std::filesystem::path& path, bool isFolder) {
 #endif
 }
 
+constexpr std::string_view kTemporaryMark = ".tmp-";
+constexpr std::size_t kTemporaryDigits = 8;
+
+// When this program started, as the file system's clock reads it: temporary files
+// older than this belong to runs that ended.
+const std::filesystem::file_time_type kProgramStart = std::filesystem::file_time_type::clock::now();
+
+bool IsTemporaryOf(const std::string& name, const std::string& target) {
+    if (name.size() != target.size() + kTemporaryMark.size() + kTemporaryDigits) return false;
+    if (name.compare(0, target.size(), target) != 0) return false;
+    if (name.compare(target.size(), kTemporaryMark.size(), kTemporaryMark) != 0) return false;
+    return name.find_first_not_of("0123456789abcdef", target.size() + kTemporaryMark.size()) == std::string::npos;
+}
+
+// Removes what killed writes of the target left; failures are ignored (a leftover
+// costs only space, and the write itself has succeeded).
+void RemoveStaleTemporaries(const std::filesystem::path& target) {
+    std::error_code ec;
+    const std::filesystem::path folder = target.has_parent_path() ? target.parent_path() : std::filesystem::path(".");
+    const std::string name = target.filename().string();
+    for (std::filesystem::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+        if (!IsTemporaryOf(it->path().filename().string(), name)) continue;
+        std::error_code fileError;
+        if (!it->is_regular_file(fileError) || it->is_symlink(fileError)) continue;
+        const auto written = it->last_write_time(fileError);
+        if (!fileError && written < kProgramStart) std::filesystem::remove(it->path(), fileError);
+    }
+}
+
+// Execute permission for everybody who may read the file.
+std::filesystem::perms Runnable(std::filesystem::perms mode) {
+    using std::filesystem::perms;
+    if ((mode & perms::owner_read) != perms::none) mode |= perms::owner_exec;
+    if ((mode & perms::group_read) != perms::none) mode |= perms::group_exec;
+    if ((mode & perms::others_read) != perms::none) mode |= perms::others_exec;
+    return mode;
+}
+
 std::filesystem::path TemporarySibling(const std::filesystem::path& target) {
     static constexpr char kHex[] = "0123456789abcdef";
     std::random_device random;
-    std::string suffix = ".tmp-";
-    for (int i = 0; i < 8; ++i)
+    std::string suffix(kTemporaryMark);
+    for (std::size_t i = 0; i < kTemporaryDigits; ++i)
         suffix.push_back(kHex[random() % 16]);
     std::filesystem::path temporary = target;
     temporary += suffix;
@@ -180,15 +218,25 @@ void WriteFileAtomically(std::string_view enginePath, std::string_view bytes) {
 }
 
 void WriteNativeFileAtomically(const std::filesystem::path& target, std::string_view bytes) {
+    WriteNativeFileAtomically(target, bytes, AtomicWrite{});
+}
+
+void WriteNativeFileAtomically(const std::filesystem::path& target, std::string_view bytes, const AtomicWrite& how) {
     const std::filesystem::path temporary = TemporarySibling(target);
     std::error_code ec;
     try {
         WriteWholeFile(temporary, bytes);
         // A replaced program must stay runnable: the new file keeps the old one's permissions.
         const auto old = std::filesystem::status(target, ec);
-        if (!ec && std::filesystem::is_regular_file(old))
+        if (!ec && std::filesystem::is_regular_file(old)) {
             std::filesystem::permissions(temporary, old.permissions(), ec);
+        } else if (how.executableWhenNew) {
+            const auto mode = std::filesystem::status(temporary).permissions();
+            std::filesystem::permissions(temporary, Runnable(mode), ec);
+            if (ec) throw FileError("Cannot make file \"" + EngineName(target) + "\" runnable: " + ec.message());
+        }
         if (!SyncToDisk(temporary, false)) throw FileError("Cannot flush file \"" + EngineName(target) + "\"");
+        if (how.check) how.check(temporary);
         std::filesystem::rename(temporary, target, ec);
         if (ec) throw FileError("Cannot replace file \"" + EngineName(target) + "\": " + ec.message());
     } catch (...) {
@@ -197,6 +245,7 @@ void WriteNativeFileAtomically(const std::filesystem::path& target, std::string_
     }
     const std::filesystem::path folder = target.has_parent_path() ? target.parent_path() : std::filesystem::path(".");
     SyncToDisk(folder, true);
+    RemoveStaleTemporaries(target);
 }
 
 void RemoveFileIfPresent(std::string_view enginePath) {

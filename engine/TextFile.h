@@ -4,6 +4,7 @@
 
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -70,6 +71,23 @@ void WriteWholeFile(const std::filesystem::path& path, std::string_view bytes);
 void WriteFileAtomically(std::string_view enginePath, std::string_view bytes);
 // The same for a native path. The new file keeps the permissions of the file it replaces.
 void WriteNativeFileAtomically(const std::filesystem::path& target, std::string_view bytes);
+
+// How WriteNativeFileAtomically treats the new file beyond the plain case.
+struct AtomicWrite {
+    // A file that did not exist before becomes runnable: execute permission wherever
+    // it may be read. A replaced file keeps its permissions either way.
+    bool executableWhenNew = false;
+    // Called with the written, flushed temporary file before it takes the target's
+    // name; an exception from it removes the temporary file and leaves the target as
+    // it was.
+    std::function<void(const std::filesystem::path& temporary)> check;
+};
+void WriteNativeFileAtomically(const std::filesystem::path& target, std::string_view bytes, const AtomicWrite& how);
+
+// Every successful atomic write also removes the temporary files of earlier writes
+// of the same target ("NAME.tmp-" and 8 hexadecimal digits) that a killed program
+// left behind: those older than the start of this program, so a write in progress
+// by another running copy is never touched.
 
 // Removes the file if it exists; FileError when it exists and cannot be removed.
 void RemoveFileIfPresent(std::string_view enginePath);

@@ -15,6 +15,7 @@ namespace {
 void FuzzUpdateList(std::string_view bytes) {
     static const ProcessFolder folder("zeznik-update-list-fuzz-");
     static const std::filesystem::path root = std::filesystem::canonical(folder.Path());
+    if (const auto serial = launcher::ListSerial(bytes)) Check(*serial < 1000000000000000000ULL, "at most 18 digits");
     for (const launcher::UpdateLine& line : launcher::ParseUpdateList(bytes)) {
         Check(line.path.find('\n') == std::string::npos && line.path.find('\r') == std::string::npos,
               "a field never holds a line break");

@@ -17,15 +17,17 @@ constexpr std::size_t kLimit = std::size_t{1} << 20;
 
 void FuzzZip(std::string_view bytes) {
     try {
-        const std::string entry = launcher::FirstZipEntry(bytes, kLimit);
-        Check(entry.size() <= kLimit, "an entry read stays within the limit");
+        const launcher::ZipEntry entry = launcher::FirstZipEntry(bytes, kLimit);
+        Check(entry.content.size() <= kLimit, "an entry read stays within the limit");
     } catch (const launcher::UpdateArchiveError&) {
         // refused: not an archive, no entries, a folder, damaged, too large
     }
     if (bytes.size() >= launcher::kUpdateSignatureSize) {
         const std::string_view signature = bytes.substr(0, launcher::kUpdateSignatureSize);
-        Check(!launcher::VerifyUpdateSignature(bytes.substr(launcher::kUpdateSignatureSize), signature,
-                                               launcher::CompiledInUpdateKey()),
+        const std::string_view rest = bytes.substr(launcher::kUpdateSignatureSize);
+        const auto& key = launcher::CompiledInUpdateKey();
+        Check(!launcher::VerifyArchiveSignature("scripts.pak", rest, signature, key) &&
+                  !launcher::VerifyListSignature(rest, signature, key),
               "bytes nobody signed never pass");
     }
 }

@@ -6,8 +6,19 @@
 #include "HttpClient.h"
 #include "Language.h"
 #include "LauncherSettings.h"
+#include "UpdateRequest.h"
 #include "UsagePing.h"
 #include "splash_form.h"
+
+namespace {
+
+// "launcher --update" while a launcher of this installation runs: that one updates,
+// and this one ends at once. True when it was asked.
+bool ForwardUpdateRequest(const QStringList& arguments, const QString& requestName) {
+    return arguments.contains(QStringLiteral("--update")) && zeznik::launcher::SendUpdateRequest(requestName);
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
     using namespace zeznik::launcher;
@@ -15,14 +26,21 @@ int main(int argc, char** argv) {
     zeznik::platform::UsePolish(app);
     QApplication::setApplicationDisplayName(QStringLiteral("Program startowy Zeznik 2016 z Lumen"));
 
-    const LauncherSettings settings = ReadLauncherSettings(*OpenLauncherSettings());
-    QtHttpClient httpCli1;
-    const auto ping = UserUsagePing();
     const std::filesystem::path folder(QDir(QCoreApplication::applicationDirPath()).absolutePath().toStdU16String());
-
     QStringList arguments = QCoreApplication::arguments();
     if (!arguments.isEmpty()) arguments.removeFirst();
-    TForm8 form(httpCli1, *ping, folder, settings, arguments);
+    const QString requestName = UpdateRequestName(folder);
+    if (ForwardUpdateRequest(arguments, requestName)) return 0;
+
+    const auto store = OpenLauncherSettings();
+    const LauncherSettings settings = ReadLauncherSettings(*store);
+    SettingsSerialStore serials(*store);
+    QtHttpClient httpCli1;
+    const auto ping = UserUsagePing();
+    TForm8 form(httpCli1, *ping, folder, settings, serials, arguments);
+    // Requests from later launchers arrive as the update event, handled like the button.
+    UpdateRequestServer requests([&form] { QCoreApplication::postEvent(&form, new QEvent(kUpdateEvent)); });
+    requests.Listen(requestName);
     form.show();
     return QApplication::exec();
 }

@@ -41,21 +41,28 @@ constexpr const char* kUsage =
     "  pak list PAK                                      name, offset and size of each entry\n"
     "  pak extract PAK DIR                               unpack every entry into DIR\n"
     "  scramble | unscramble                             standard input to standard output, line by line\n"
-    "  sign KEYFILE ARCHIVE...                           write ARCHIVE.sig, the update archive's signature\n"
-    "  sign --keygen KEYFILE                             make a new signing key; print its public key\n"
-    "  sign --check ARCHIVE...                           check ARCHIVE.sig with the launcher's built-in key\n";
+    "  sign KEYFILE LIST                                 sign the update list (with its #serial line) and every\n"
+    "                                                    archive it names beside it: LIST.sig, ARCHIVE.sig\n"
+    "  sign --keygen KEYFILE                             make a new signing key (owner-only file); print its public "
+    "key\n"
+    "  sign --check LIST [--key HEX]                     check the list's and archives' signatures with the\n"
+    "                                                    launcher's built-in key (or the public key HEX)\n"
+    "  publish KEYFILE PROGRAMFOLDER OUTDIR SERIAL PATH...\n"
+    "                                                    a complete signed update folder: an archive per PATH\n"
+    "                                                    (relative to PROGRAMFOLDER), the list, the signatures\n";
 
 }  // namespace
 
 int main(int argc, char** argv) {
     using namespace zeznik::tool;
     const std::map<std::string, Command> commands = {
-        {"eval", EvalCommand}, {"cond", CondCommand},         {"round", RoundCommand},
-        {"pak", PakCommand},   {"scramble", ScrambleCommand}, {"unscramble", UnscrambleCommand},
-        {"run", RunCommand},   {"words", WordsCommand},       {"values", ValuesCommand},
-        {"page", PageCommand}, {"prepare", PrepareCommand},   {"replay", ReplayCommand},
-        {"xml", XmlCommand},   {"send", SendCommand},         {"sign", SignCommand},
-        {"pattern", PatternCommand}, {"render", RenderCommand}, {"pdf", PdfCommand},
+        {"eval", EvalCommand},       {"cond", CondCommand},         {"round", RoundCommand},
+        {"pak", PakCommand},         {"scramble", ScrambleCommand}, {"unscramble", UnscrambleCommand},
+        {"run", RunCommand},         {"words", WordsCommand},       {"values", ValuesCommand},
+        {"page", PageCommand},       {"prepare", PrepareCommand},   {"replay", ReplayCommand},
+        {"xml", XmlCommand},         {"send", SendCommand},         {"sign", SignCommand},
+        {"pattern", PatternCommand}, {"render", RenderCommand},     {"pdf", PdfCommand},
+        {"publish", PublishCommand},
     };
     if (argc < 2) {
         std::cerr << kUsage;

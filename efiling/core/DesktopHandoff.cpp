@@ -1,7 +1,9 @@
 // Finding the desktop application's database and writing drafts into it. The file
 // is opened for one query or one export at a time, because the desktop application
 // may hold it too; every value is a bound parameter; nothing switches the journal
-// mode or uses syntax the application's old SQLite lacks.
+// mode or uses syntax the application's old SQLite lacks. The file comes from
+// outside the program, so its schema is not trusted: defensive mode is on, schema
+// functions are off, and every statement runs against a time limit.
 #include "DesktopHandoff.h"
 
 #include <sqlite3.h>
@@ -9,6 +11,7 @@
 #include <QDateTime>
 #include <algorithm>
 #include <charconv>
+#include <chrono>
 #include <vector>
 
 #include "CodePage.h"
@@ -32,30 +35,57 @@ constexpr const char* kDraftInsert =
     "INSERT INTO EDK_DECLARATIONS (name, formId, xmlDocument, status, entryDate, lastUpdateTs) "
     "VALUES (?, ?, ?, ?, ?, ?)";
 
-// One open connection, closed when the object goes.
+// How many virtual machine steps run between two looks at the clock.
+constexpr int kProgressSteps = 1000;
+
+// One open connection, closed when the object goes. Always opened for writing, even
+// for a query: only a writer can roll back the journal a crashed desktop application
+// left behind (a reader fails on it).
 class Database {
 public:
-    Database(const std::filesystem::path& path, bool readOnly) {
+    Database(const std::filesystem::path& path, std::chrono::milliseconds statementLimit) : limit_(statementLimit) {
         const auto utf8 = path.u8string();
         const std::string name(utf8.begin(), utf8.end());
-        const int flags = readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE;
-        const int rc = sqlite3_open_v2(name.c_str(), &db_, flags, nullptr);
+        const int rc = sqlite3_open_v2(name.c_str(), &db_, SQLITE_OPEN_READWRITE, nullptr);
         if (rc != SQLITE_OK) {
             const std::string text = db_ != nullptr ? sqlite3_errmsg(db_) : sqlite3_errstr(rc);
             sqlite3_close(db_);
             throw DesktopDatabaseError(Utf8ToCp1250(text));
         }
         sqlite3_busy_timeout(db_, kBusyTimeoutMs);
+        // The schema may have been written by anybody: no writes to the schema or
+        // the file's internals through SQL, no functions with side effects in
+        // views and triggers.
+        sqlite3_db_config(db_, SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr);
+        sqlite3_db_config(db_, SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, nullptr);
+        sqlite3_progress_handler(db_, kProgressSteps, &Database::Progress, this);
     }
     ~Database() { sqlite3_close(db_); }
     Database(const Database&) = delete;
     Database& operator=(const Database&) = delete;
 
-    [[noreturn]] void Fail() const { throw DesktopDatabaseError(Utf8ToCp1250(sqlite3_errmsg(db_))); }
+    [[noreturn]] void Fail() const {
+        if (sqlite3_errcode(db_) == SQLITE_INTERRUPT) throw DesktopDatabaseError(Utf8ToCp1250(kTooSlowMessage));
+        throw DesktopDatabaseError(Utf8ToCp1250(sqlite3_errmsg(db_)));
+    }
     sqlite3* Handle() const { return db_; }
+    // Starts the clock of the statement about to run.
+    void StartStatement() const { deadline_ = std::chrono::steady_clock::now() + limit_; }
 
 private:
+    static constexpr const char* kTooSlowMessage =
+        "Baza danych programu e-Deklaracje nie odpowiada: zapytanie trwało zbyt długo i zostało przerwane.\n\r"
+        "Plik bazy może być uszkodzony. Uruchom e-Deklaracje i sprawdź, czy program działa poprawnie.";
+
+    // A view or trigger that never ends (a recursive one, say) is interrupted
+    // instead of freezing the window.
+    static int Progress(void* self) {
+        return std::chrono::steady_clock::now() > static_cast<Database*>(self)->deadline_ ? 1 : 0;
+    }
+
     sqlite3* db_ = nullptr;
+    std::chrono::milliseconds limit_;
+    mutable std::chrono::steady_clock::time_point deadline_ = std::chrono::steady_clock::time_point::max();
 };
 
 // One prepared statement; Step returns true while there is a row.
@@ -74,6 +104,7 @@ public:
         Check(sqlite3_bind_text(stmt_, index, utf8.data(), static_cast<int>(utf8.size()), SQLITE_TRANSIENT));
     }
     bool Step() {
+        db_.StartStatement();
         const int rc = sqlite3_step(stmt_);
         if (rc == SQLITE_ROW) return true;
         if (rc == SQLITE_DONE) return false;
@@ -128,8 +159,8 @@ std::optional<std::filesystem::path> FindDesktopDatabase(const std::filesystem::
     return std::nullopt;
 }
 
-FormIdMap ReadFormIds(const std::filesystem::path& database) {
-    const Database db(database, true);
+FormIdMap ReadFormIds(const std::filesystem::path& database, std::chrono::milliseconds statementLimit) {
+    const Database db(database, statementLimit);
     Statement query(db, kFormIdQuery);
     const int id = query.Column("id");
     const int type = query.Column("type");
@@ -189,7 +220,7 @@ DraftRecord TDesktopHandoff::ExportFormToDesktopApp(std::string_view formCode, c
     const std::string stamp = FormatXmlNumber(settings_.clock());
     std::from_chars(stamp.data(), stamp.data() + stamp.size(), record.timestamp);
 
-    const Database db(database, false);
+    const Database db(database, settings_.statementLimit);
     {
         Statement profiles(db, kProfileQuery);
         if (!profiles.Step()) {
@@ -225,7 +256,7 @@ TDesktopHandoff::Outcome TDesktopHandoff::Wylijinternetem1Click(const std::files
         host_.ShowMessage(ErrorCaption(), NotInstalledMessage());
         return Outcome::NotInstalled;
     }
-    const FormIdMap formIds = ReadFormIds(*database);
+    const FormIdMap formIds = ReadFormIds(*database, settings_.statementLimit);
     if (formIds.empty()) {
         host_.ShowMessage(ErrorCaption(), OutdatedMessage());
         return Outcome::Outdated;

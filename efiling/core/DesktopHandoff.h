@@ -3,6 +3,7 @@
 // signs and sends it.
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -31,9 +32,14 @@ using FormIdMap = std::map<std::string, std::string>;
 // name order) that holds "Local Store/settings2011.dat"; nothing when none does.
 std::optional<std::filesystem::path> FindDesktopDatabase(const std::filesystem::path& appDataFolder);
 
+// How long one statement may run in the desktop application's database before it is
+// interrupted with DesktopDatabaseError.
+inline constexpr std::chrono::milliseconds kStatementLimit{5000};
+
 // The newest definition of each form type of the 2017 group. The database is open
 // only for this query.
-FormIdMap ReadFormIds(const std::filesystem::path& database);
+FormIdMap ReadFormIds(const std::filesystem::path& database,
+                      std::chrono::milliseconds statementLimit = kStatementLimit);
 
 // The Julian date of a local date and time: days from noon of 1 January 4713 BC,
 // the time of day as the fraction (00:00 on 1 March 2017 is 2457813.5).
@@ -76,6 +82,7 @@ struct HandoffSettings {
     std::string ministryAddress = "https://www.gov.pl/web/finanse";
     std::string draftName = "ZEZNIK 2016";
     std::function<double()> clock = JulianDateNow;  // Julian date of "now"
+    std::chrono::milliseconds statementLimit = kStatementLimit;
 };
 
 class TDesktopHandoff {

@@ -4,6 +4,9 @@
 #include <QEventLoop>
 #include <QNetworkReply>
 #include <QNetworkRequest>
+#include <QTimer>
+#include <algorithm>
+#include <chrono>
 
 namespace zeznik::launcher {
 
@@ -19,15 +22,16 @@ std::optional<std::int64_t> ContentLengthOf(const QList<QByteArray>& headerLines
     return std::nullopt;
 }
 
-QtHttpClient::QtHttpClient(int transferTimeoutMs, std::size_t maxDocumentSize)
-    : transferTimeoutMs_(transferTimeoutMs), maxDocumentSize_(maxDocumentSize) {}
+QtHttpClient::QtHttpClient(int transferTimeoutMs) : transferTimeoutMs_(transferTimeoutMs) {}
 
 void QtHttpClient::Abort() {
     if (reply_) reply_->abort();
 }
 
-std::optional<std::string> QtHttpClient::Get(const QUrl& url, HttpProgress* progress) {
+std::optional<std::string> QtHttpClient::Get(const QUrl& url, HttpProgress* progress, const TransferLimits& limits) {
     Abort();
+    if (limits.deadline.hasExpired()) return std::nullopt;
+    const std::size_t maxSize = limits.maxSize;
     QNetworkRequest request(url);
     request.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::AlwaysNetwork);
     request.setAttribute(QNetworkRequest::CacheSaveControlAttribute, false);
@@ -37,30 +41,45 @@ std::optional<std::string> QtHttpClient::Get(const QUrl& url, HttpProgress* prog
     request.setTransferTimeout(transferTimeoutMs_);
     request.setRawHeader("Cache-Control", "no-cache");
     request.setRawHeader("Pragma", "no-cache");
+    // The bytes as sent, so that the announced length counts what arrives.
+    request.setRawHeader("Accept-Encoding", "identity");
 
     QNetworkReply* reply = manager_.get(request);
     reply_ = reply;
     std::string body;
     bool failed = false;
+    std::optional<std::int64_t> announced;
     QEventLoop loop;
+    // The deadline holds however slowly the bytes trickle in; the transfer timeout
+    // above only notices silence.
+    QTimer deadline;
+    deadline.setSingleShot(true);
+    QObject::connect(&deadline, &QTimer::timeout, &loop, [&] {
+        failed = true;
+        reply->abort();
+    });
+    if (!limits.deadline.isForever()) {
+        deadline.start(std::chrono::milliseconds(std::max<qint64>(limits.deadline.remainingTime(), 0)));
+    }
     QObject::connect(reply, &QNetworkReply::metaDataChanged, &loop, [&] {
         const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
         if (status >= 300 && status < 400) return;  // a redirection; its target answers next
         QList<QByteArray> lines;
         for (const auto& [name, value] : reply->rawHeaderPairs())
             lines.push_back(name + ": " + value);
-        const auto length = ContentLengthOf(lines);
-        if (!length) return;
-        if (*length < 0) {
+        announced = ContentLengthOf(lines);
+        if (!announced) return;
+        // A length that is no number, or more than will be taken, ends it before the body.
+        if (*announced < 0 || static_cast<std::uint64_t>(*announced) > maxSize) {
             failed = true;
             reply->abort();
             return;
         }
-        if (progress) progress->HeaderEnd(*length);
+        if (progress) progress->HeaderEnd(*announced);
     });
     QObject::connect(reply, &QNetworkReply::readyRead, &loop, [&] {
         const QByteArray piece = reply->readAll();
-        if (body.size() + static_cast<std::size_t>(piece.size()) > maxDocumentSize_) {
+        if (body.size() + static_cast<std::size_t>(piece.size()) > maxSize) {
             failed = true;
             reply->abort();
             return;
@@ -83,7 +102,9 @@ std::optional<std::string> QtHttpClient::Get(const QUrl& url, HttpProgress* prog
     if (status == 0 || (!documentAnyway && (status >= 400 || error != QNetworkReply::NoError))) failed = true;
     reply->deleteLater();
     reply_ = nullptr;
-    if (failed || body.size() > maxDocumentSize_) return std::nullopt;
+    if (failed || body.size() > maxSize) return std::nullopt;
+    // A connection cut before the announced end is no complete document.
+    if (announced && static_cast<std::uint64_t>(*announced) != body.size()) return std::nullopt;
     if (progress) progress->DocEnd(static_cast<std::int64_t>(body.size()));
     return body;
 }

@@ -2,6 +2,7 @@
 #include "LauncherSettings.h"
 
 #include <QUuid>
+#include <utility>
 
 namespace zeznik::launcher {
 
@@ -19,10 +20,33 @@ LauncherSettings ReadLauncherSettings(const QSettings& store) {
         const QString address = store.value(QStringLiteral("ConnectionCheck%1").arg(i + 1)).toString().trimmed();
         if (!address.isEmpty()) settings.connectionAddresses[i] = address;
     }
-    bool ok = false;
-    const int timeout = store.value(QStringLiteral("ConnectionTimeoutMs")).toInt(&ok);
-    if (ok && timeout > 0) settings.connectionTimeoutMs = timeout;
+    for (const auto& [key, field] : {std::pair{"ConnectionTimeoutMs", &LauncherSettings::connectionTimeoutMs},
+                                     std::pair{"DocumentTimeoutMs", &LauncherSettings::documentTimeoutMs},
+                                     std::pair{"UpdateTimeoutMs", &LauncherSettings::updateTimeoutMs}}) {
+        bool ok = false;
+        const int timeout = store.value(QLatin1String(key)).toInt(&ok);
+        if (ok && timeout > 0) settings.*field = timeout;
+    }
     return settings;
+}
+
+namespace {
+
+const QString kSerialKey = QStringLiteral("UpdateSerial");
+
+}  // namespace
+
+std::uint64_t SettingsSerialStore::Highest() const {
+    bool ok = false;
+    const qulonglong serial = store_.value(kSerialKey).toString().toULongLong(&ok);
+    return ok ? serial : 0;
+}
+
+void SettingsSerialStore::Raise(std::uint64_t serial) {
+    if (serial <= Highest()) return;
+    // Kept as text: the native stores of some systems hold no 64-bit numbers.
+    store_.setValue(kSerialKey, QString::number(static_cast<qulonglong>(serial)));
+    store_.sync();
 }
 
 std::unique_ptr<QSettings> OpenLauncherSettings() {

@@ -59,10 +59,15 @@ std::string Crc32Text(std::string_view bytes) {
 }
 
 std::string LocalVersion(const std::filesystem::path& file, std::string_view kind) {
+    return LocalVersion(file, kind, file);
+}
+
+std::string LocalVersion(const std::filesystem::path& file, std::string_view kind,
+                         const std::filesystem::path& listedAs) {
     std::error_code ec;
     if (!std::filesystem::is_regular_file(file, ec)) return {};
     if (kind == "c") return FileCrc(file);
-    const std::string extension = ExtensionOf(EngineName(file.filename()));
+    const std::string extension = ExtensionOf(EngineName(listedAs.filename()));
     try {
         if (IsProgram(extension)) {
             const auto block = platform::ReadVersionBlock(file);

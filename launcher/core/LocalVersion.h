@@ -14,6 +14,10 @@ namespace zeznik::launcher {
 // number; anything else the empty text. A missing or unreadable file, or a program
 // without a version block, gives the empty text.
 std::string LocalVersion(const std::filesystem::path& file, std::string_view kind);
+// The same for a file that is to take the name listedAs (whose extension decides):
+// a new file checked before it replaces the old one.
+std::string LocalVersion(const std::filesystem::path& file, std::string_view kind,
+                         const std::filesystem::path& listedAs);
 
 // The CRC-32 of the bytes as LocalVersion writes it.
 std::string Crc32Text(std::string_view bytes);

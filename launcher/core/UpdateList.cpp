@@ -19,6 +19,24 @@ std::vector<UpdateLine> ParseUpdateList(std::string_view text) {
     return lines;
 }
 
+std::optional<std::uint64_t> ListSerial(std::string_view text) {
+    std::optional<std::uint64_t> serial;
+    bool valid = true;
+    ForEachLine(text, [&](std::string_view line) {
+        const StringArray fields = SplitText(line, "\t");
+        if (fields.size() != 2 || fields[0] != "#serial") return;
+        const std::string& digits = fields[1];
+        std::uint64_t number = 0;
+        const bool digitsOnly =
+            !digits.empty() && digits.size() <= 18 && digits.find_first_not_of("0123456789") == std::string::npos;
+        if (serial || !digitsOnly) valid = false;
+        for (const char c : digitsOnly ? digits : std::string())
+            number = number * 10 + static_cast<std::uint64_t>(c - '0');
+        serial = number;
+    });
+    return valid ? serial : std::nullopt;
+}
+
 std::string FileNameOf(std::string_view path) {
     const std::size_t slash = path.find_last_of("/\\");
     return std::string(slash == std::string_view::npos ? path : path.substr(slash + 1));

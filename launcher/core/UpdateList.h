@@ -2,6 +2,7 @@
 // file, TAB-separated fields (path, comparison kind, expected text), Windows-1250.
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -18,6 +19,12 @@ struct UpdateLine {
 
 // The list's lines in order; lines with fewer than three fields are left out.
 std::vector<UpdateLine> ParseUpdateList(std::string_view text);
+
+// The list's serial number, which the maker raises with every list published: the
+// one line "#serial<TAB>N" (N decimal, 1 to 18 digits). Having two fields, that line
+// is no file line, so the file lines keep their format. Nothing when the list has no
+// such line, has two, or N is no number.
+std::optional<std::uint64_t> ListSerial(std::string_view text);
 
 // The file name of a listed path: the text after its last '/' or '\'.
 std::string FileNameOf(std::string_view path);

@@ -49,12 +49,13 @@ LauncherVersion ReadLauncherVersion(const std::filesystem::path& programFolder) 
 }
 
 TSplash::TSplash(SplashHost& host, HttpClient& httpCli1, UsagePingSender& ping, std::filesystem::path programFolder,
-                 LauncherSettings settings, const UpdatePublicKey& updateKey)
+                 LauncherSettings settings, UpdateSerialStore& serials, const UpdatePublicKey& updateKey)
     : host_(host),
       httpCli1_(httpCli1),
       ping_(ping),
       programFolder_(std::move(programFolder)),
       settings_(std::move(settings)),
+      serials_(serials),
       updateKey_(updateKey) {}
 
 const LauncherVersion& TSplash::VersionText() {

@@ -13,6 +13,7 @@
 #include "HttpClient.h"
 #include "LauncherSettings.h"
 #include "UpdateArchive.h"
+#include "UpdateList.h"
 #include "UsagePing.h"
 
 namespace zeznik::launcher {
@@ -83,9 +84,11 @@ LauncherVersion ReadLauncherVersion(const std::filesystem::path& programFolder);
 class TSplash {
 public:
     // programFolder: the launcher's own folder. httpCli1 carries the update; ping sends
-    // the usage ping. updateKey checks the update archives' signatures.
+    // the usage ping. serials keeps the highest update-list serial accepted. updateKey
+    // checks the signatures of the update list and archives.
     TSplash(SplashHost& host, HttpClient& httpCli1, UsagePingSender& ping, std::filesystem::path programFolder,
-            LauncherSettings settings, const UpdatePublicKey& updateKey = CompiledInUpdateKey());
+            LauncherSettings settings, UpdateSerialStore& serials,
+            const UpdatePublicKey& updateKey = CompiledInUpdateKey());
 
     // Shows the window's state: version text (on failure the error is shown and false
     // returned, nothing else done), "-noupdate" from the arguments (those after the
@@ -121,12 +124,17 @@ public:
 private:
     class Progress;
     enum class Step { Done, Failed };
+    bool AcceptList(const std::string& list, const std::optional<std::string>& signature);
     Step UpdateFiles(const std::string& list);
     // Whether the system updates the program folder, found out once.
     bool SystemUpdates();
     // Says that the system's packages update the program and goes on as offline,
     // without touching the program folder.
     void SystemUpdateStart();
+    void InstallArchive(const std::filesystem::path& target, const UpdateLine& line, const std::string& archive) const;
+    // The limits of the next transfer: its size, and the earlier of the document's
+    // and the run's deadline.
+    TransferLimits Limits(std::size_t maxSize) const;
     QUrl UpdateAddress(std::string_view fileName) const;
     void Add(const QString& line);
     void SetGaugeToMax();
@@ -136,7 +144,9 @@ private:
     UsagePingSender& ping_;
     std::filesystem::path programFolder_;
     LauncherSettings settings_;
+    UpdateSerialStore& serials_;
     UpdatePublicKey updateKey_;
+    QDeadlineTimer runDeadline_;
     std::optional<LauncherVersion> version_;
     std::optional<bool> systemUpdates_;
     bool noUpdate_ = false;

@@ -1,8 +1,11 @@
-// The online update: the list from the maker's server, every differing file
-// downloaded, its signature checked, its new content installed inside the program
-// folder. The first failure ends the run; files installed before it stay.
+// The online update: the signed list from the maker's server (never older than one
+// accepted before), every differing file downloaded, its signature for its own list
+// line checked, its new content checked against the line's version and installed
+// inside the program folder. Every transfer is bounded in size and time. The first
+// failure ends the run; files installed before it stay.
 #include "splash.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <system_error>
 
@@ -18,6 +21,8 @@ namespace {
 const QString kDownloadFailed = QStringLiteral("Błąd ściągania aktualizacji!");
 const QString kTryAgain = QStringLiteral("Spróbuj jeszcze raz.");
 const QString kWriteFailed = QStringLiteral("Błąd zapisu na dysk twardy!");
+const QString kListFailed = QStringLiteral("Błąd aktualizacji!");
+constexpr const char* kListName = "zeznik_update.txt";
 
 QString FromEngine(std::string_view text) { return QString::fromStdString(Cp1250ToUtf8(text)); }
 
@@ -72,13 +77,21 @@ void TSplash::RunUpdate() {
     host_.SetUpdateButtonEnabled(false);
     host_.SetStartButtonsEnabled(false);
 
+    runDeadline_ = QDeadlineTimer(settings_.updateTimeoutMs);
+
     Add(QStringLiteral("Sprawdzanie dostępnych wersji..."));
     gauge_.SetPosition(0);
     host_.ShowGauge(gauge_);
     Progress progress(gauge_, host_);
-    const std::optional<std::string> list = httpCli1_.Get(UpdateAddress("zeznik_update.txt"), &progress);
-    if (!list || cancel_) {
-        Add(QStringLiteral("Błąd aktualizacji!"));
+    const std::optional<std::string> list =
+        httpCli1_.Get(UpdateAddress(kListName), &progress, Limits(kMaxUpdateListSize));
+    // The list's detached signature lies beside it.
+    const std::optional<std::string> signature =
+        list && !cancel_
+            ? httpCli1_.Get(UpdateAddress(std::string(kListName) + ".sig"), nullptr, Limits(kUpdateSignatureSize))
+            : std::nullopt;
+    if (!list || cancel_ || !AcceptList(*list, signature)) {
+        Add(kListFailed);
     } else {
         SetGaugeToMax();
         if (UpdateFiles(*list) == Step::Done) {
@@ -89,6 +102,35 @@ void TSplash::RunUpdate() {
     host_.SetUpdateButtonEnabled(true);
     host_.SetStartButtonsEnabled(true);
     updating_ = false;
+}
+
+TransferLimits TSplash::Limits(std::size_t maxSize) const {
+    const QDeadlineTimer document(settings_.documentTimeoutMs);
+    return {maxSize, std::min(document, runDeadline_)};
+}
+
+bool TSplash::AcceptList(const std::string& list, const std::optional<std::string>& signature) {
+    if (!signature || !VerifyListSignature(list, *signature, updateKey_)) return false;
+    // A list older than one accepted before is the maker's past, replayed.
+    const std::optional<std::uint64_t> serial = ListSerial(list);
+    if (!serial || *serial < serials_.Highest()) return false;
+    serials_.Raise(*serial);
+    return true;
+}
+
+void TSplash::InstallArchive(const std::filesystem::path& target, const UpdateLine& line,
+                             const std::string& archive) const {
+    ZipEntry entry = FirstZipEntry(archive);
+    std::filesystem::create_directories(target.parent_path());
+    AtomicWrite how;
+    how.executableWhenNew = entry.program;
+    // The new content must be what the line promises, or an older signed file for
+    // the same name could come back.
+    how.check = [&](const std::filesystem::path& written) {
+        if (LocalVersion(written, line.kind, target) != line.expected)
+            throw UpdateArchiveError("The update's content is not the listed version");
+    };
+    WriteNativeFileAtomically(target, entry.content, how);
 }
 
 TSplash::Step TSplash::UpdateFiles(const std::string& list) {
@@ -107,22 +149,21 @@ TSplash::Step TSplash::UpdateFiles(const std::string& list) {
         gauge_.SetPosition(0);
         host_.ShowGauge(gauge_);
         const std::string archiveName = ArchiveName(line.path);
-        std::optional<std::string> archive = httpCli1_.Get(UpdateAddress(archiveName), &progress);
+        std::optional<std::string> archive =
+            httpCli1_.Get(UpdateAddress(archiveName), &progress, Limits(kMaxUpdateArchiveSize));
         if (archive && !cancel_) SetGaugeToMax();
-        // The maker's detached signature of the archive lies beside it.
+        // The maker's detached signature of the archive for this line lies beside it.
         const std::optional<std::string> signature =
-            archive && !cancel_ ? httpCli1_.Get(UpdateAddress(archiveName + ".sig"), nullptr) : std::nullopt;
-        if (!archive || !signature || cancel_ || !VerifyUpdateSignature(*archive, *signature, updateKey_)) {
+            archive && !cancel_
+                ? httpCli1_.Get(UpdateAddress(archiveName + ".sig"), nullptr, Limits(kUpdateSignatureSize))
+                : std::nullopt;
+        if (!archive || !signature || cancel_ || !VerifyArchiveSignature(line.path, *archive, *signature, updateKey_)) {
             Add(kDownloadFailed);
             Add(kTryAgain);
             return Step::Failed;
         }
         try {
-            const std::string content = FirstZipEntry(*archive);
-            archive.reset();
-            if (cancel_) return Step::Failed;
-            std::filesystem::create_directories(target->parent_path());
-            WriteNativeFileAtomically(*target, content);
+            InstallArchive(*target, line, *archive);
         } catch (const std::exception&) {
             Add(kWriteFailed);
             return Step::Failed;

@@ -98,9 +98,10 @@ QStringList TForm8::NoticeLines() {
 }
 
 TForm8::TForm8(HttpClient& httpCli1, UsagePingSender& ping, std::filesystem::path programFolder,
-               LauncherSettings settings, QStringList arguments, const UpdatePublicKey& updateKey)
+               LauncherSettings settings, UpdateSerialStore& serials, QStringList arguments,
+               const UpdatePublicKey& updateKey)
     : QWidget(nullptr, Qt::FramelessWindowHint),
-      core_(*this, httpCli1, ping, std::move(programFolder), std::move(settings), updateKey),
+      core_(*this, httpCli1, ping, std::move(programFolder), std::move(settings), serials, updateKey),
       arguments_(std::move(arguments)),
       openUrl_([](const QUrl& url) { QDesktopServices::openUrl(url); }),
       reportError_([this](const QString& text) { QMessageBox::critical(this, QStringLiteral("Błąd"), text); }) {

@@ -44,7 +44,7 @@ class TForm8 final : public QWidget, private SplashHost {
 public:
     // The window owns nothing of the core's collaborators: they must outlive it.
     TForm8(HttpClient& httpCli1, UsagePingSender& ping, std::filesystem::path programFolder, LauncherSettings settings,
-           QStringList arguments, const UpdatePublicKey& updateKey = CompiledInUpdateKey());
+           UpdateSerialStore& serials, QStringList arguments, const UpdatePublicKey& updateKey = CompiledInUpdateKey());
     ~TForm8() override;
 
     // Where the guide page and the logo bands lead; the default opens the browser.

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <chrono>
+#include <filesystem>
 #include <stdexcept>
 
 #include "CodePage.h"
@@ -193,6 +195,67 @@ TEST(DesktopHandoff, ALockedOrDamagedDatabaseReportsItsErrorAndWritesNothing) {
     Sending run({"PIT_37=1"});
     EXPECT_THROW(run.Send(damaged), DesktopDatabaseError);
     EXPECT_EQ(run.host.instructions, 0);
+}
+
+// A desktop application that crashed mid-write leaves a hot journal: the next
+// connection rolls it back (only a writer can), and the draft is written after it.
+TEST(DesktopHandoff, AHotJournalIsRolledBackAndTheDraftWritten) {
+    const Installation installation;
+    const std::filesystem::path journal = installation.database.string() + "-journal";
+    const std::filesystem::path crashed = installation.appData.Path() / "crashed.dat";
+    {
+        Fixture writer(installation.database);
+        // A one-page cache makes the changes reach the file while the journal holds the old pages.
+        writer.Exec("PRAGMA cache_size=1");
+        writer.Exec("BEGIN");
+        writer.Exec("DELETE FROM EDK_TAXFORMS");
+        writer.Exec(
+            "INSERT INTO EDK_DECLARATIONS (name, xmlDocument) SELECT 'half', hex(randomblob(2000)) FROM "
+            "(WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i+1 FROM n WHERE i < 300) SELECT i FROM n)");
+        ASSERT_TRUE(std::filesystem::exists(journal));
+        // The files as a crash at this moment leaves them.
+        std::filesystem::copy_file(installation.database, crashed);
+        std::filesystem::copy_file(journal, crashed.string() + "-journal");
+        writer.Exec("ROLLBACK");
+    }
+    std::filesystem::rename(crashed, installation.database);
+    std::filesystem::rename(crashed.string() + "-journal", journal);
+
+    Sending run({"PIT_37=1"});
+    EXPECT_EQ(run.Send(installation), TDesktopHandoff::Outcome::Sent);
+    EXPECT_FALSE(std::filesystem::exists(journal));
+    EXPECT_EQ(installation.Rows("SELECT name, formId FROM EDK_DECLARATIONS"),
+              std::vector<std::string>{"ZEZNIK 2016|12"});
+    EXPECT_EQ(installation.Rows("PRAGMA journal_mode"), std::vector<std::string>{"delete"});
+}
+
+// A schema that never finishes a query (a recursive view in place of a table, a
+// trigger that loops) gives the user a message instead of freezing the window.
+TEST(DesktopHandoff, AStatementThatNeverEndsIsInterruptedWithAMessage) {
+    const std::string endless = "(WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i+1 FROM n) SELECT max(i) FROM n)";
+    const std::pair<const char*, std::string> cases[] = {
+        {"recursive view", "DROP TABLE EDK_TAXFORMS; CREATE VIEW EDK_TAXFORMS AS SELECT " + endless +
+                               " AS id, 'PIT-37' AS type, '2017' AS taxGroup"},
+        {"endless trigger", "CREATE TRIGGER t AFTER INSERT ON EDK_DECLARATIONS BEGIN SELECT " + endless + "; END"},
+    };
+    for (const auto& [name, schema] : cases) {
+        const Installation installation;
+        Fixture(installation.database).Exec(schema);
+        Sending run({"PIT_37=1"});
+        HandoffSettings settings;
+        settings.clock = [] { return kNow; };
+        settings.statementLimit = std::chrono::milliseconds(200);
+        TDesktopHandoff handoff(run.parser, run.host, run.ping, settings);
+        try {
+            handoff.Wylijinternetem1Click(installation.appData.Path());
+            ADD_FAILURE() << name << ": finished";
+        } catch (const DesktopDatabaseError& error) {
+            EXPECT_EQ(Cp1250ToUtf8(error.what()).rfind("Baza danych programu e-Deklaracje nie odpowiada", 0), 0u)
+                << name << ": " << error.what();
+        }
+        EXPECT_EQ(run.host.instructions, 0) << name;
+        EXPECT_TRUE(installation.Rows("SELECT id FROM EDK_DECLARATIONS").empty()) << name;
+    }
 }
 
 }  // namespace

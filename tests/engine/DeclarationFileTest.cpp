@@ -2,6 +2,8 @@
 // refuses, and that a failed save never damages the file it was replacing.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -102,6 +104,9 @@ TEST_F(Declaration, StepCountThatIsNoNumberFailsAndLoadsNothing) {
         DeclarationText("", {"abc", "A", "1"}),
         DeclarationText("", {"1,5", "A", "1"}),
         DeclarationText("", {"", "A", "1"}),
+        // A negative count would read as the "wrong header" answer with the table replaced.
+        DeclarationText("", {"-1", "A", "1"}),
+        DeclarationText("", {"-2", "A", "1"}),
         "\r\n",  // the header alone
         "",
     };
@@ -126,6 +131,32 @@ TEST_F(Declaration, SaveReplacesTheOlderFileAndLeavesNothingElse) {
     parser.SaveVariables(PathOf("zeznanie.dpit"), 2, "");
     EXPECT_EQ(folder.FileNames(), (std::vector<std::string>{"zeznanie.dpit"}));
     EXPECT_EQ(folder.Read("zeznanie.dpit"), DeclarationText("", {"2", "A", "1"}));
+}
+
+// A save killed part-way leaves its temporary sibling; the next save of the same file
+// removes those of earlier runs, and nothing that is not its own or is still fresh.
+TEST_F(Declaration, SaveRemovesTemporaryFilesThatKilledSavesOfTheSameFileLeft) {
+    const auto past = std::filesystem::file_time_type::clock::now() - std::chrono::hours(1);
+    for (const char* stale : {"zeznanie.dpit.tmp-0123abcd", "zeznanie.dpit.tmp-ffffffff"}) {
+        folder.Write(stale, "half");
+        std::filesystem::last_write_time(folder.Path() / stale, past);
+    }
+    const std::vector<std::string> kept = {
+        "inne.dpit.tmp-0123abcd",      // another file's
+        "zeznanie.dpit.tmp-0123abc",   // not a name a save makes
+        "zeznanie.dpit.tmp-0123ABCD",  // nor this
+        "zeznanie.dpit.tmp-89abcdef",  // written after this program started: a save in progress
+    };
+    for (const std::string& name : kept) {
+        folder.Write(name, "x");
+        if (name != "zeznanie.dpit.tmp-89abcdef") std::filesystem::last_write_time(folder.Path() / name, past);
+    }
+    parser.SetValue("A", Value::Text("1"));
+    parser.SaveVariables(PathOf("zeznanie.dpit"), 1, "");
+    std::vector<std::string> expected = kept;
+    expected.push_back("zeznanie.dpit");
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(folder.FileNames(), expected);
 }
 
 TEST_F(Declaration, SaveThatCannotReplaceTheTargetLeavesNoTemporaryFile) {

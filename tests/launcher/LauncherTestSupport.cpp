@@ -10,6 +10,7 @@
 #include <stdexcept>
 
 #include "TextFile.h"
+#include "UpdateList.h"
 #include "VersionBlock.h"
 
 namespace zeznik::test {
@@ -147,11 +148,19 @@ std::string ZipArchive(const std::vector<std::pair<std::string, std::string>>& e
     return out;
 }
 
-void PublishUpdate(const UpdateServer& server, const TestKey& key, const std::string& archiveName,
-                   std::string_view content) {
-    const std::string archive = ZipArchive({{"entry.bin", std::string(content)}}, true);
+void PublishUpdate(const UpdateServer& server, const TestKey& key, const std::string& listedPath,
+                   std::string_view content, unsigned unixMode) {
+    const std::string archive = unixMode != 0 ? launcher::ZipOneEntry("entry.bin", content, unixMode)
+                                              : ZipArchive({{"entry.bin", std::string(content)}}, true);
+    const std::string archiveName = launcher::ArchiveName(listedPath);
     server.Put("update/" + archiveName, archive);
-    server.Put("update/" + archiveName + ".sig", key.Sign(archive));
+    server.Put("update/" + archiveName + ".sig", key.SignArchive(listedPath, archive));
+}
+
+void PublishList(const UpdateServer& server, const TestKey& key, std::uint64_t serial, std::string_view text) {
+    const std::string list = "#serial\t" + std::to_string(serial) + "\r\n" + std::string(text);
+    server.Put("update/zeznik_update.txt", list);
+    server.Put("update/zeznik_update.txt.sig", key.SignList(list));
 }
 
 bool WaitUntil(const std::function<bool()>& predicate, int timeoutMs) {

@@ -6,7 +6,9 @@
 #include <QString>
 #include <QStringList>
 #include <QUrl>
+#include <algorithm>
 #include <array>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -49,11 +51,27 @@ struct TestKey {
     std::array<unsigned char, launcher::kUpdateSeedSize> seed = launcher::NewUpdateSeed();
     launcher::UpdatePublicKey publicKey = launcher::PublicKeyOf(seed);
     std::string Sign(std::string_view bytes) const { return launcher::SignUpdate(bytes, seed); }
+    std::string SignList(std::string_view list) const { return launcher::SignList(list, seed); }
+    std::string SignArchive(std::string_view path, std::string_view archive) const {
+        return launcher::SignArchive(path, archive, seed);
+    }
 };
 
-// Publishes an update archive holding content, with its signature beside it.
-void PublishUpdate(const UpdateServer& server, const TestKey& key, const std::string& archiveName,
-                   std::string_view content);
+// Publishes the update archive of the listed path (engine text) holding content,
+// with its signature for that path beside it. unixMode 0 stores no permissions.
+void PublishUpdate(const UpdateServer& server, const TestKey& key, const std::string& listedPath,
+                   std::string_view content, unsigned unixMode = 0);
+
+// Publishes the update list: the serial line, then the text, and its signature.
+void PublishList(const UpdateServer& server, const TestKey& key, std::uint64_t serial, std::string_view text);
+
+// The highest accepted list serial, in memory.
+class MemorySerialStore final : public launcher::UpdateSerialStore {
+public:
+    std::uint64_t highest = 0;
+    std::uint64_t Highest() const override { return highest; }
+    void Raise(std::uint64_t serial) override { highest = std::max(highest, serial); }
+};
 
 // Records what the window would show.
 class RecordingHost final : public launcher::SplashHost {

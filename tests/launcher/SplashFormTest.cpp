@@ -26,13 +26,14 @@ private:
             settings.connectionAddresses = {QStringLiteral("127.0.0.1:1")};
         }
         std::unique_ptr<TForm8> Form(QStringList arguments) {
-            auto form = std::make_unique<TForm8>(http, ping, folder.Path(), settings, std::move(arguments));
+            auto form = std::make_unique<TForm8>(http, ping, folder.Path(), settings, serials, std::move(arguments));
             form->SetUrlOpener([this](const QUrl& url) { opened.push_back(url); });
             form->SetErrorReporter([this](const QString& text) { errors.push_back(text); });
             return form;
         }
         test::TempFolder folder;
         LauncherSettings settings;
+        test::MemorySerialStore serials;
         QtHttpClient http{3000};
         test::RecordingPing ping;
         QList<QUrl> opened;

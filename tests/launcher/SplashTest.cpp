@@ -69,7 +69,8 @@ TEST(LauncherVersion, ComputedOnceAndKept) {
     test::RecordingHost host;
     test::RecordingPing ping;
     QtHttpClient http;
-    TSplash splash(host, http, ping, installation.folder.Path(), SettingsFor({ClosedAddress()}));
+    test::MemorySerialStore serials;
+    TSplash splash(host, http, ping, installation.folder.Path(), SettingsFor({ClosedAddress()}), serials);
     ASSERT_TRUE(splash.FormShow({QStringLiteral("-noupdate")}));
     installation.folder.Write("scripts.pak", BuildPack(13, {}));
     ASSERT_TRUE(splash.FormShow({QStringLiteral("-noupdate")}));
@@ -82,7 +83,8 @@ TEST(LauncherVersion, MissingArchiveStopsTheStart) {
     test::RecordingHost host;
     test::RecordingPing ping;
     QtHttpClient http;
-    TSplash splash(host, http, ping, installation.folder.Path(), SettingsFor({ClosedAddress()}));
+    test::MemorySerialStore serials;
+    TSplash splash(host, http, ping, installation.folder.Path(), SettingsFor({ClosedAddress()}), serials);
     EXPECT_FALSE(splash.FormShow({}));
     ASSERT_EQ(host.errors.size(), 1);
     EXPECT_TRUE(host.errors[0].contains(QStringLiteral("scripts.pak"))) << host.errors[0].toStdString();
@@ -97,7 +99,8 @@ TEST(LauncherStart, NoUpdateGoesStraightToOfflineButStillPings) {
     test::RecordingHost host;
     test::RecordingPing ping;
     QtHttpClient http;
-    TSplash splash(host, http, ping, installation.folder.Path(), SettingsFor({target.Address()}));
+    test::MemorySerialStore serials;
+    TSplash splash(host, http, ping, installation.folder.Path(), SettingsFor({target.Address()}), serials);
     ASSERT_TRUE(splash.FormShow({QStringLiteral("-noupdate"), QStringLiteral("x")}));
     EXPECT_TRUE(splash.NoUpdate());
     EXPECT_EQ(host.caption, QStringLiteral("Zeznik 2016 ver 13.7.5.12 Offline"));
@@ -120,7 +123,8 @@ TEST(LauncherStart, OnlyTheFirstArgumentCountsAsNoUpdate) {
     test::RecordingHost host;
     test::RecordingPing ping;
     QtHttpClient http;
-    TSplash splash(host, http, ping, installation.folder.Path(), SettingsFor({ClosedAddress()}));
+    test::MemorySerialStore serials;
+    TSplash splash(host, http, ping, installation.folder.Path(), SettingsFor({ClosedAddress()}), serials);
     ASSERT_TRUE(splash.FormShow({QStringLiteral("x"), QStringLiteral("-noupdate")}));
     EXPECT_FALSE(splash.NoUpdate());
 }
@@ -131,9 +135,10 @@ TEST(CheckConnection, TriesAddressesInOrderAndRemembersSuccess) {
     test::RecordingHost host;
     test::RecordingPing ping;
     QtHttpClient http;
+    test::MemorySerialStore serials;
     TSplash splash(
         host, http, ping, installation.folder.Path(),
-        SettingsFor({ClosedAddress(), QStringLiteral("nowhere.invalid"), target->Address(), ClosedAddress()}));
+        SettingsFor({ClosedAddress(), QStringLiteral("nowhere.invalid"), target->Address(), ClosedAddress()}), serials);
     EXPECT_TRUE(splash.CheckConnection());
     EXPECT_EQ(target->Connections(), 1);
     target.reset();  // the address is gone, the success is remembered
@@ -145,9 +150,11 @@ TEST(CheckConnection, NoAddressAnswersMeansOffline) {
     test::RecordingHost host;
     test::RecordingPing ping;
     QtHttpClient http;
+    test::MemorySerialStore serials;
     TSplash splash(
         host, http, ping, installation.folder.Path(),
-        SettingsFor({ClosedAddress(), QString(), QStringLiteral("http://"), QStringLiteral("nowhere.invalid")}));
+        SettingsFor({ClosedAddress(), QString(), QStringLiteral("http://"), QStringLiteral("nowhere.invalid")}),
+        serials);
     EXPECT_FALSE(splash.CheckConnection());
     EXPECT_FALSE(splash.Online());
 }
@@ -156,11 +163,14 @@ TEST(LauncherStart, OnlineStartRunsTheUpdate) {
     Installation installation;
     CheckTarget target;
     test::UpdateServer server;
-    server.Put("update/zeznik_update.txt", "scripts.pak\tv\t12\r\n");
+    const test::TestKey key;
+    test::PublishList(server, key, 1, "scripts.pak\tv\t12\r\n");
     test::RecordingHost host;
     test::RecordingPing ping;
     QtHttpClient http;
-    TSplash splash(host, http, ping, installation.folder.Path(), SettingsFor({target.Address()}, server.Address()));
+    test::MemorySerialStore serials;
+    TSplash splash(host, http, ping, installation.folder.Path(), SettingsFor({target.Address()}, server.Address()),
+                   serials, key.publicKey);
     ASSERT_TRUE(splash.FormShow({}));
     EXPECT_EQ(host.caption, QStringLiteral("Zeznik 2016 ver 13.7.5.12 Online"));
     splash.Timer1Timer();
@@ -258,7 +268,8 @@ TEST(StartWizard, FromTheProgramFolderPlainOrWithLoadfile) {
     test::RecordingHost host;
     test::RecordingPing ping;
     QtHttpClient http;
-    TSplash splash(host, http, ping, installation.folder.Path(), SettingsFor({}));
+    test::MemorySerialStore serials;
+    TSplash splash(host, http, ping, installation.folder.Path(), SettingsFor({}), serials);
     ASSERT_TRUE(splash.StartWizard(false));
     ASSERT_TRUE(splash.StartWizard(true));
     ASSERT_TRUE(test::WaitUntil([&] {
@@ -277,7 +288,8 @@ TEST(StartWizard, MissingWizardIsReportedInPolish) {
     test::RecordingHost host;
     test::RecordingPing ping;
     QtHttpClient http;
-    TSplash splash(host, http, ping, folder.Path(), SettingsFor({}));
+    test::MemorySerialStore serials;
+    TSplash splash(host, http, ping, folder.Path(), SettingsFor({}), serials);
     EXPECT_FALSE(splash.StartWizard(false));
     ASSERT_EQ(host.errors.size(), 1);
     EXPECT_TRUE(host.errors[0].startsWith(QStringLiteral("Nie można uruchomić programu Zeznik 2016")));

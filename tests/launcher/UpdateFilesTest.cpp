@@ -2,6 +2,8 @@
 // local versions, signatures and ZIP entries.
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include "LauncherTestSupport.h"
 #include "LocalVersion.h"
 #include "PackArchive.h"
@@ -30,6 +32,26 @@ TEST(UpdateList, KeepsLinesWithThreeFieldsInOrder) {
     EXPECT_EQ(lines[1].expected, "1A2B3C4D");
     EXPECT_EQ(lines[2].path, "empty.txt");
     EXPECT_EQ(lines[2].expected, "");
+}
+
+TEST(UpdateList, TheSerialTravelsOnItsOwnTwoFieldLine) {
+    const std::pair<std::string, std::optional<std::uint64_t>> cases[] = {
+        {"#serial\t2017031501\r\nscripts.pak\tv\t12\r\n", 2017031501},
+        {"scripts.pak\tv\t12\n#serial\t7\n", 7},
+        {"#serial\t000000000000000042", 42},
+        {"scripts.pak\tv\t12\r\n", std::nullopt},
+        {"#serial\t1\r\n#serial\t2\r\n", std::nullopt},
+        {"#serial\t\r\n", std::nullopt},
+        {"#serial\t-1\r\n", std::nullopt},
+        {"#serial\t12a\r\n", std::nullopt},
+        {"#serial\t1234567890123456789\r\n", std::nullopt},
+        {"#SERIAL\t5\r\n", std::nullopt},
+    };
+    for (const auto& [list, serial] : cases)
+        EXPECT_EQ(ListSerial(list), serial) << list;
+    // A serial line with a third field would be a file line: it is not the serial.
+    EXPECT_EQ(ListSerial("#serial\t5\tx\r\n"), std::nullopt);
+    EXPECT_EQ(ParseUpdateList("#serial\t5\r\nscripts.pak\tv\t12\r\n").size(), 1u);
 }
 
 TEST(UpdateList, ArchiveNames) {
@@ -108,6 +130,22 @@ TEST(UpdateSignature, OnlyTheKeysOwnSignatureOfTheSameBytes) {
     EXPECT_FALSE(VerifyUpdateSignature(archive, "<html>404</html>", key.publicKey));
 }
 
+TEST(UpdateSignature, EachSignatureServesOnlyItsOwnPurpose) {
+    const test::TestKey key;
+    const std::string archive = test::ZipArchive({{"scripts.pak", "new content"}});
+    const std::string forScripts = key.SignArchive("scripts.pak", archive);
+    EXPECT_TRUE(VerifyArchiveSignature("scripts.pak", archive, forScripts, key.publicKey));
+    EXPECT_FALSE(VerifyArchiveSignature("patterns.pak", archive, forScripts, key.publicKey));
+    EXPECT_FALSE(VerifyArchiveSignature("Scripts.pak", archive, forScripts, key.publicKey));
+    EXPECT_FALSE(VerifyArchiveSignature(std::string("scripts.pak\0", 12), archive, forScripts, key.publicKey));
+    EXPECT_FALSE(VerifyListSignature(archive, forScripts, key.publicKey));
+    EXPECT_FALSE(VerifyArchiveSignature("scripts.pak", archive, key.Sign(archive), key.publicKey));
+    const std::string list = "#serial\t1\r\n";
+    EXPECT_TRUE(VerifyListSignature(list, key.SignList(list), key.publicKey));
+    EXPECT_FALSE(VerifyListSignature(list + " ", key.SignList(list), key.publicKey));
+    EXPECT_FALSE(VerifyArchiveSignature("", list, key.SignList(list), key.publicKey));
+}
+
 TEST(UpdateSignature, HexKeysRoundTrip) {
     const test::TestKey key;
     const std::string hex = ToHex(key.seed.data(), key.seed.size());
@@ -118,9 +156,20 @@ TEST(UpdateSignature, HexKeysRoundTrip) {
 
 TEST(FirstZipEntry, ReadsOnlyTheFirstEntry) {
     const std::string content(100000, 'x');
-    EXPECT_EQ(FirstZipEntry(test::ZipArchive({{"scripts.pak", content}, {"other", "y"}}, true)), content);
-    EXPECT_EQ(FirstZipEntry(test::ZipArchive({{"a", "stored"}}, false)), "stored");
-    EXPECT_EQ(FirstZipEntry(test::ZipArchive({{"empty", ""}})), "");
+    EXPECT_EQ(FirstZipEntry(test::ZipArchive({{"scripts.pak", content}, {"other", "y"}}, true)).content, content);
+    EXPECT_EQ(FirstZipEntry(test::ZipArchive({{"a", "stored"}}, false)).content, "stored");
+    EXPECT_EQ(FirstZipEntry(test::ZipArchive({{"empty", ""}})).content, "");
+}
+
+TEST(FirstZipEntry, AProgramIsAnEntryWithAnExecuteBitFromAUnixSystem) {
+    const std::string content(5000, 'p');
+    const std::pair<unsigned, bool> cases[] = {{0755, true}, {0700, true}, {0644, false}, {0, false}};
+    for (const auto& [mode, program] : cases) {
+        const ZipEntry entry = FirstZipEntry(ZipOneEntry("zeznik", content, mode));
+        EXPECT_EQ(entry.content, content) << mode;
+        EXPECT_EQ(entry.program, program) << mode;
+    }
+    EXPECT_FALSE(FirstZipEntry(test::ZipArchive({{"zeznik", content}})).program) << "made by MS-DOS";
 }
 
 TEST(FirstZipEntry, RefusesWhatIsNoUsableEntry) {

@@ -1,8 +1,10 @@
 // The whole update against a local server: messages in order, what is installed and
-// what is refused, and the HTTP client's rules.
+// what is refused (unsigned or replayed lists, archives for another line or of
+// another version, servers that never finish), and the HTTP client's rules.
 #include <gtest/gtest.h>
 
 #include "LauncherTestSupport.h"
+#include "LocalVersion.h"
 #include "PackArchive.h"
 #include "TextFile.h"
 
@@ -22,9 +24,8 @@ QString Updating(const char* name) { return QStringLiteral("Aktualizacja ") + QS
 class UpdateRun : public ::testing::Test {
 protected:
     UpdateRun() {
-        LauncherSettings settings;
         settings.updateServer = server.Address() + "/";
-        splash = std::make_unique<TSplash>(host, http, ping, folder.Path(), settings, key.publicKey);
+        Restart();
         // The buttons stay disabled for as long as the update runs.
         host.onMessage = [this](const QString&) {
             if (splash->Updating()) buttonsOffWhileRunning &= !host.updateButton && !host.startButtons;
@@ -33,17 +34,29 @@ protected:
         folder.Write("patterns.pak", BuildPack(5, {}));
     }
 
+    // A new core with the current settings (as the next start of the launcher).
+    void Restart() {
+        splash = std::make_unique<TSplash>(host, http, ping, folder.Path(), settings, serials, key.publicKey);
+    }
+
     QStringList Run() {
         splash->RunUpdate();
         EXPECT_TRUE(host.updateButton && host.startButtons) << "buttons enabled again";
         return host.messages;
     }
 
-    void List(std::string_view text) const { server.Put("update/zeznik_update.txt", text); }
+    // The signed list of the current serial.
+    void List(std::string_view text) const { test::PublishList(server, key, serial, text); }
+    void Publish(const std::string& path, std::string_view content, unsigned unixMode = 0) const {
+        test::PublishUpdate(server, key, path, content, unixMode);
+    }
 
     test::UpdateServer server;
     test::TempFolder folder;
     test::TestKey key;
+    LauncherSettings settings;
+    test::MemorySerialStore serials;
+    std::uint64_t serial = 2017031501;
     test::RecordingHost host;
     test::RecordingPing ping;
     QtHttpClient http{5000};
@@ -57,7 +70,7 @@ TEST_F(UpdateRun, EverythingUpToDate) {
     EXPECT_EQ(Run(), (QStringList{kChecking, kUpToDate}));
     EXPECT_EQ(splash->UpdateCount(), 0);
     EXPECT_TRUE(buttonsOffWhileRunning);
-    EXPECT_EQ(server.Requests(), QStringList{"/update/zeznik_update.txt"});
+    EXPECT_EQ(server.Requests(), (QStringList{"/update/zeznik_update.txt", "/update/zeznik_update.txt.sig"}));
     EXPECT_EQ(host.gaugeLabels.back(), QStringLiteral("Postęp aktualizacji 100%"));
 }
 
@@ -65,7 +78,7 @@ TEST_F(UpdateRun, NewerArchiveIsDownloadedVerifiedAndInstalled) {
     const std::string newPak = BuildPack(12, {{"a.pit", "new"}});
     const auto permissions = std::filesystem::perms::owner_all | std::filesystem::perms::group_read;
     std::filesystem::permissions(folder.Path() / "scripts.pak", permissions);
-    test::PublishUpdate(server, key, "scripts.zip", newPak);
+    Publish("scripts.pak", newPak);
     List("scripts.pak\tv\t12\n");
     EXPECT_EQ(Run(), (QStringList{kChecking, Updating("scripts.pak"), kFinished}));
     EXPECT_EQ(folder.Read("scripts.pak"), newPak);
@@ -81,44 +94,159 @@ TEST_F(UpdateRun, NewerArchiveIsDownloadedVerifiedAndInstalled) {
     EXPECT_EQ(Run(), (QStringList{kChecking, kUpToDate}));
 }
 
-TEST_F(UpdateRun, FilesThatNeverMatchAreDownloadedEveryRun) {
-    folder.Write("dane.txt", "123456789");
+TEST_F(UpdateRun, FilesThatNeverMatchAreDownloadedEveryRunAndNeverInstalled) {
+    folder.Write("dane.txt", "old");
     folder.Write("DATA.PAK", BuildPack(3, {}));
-    test::PublishUpdate(server, key, "dane.zip", "123456789");
-    test::PublishUpdate(server, key, "DATA.zip", BuildPack(3, {}));
-    // A lower-case checksum and an upper-case extension never match; an empty
-    // expected text matches the upper-case extension's empty version.
-    List("dane.txt\tc\tcbf43926\r\nDATA.PAK\tv\t3\r\nDATA.PAK\tv\t\r\n");
-    const QStringList expected{kChecking, Updating("dane.txt"), Updating("DATA.PAK"), kFinished};
-    EXPECT_EQ(Run(), expected);
-    EXPECT_EQ(Run(), expected);
-    EXPECT_EQ(folder.Read("dane.txt"), "123456789");
+    Publish("dane.txt", "123456789");
+    Publish("DATA.PAK", BuildPack(3, {}));
+    // A lower-case checksum and an upper-case extension never match the local file,
+    // nor the downloaded one: the new file is thrown away as a write error.
+    for (const char* line : {"dane.txt\tc\tcbf43926\r\n", "DATA.PAK\tv\t3\r\n"}) {
+        List(line);
+        const QStringList expected{kChecking, Updating(line[0] == 'd' ? "dane.txt" : "DATA.PAK"), kWriteFailed};
+        EXPECT_EQ(Run(), expected) << line;
+        EXPECT_EQ(Run(), expected) << line;
+    }
+    EXPECT_EQ(folder.Read("dane.txt"), "old");
+    // An empty expected text matches the upper-case extension's empty version.
+    List("DATA.PAK\tv\t\r\n");
+    EXPECT_EQ(Run(), (QStringList{kChecking, kUpToDate}));
 }
 
 TEST_F(UpdateRun, MissingFilesAreInstalledIntoNewFolders) {
-    test::PublishUpdate(server, key, "opp.zip", "lista");
-    List("Dane\\nowe\\opp.pit\tc\t00000000\r\nbrak.txt\tc\t\r\n");
+    Publish("Dane\\nowe\\opp.pit", "lista");
+    List("Dane\\nowe\\opp.pit\tc\t" + Crc32Text("lista") + "\r\nbrak.txt\tc\t\r\n");
     EXPECT_EQ(Run(), (QStringList{kChecking, Updating("opp.pit"), kFinished}));
     EXPECT_EQ(folder.Read("Dane/nowe/opp.pit"), "lista");
 }
 
-TEST_F(UpdateRun, ListAnsweredWithNotFoundIsReadAsTheList) {
-    // No list on the server: its error page has no line with two TABs.
-    EXPECT_EQ(Run(), (QStringList{kChecking, kUpToDate}));
+TEST_F(UpdateRun, ListThatCannotBeFetched) {
+    settings.updateServer = server.Address() + "/status/500";
+    Restart();
+    EXPECT_EQ(Run(), (QStringList{kChecking, kListFailed}));
 }
 
-TEST_F(UpdateRun, ListThatCannotBeFetched) {
-    LauncherSettings settings;
-    settings.updateServer = server.Address() + "/status/500";
-    TSplash failing(host, http, ping, folder.Path(), settings, key.publicKey);
-    failing.RunUpdate();
-    EXPECT_EQ(host.messages, (QStringList{kChecking, kListFailed}));
-    EXPECT_TRUE(host.updateButton && host.startButtons);
+// Every list the maker did not sign as it stands, or older than one accepted
+// before, is refused like a failed download: no archive is fetched, nothing written.
+TEST_F(UpdateRun, UnsignedWrongOrOlderListsAreRefused) {
+    folder.Write("dane.txt", "old");
+    Publish("dane.txt", "new");
+    const std::string line = "dane.txt\tc\t" + Crc32Text("new") + "\r\n";
+    const test::TestKey stranger;
+    const std::string current = "#serial\t" + std::to_string(serial) + "\r\n" + line;
+    struct Case {
+        const char* name;
+        std::string list;
+        std::optional<std::string> signature;
+    };
+    const std::string older = "#serial\t" + std::to_string(serial - 1) + "\r\n" + line;
+    const std::string twoSerials = current + "#serial\t" + std::to_string(serial + 1) + "\r\n";
+    const Case cases[] = {
+        {"no signature", current, std::nullopt},
+        {"someone else's key", current, stranger.SignList(current)},
+        {"signature of another list", current + "x\tc\t0\r\n", key.SignList(current)},
+        {"a list signed as an archive", current, key.SignArchive("zeznik_update.txt", current)},
+        {"the bare bytes signed", current, key.Sign(current)},
+        {"the 404 page as the list", "", std::nullopt},
+        {"no serial", line, key.SignList(line)},
+        {"two serials", twoSerials, key.SignList(twoSerials)},
+        {"an older serial", older, key.SignList(older)},
+    };
+    serials.highest = serial;
+    for (const Case& c : cases) {
+        server.Remove("update/zeznik_update.txt");
+        server.Remove("update/zeznik_update.txt.sig");
+        if (!c.list.empty()) server.Put("update/zeznik_update.txt", c.list);
+        if (c.signature) server.Put("update/zeznik_update.txt.sig", *c.signature);
+        EXPECT_EQ(Run(), (QStringList{kChecking, kListFailed})) << c.name;
+        EXPECT_EQ(folder.Read("dane.txt"), "old") << c.name;
+        EXPECT_EQ(serials.highest, serial) << c.name;
+    }
+    EXPECT_FALSE(server.Requests().contains("/update/dane.zip"));
+
+    // The same list again is fine, and a newer one raises the serial kept.
+    List(line);
+    EXPECT_EQ(Run(), (QStringList{kChecking, Updating("dane.txt"), kFinished}));
+    serial += 1;
+    List(line);
+    EXPECT_EQ(Run(), (QStringList{kChecking, kUpToDate}));
+    EXPECT_EQ(serials.highest, serial);
+}
+
+TEST(UpdateSerial, IsKeptInTheLaunchersSettings) {
+    const test::TempFolder settingsFolder;
+    QSettings store(QString::fromStdString((settingsFolder.Path() / "launcher.ini").string()), QSettings::IniFormat);
+    {
+        SettingsSerialStore kept(store);
+        EXPECT_EQ(kept.Highest(), 0u);
+        kept.Raise(2017031501);
+        kept.Raise(7);
+    }
+    QSettings again(store.fileName(), QSettings::IniFormat);
+    EXPECT_EQ(SettingsSerialStore(again).Highest(), 2017031501u);
+}
+
+TEST_F(UpdateRun, ASignedArchiveServedUnderAnotherLinesNameIsRefused) {
+    const std::string before = folder.Read("scripts.pak");
+    // The patterns archive, signed for its own line, served as the scripts archive.
+    const std::string patterns = test::ZipArchive({{"patterns.pak", BuildPack(12, {})}});
+    server.Put("update/scripts.zip", patterns);
+    server.Put("update/scripts.zip.sig", key.SignArchive("patterns.pak", patterns));
+    List("scripts.pak\tv\t12\r\n");
+    EXPECT_EQ(Run(), (QStringList{kChecking, Updating("scripts.pak"), kDownloadFailed, kTryAgain}));
+    EXPECT_EQ(folder.Read("scripts.pak"), before);
+}
+
+TEST_F(UpdateRun, AnArchiveOfAnotherVersionThanItsLineIsThrownAway) {
+    const std::string before = folder.Read("scripts.pak");
+    // Last year's scripts, genuinely signed for scripts.pak, offered as version 12.
+    Publish("scripts.pak", BuildPack(10, {{"a.pit", "old rules"}}));
+    List("scripts.pak\tv\t12\r\n");
+    EXPECT_EQ(Run(), (QStringList{kChecking, Updating("scripts.pak"), kWriteFailed}));
+    EXPECT_EQ(folder.Read("scripts.pak"), before);
+    EXPECT_EQ(folder.FileNames(), (std::vector<std::string>{"patterns.pak", "scripts.pak"}));
+}
+
+TEST_F(UpdateRun, NewProgramsAreRunnableNewDataIsNot) {
+    const std::string program = test::VersionBlockBytes(1, 2, "Pomocnik");
+    Publish("bin/pomocnik", program, 0755);
+    Publish("bin/dane.txt", "dane", 0644);
+    List("bin/pomocnik\tc\t" + Crc32Text(program) + "\r\nbin/dane.txt\tc\t" + Crc32Text("dane") + "\r\n");
+    EXPECT_EQ(Run(), (QStringList{kChecking, Updating("pomocnik"), Updating("dane.txt"), kFinished}));
+    using std::filesystem::perms;
+    const auto mode = [&](const char* name) { return std::filesystem::status(folder.Path() / name).permissions(); };
+    EXPECT_NE(mode("bin/pomocnik") & perms::owner_exec, perms::none);
+    EXPECT_EQ(mode("bin/dane.txt") & (perms::owner_exec | perms::group_exec | perms::others_exec), perms::none);
+}
+
+// A server that sends a byte now and then never times out for silence; the deadlines
+// end the run anyway, with the failure of the document on its way.
+TEST_F(UpdateRun, DripFeedingServersEndByTheDeadline) {
+    settings.documentTimeoutMs = 700;
+    settings.updateServer = server.Address() + "/drip";
+    Restart();
+    EXPECT_EQ(Run(), (QStringList{kChecking, kListFailed}));
+
+    settings.documentTimeoutMs = 120000;
+    settings.updateTimeoutMs = 1500;
+    settings.updateServer = server.Address();
+    Restart();
+    List("drip.pak\tv\t1\r\n");
+    EXPECT_EQ(Run(), (QStringList{kChecking, Updating("drip.pak"), kDownloadFailed, kTryAgain}));
+    EXPECT_FALSE(splash->Updating());
+}
+
+TEST_F(UpdateRun, AnOversizedListIsRefused) {
+    const std::string list = "#serial\t" + std::to_string(serial) + "\r\n" + std::string(kMaxUpdateListSize, '#');
+    server.Put("update/zeznik_update.txt", list);
+    server.Put("update/zeznik_update.txt.sig", key.SignList(list));
+    EXPECT_EQ(Run(), (QStringList{kChecking, kListFailed}));
+    EXPECT_FALSE(server.Requests().contains("/update/zeznik_update.txt.sig"));
 }
 
 TEST_F(UpdateRun, FailedSecondDownloadKeepsTheFirstFile) {
     const std::string newPak = BuildPack(12, {});
-    test::PublishUpdate(server, key, "scripts.zip", newPak);
+    Publish("scripts.pak", newPak);
     List("scripts.pak\tv\t12\r\npatterns.pak\tv\t6\r\nlast.txt\tc\t0\r\n");
     EXPECT_EQ(Run(),
               (QStringList{kChecking, Updating("scripts.pak"), Updating("patterns.pak"), kDownloadFailed, kTryAgain}));
@@ -139,10 +267,11 @@ TEST_F(UpdateRun, ArchivesWithoutTheMakersSignatureAreRefused) {
     std::string tampered = archive;
     tampered[40] ^= 0x20;
     const Case cases[] = {
-        {"tampered", tampered, key.Sign(archive)},
+        {"tampered", tampered, key.SignArchive("scripts.pak", archive)},
         {"no signature", archive, std::nullopt},
-        {"someone else's key", archive, stranger.Sign(archive)},
+        {"someone else's key", archive, stranger.SignArchive("scripts.pak", archive)},
         {"empty signature", archive, std::string()},
+        {"the bare bytes signed", archive, key.Sign(archive)},
     };
     List("scripts.pak\tv\t12\r\n");
     for (const Case& c : cases) {
@@ -160,7 +289,7 @@ TEST_F(UpdateRun, ArchivesWithoutTheMakersSignatureAreRefused) {
 TEST_F(UpdateRun, SignedButUnusableArchiveIsAWriteError) {
     const std::string notZip = "signed, but no ZIP archive";
     server.Put("update/scripts.zip", notZip);
-    server.Put("update/scripts.zip.sig", key.Sign(notZip));
+    server.Put("update/scripts.zip.sig", key.SignArchive("scripts.pak", notZip));
     List("scripts.pak\tv\t12\r\n");
     const std::string before = folder.Read("scripts.pak");
     EXPECT_EQ(Run(), (QStringList{kChecking, Updating("scripts.pak"), kWriteFailed}));
@@ -171,11 +300,11 @@ TEST_F(UpdateRun, PathsOutsideTheProgramFolderAreNeverWritten) {
     test::TempFolder outside;
     outside.Write("victim.txt", "keep");
     std::filesystem::create_directory_symlink(outside.Path(), folder.Path() / "link");
-    test::PublishUpdate(server, key, "victim.zip", "overwritten");
     const std::string relative = "../" + outside.Path().filename().string() + "/victim.txt";
     for (const std::string& path :
          {relative, (outside.Path() / "victim.txt").string(), std::string("link/victim.txt")}) {
-        List(path + "\tc\t0\r\n");
+        Publish(path, "overwritten");
+        List(path + "\tc\t" + Crc32Text("overwritten") + "\r\n");
         EXPECT_EQ(Run(), (QStringList{kChecking, Updating("victim.txt"), kWriteFailed})) << path;
         EXPECT_EQ(outside.Read("victim.txt"), "keep") << path;
     }
@@ -183,7 +312,7 @@ TEST_F(UpdateRun, PathsOutsideTheProgramFolderAreNeverWritten) {
 }
 
 TEST_F(UpdateRun, TheUpdateEventCannotStartASecondRunWhileOneRuns) {
-    test::PublishUpdate(server, key, "scripts.zip", BuildPack(12, {}));
+    Publish("scripts.pak", BuildPack(12, {}));
     List("scripts.pak\tv\t12\r\n");
     int nested = 0;
     host.onMessage = [&](const QString&) {
@@ -197,7 +326,7 @@ TEST_F(UpdateRun, TheUpdateEventCannotStartASecondRunWhileOneRuns) {
 }
 
 TEST_F(UpdateRun, CancelledUpdateWritesNothingMore) {
-    test::PublishUpdate(server, key, "scripts.zip", BuildPack(12, {}));
+    Publish("scripts.pak", BuildPack(12, {}));
     List("scripts.pak\tv\t12\r\n");
     const std::string before = folder.Read("scripts.pak");
     // The window is closed while the archive is on its way.
@@ -237,10 +366,26 @@ TEST_F(UpdateRun, HttpStatusesRedirectsAndBrokenLengths) {
         ASSERT_TRUE(body.has_value()) << documentStatus;
         EXPECT_NE(body->find("status"), std::string::npos);
     }
-    for (const char* failing : {"/status/400", "/status/403", "/status/500", "/badlength", "/redirect/6/doc.txt"})
+    for (const char* failing :
+         {"/status/400", "/status/403", "/status/500", "/badlength", "/redirect/6/doc.txt", "/short"})
         EXPECT_FALSE(get(failing).has_value()) << failing;
     EXPECT_EQ(get("/redirect/5/doc.txt"), "document");
     EXPECT_FALSE(http.Get(QUrl("http://127.0.0.1:1/closed"), nullptr).has_value());
+}
+
+TEST_F(UpdateRun, SizeLimitsStopATransferAtItsHeader) {
+    server.Put("doc.txt", std::string(1000, 'd'));
+    struct Recorder final : HttpProgress {
+        int events = 0;
+        void HeaderEnd(std::int64_t) override { ++events; }
+        void DocData(std::int64_t) override { ++events; }
+        void DocEnd(std::int64_t) override { ++events; }
+    } progress;
+    const QUrl url(server.Address() + "/doc.txt");
+    EXPECT_FALSE(http.Get(url, &progress, {999, QDeadlineTimer(QDeadlineTimer::Forever)}).has_value());
+    EXPECT_EQ(progress.events, 0) << "refused before any byte of the body is taken";
+    EXPECT_EQ(http.Get(url, nullptr, {1000, QDeadlineTimer(QDeadlineTimer::Forever)})->size(), 1000u);
+    EXPECT_FALSE(http.Get(url, nullptr, {1000, QDeadlineTimer(0)}).has_value()) << "past its deadline";
 }
 
 TEST(Gauge, PercentAndClamping) {

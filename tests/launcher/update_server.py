@@ -4,11 +4,15 @@
 Serves ROOT on 127.0.0.1 at a free port (printed on the first line of standard
 output), answers HTTP/1.0, and appends every request path to LOG. Special paths:
 /status/NNN answers status NNN with a small body; /redirect/N/REST redirects N
-times, then to /REST; /badlength answers with a Content-Length that is no number.
+times, then to /REST; /badlength answers with a Content-Length that is no number;
+a path with a part starting "drip" sends one byte every 100 ms without end (until the
+client leaves); a path with a part starting "short" announces 1000 bytes, sends 10
+and closes the connection.
 """
 import functools
 import http.server
 import sys
+import time
 
 
 class Handler(http.server.SimpleHTTPRequestHandler):
@@ -45,6 +49,19 @@ class Handler(http.server.SimpleHTTPRequestHandler):
             self.end_headers()
         elif self.path == "/badlength":
             self._plain(200, b"some bytes", length="abc")
+        elif any(part.startswith("drip") for part in parts):
+            self.send_response(200)
+            self.send_header("Content-Type", "application/octet-stream")
+            self.end_headers()
+            try:
+                while True:
+                    self.wfile.write(b"x")
+                    self.wfile.flush()
+                    time.sleep(0.1)
+            except OSError:
+                pass
+        elif any(part.startswith("short") for part in parts):
+            self._plain(200, b"0123456789", length="1000")
         else:
             super().do_GET()
 
