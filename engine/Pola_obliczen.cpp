@@ -21,10 +21,15 @@ void TEstimate::ReadSheets(std::string_view declarationPath, std::string& readin
     sheets_.clear();
     const std::string path = SheetsPath(declarationPath);
     if (!FileExists(path)) return;
-    LoadFrom(ReadWholeFile(path));
+    ReadFrom(ReadWholeFile(path), readingKey);
 }
 
 void TEstimate::LoadFrom(std::string_view bytes) {
+    std::string readingKey;
+    ReadFrom(bytes, readingKey);
+}
+
+void TEstimate::ReadFrom(std::string_view bytes, std::string& readingKey) {
     sheets_.clear();
     const StringArray lines = SplitLines(bytes);
     const auto lineAt = [&](std::size_t i) -> const std::string& {

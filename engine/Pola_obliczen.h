@@ -58,6 +58,7 @@ public:
 private:
     // Load's reading; readingKey ends as the key of the sheet it was reading.
     void ReadSheets(std::string_view declarationPath, std::string& readingKey);
+    void ReadFrom(std::string_view bytes, std::string& readingKey);
 
     std::vector<TEstPoz> sheets_;
 };

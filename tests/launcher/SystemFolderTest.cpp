@@ -33,8 +33,8 @@ protected:
         folder.Write("patterns.pak", BuildPack(5, {}));
         folder.Write("scripts.pak", BuildPack(11, {}));
         folder.Write("Dane/us.pit", "lista");
-        test::PublishUpdate(server, key, "scripts.zip", BuildPack(12, {}));
-        server.Put("update/zeznik_update.txt", "scripts.pak\tv\t12\r\n");
+        test::PublishUpdate(server, key, "scripts.pak", BuildPack(12, {}));
+        test::PublishList(server, key, 2017031501, "scripts.pak\tv\t12\r\n");
     }
 
     // The server also answers the connection check, so asking it would mean online.
@@ -47,6 +47,7 @@ protected:
 
     test::UpdateServer server;
     test::TestKey key;
+    test::MemorySerialStore serials;
     test::TempFolder folder;
 };
 
@@ -56,7 +57,7 @@ TEST_F(SystemFolder, WritableFolderIsUpdatedAsUsual) {
     test::RecordingHost host;
     test::RecordingPing ping;
     QtHttpClient http;
-    TSplash splash(host, http, ping, folder.Path(), Settings(), key.publicKey);
+    TSplash splash(host, http, ping, folder.Path(), Settings(), serials, key.publicKey);
     ASSERT_TRUE(splash.FormShow({}));
     splash.Timer1Timer();
     EXPECT_EQ(host.messages.last(), QStringLiteral("Aktualizacja zakończona."));
@@ -70,7 +71,7 @@ TEST_F(SystemFolder, PackageMarkKeepsTheLauncherOutEvenForRoot) {
     test::RecordingHost host;
     test::RecordingPing ping;
     QtHttpClient http;
-    TSplash splash(host, http, ping, folder.Path(), Settings(), key.publicKey);
+    TSplash splash(host, http, ping, folder.Path(), Settings(), serials, key.publicKey);
     ASSERT_TRUE(splash.FormShow({}));
     EXPECT_EQ(host.caption, QStringLiteral("Zeznik 2016 ver 13.7.5.11 Offline"));
     EXPECT_EQ(ping.sent.size(), 1u);
@@ -105,7 +106,7 @@ TEST_F(SystemFolder, ReadOnlyFolderSaysSoAndWritesNothing) {
         test::RecordingHost host;
         test::RecordingPing ping;
         QtHttpClient http;
-        TSplash splash(host, http, ping, folder.Path(), settings, key.publicKey);
+        TSplash splash(host, http, ping, folder.Path(), settings, serials, key.publicKey);
         if (!splash.FormShow({})) return 3;
         if (!host.caption.endsWith(QStringLiteral(" Offline"))) return 4;
         splash.Timer1Timer();

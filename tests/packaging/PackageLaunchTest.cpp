@@ -50,7 +50,8 @@ private slots:
         QtHttpClient http{3000};
         test::RecordingPing ping;
         QStringList errors;
-        TForm8 form(http, ping, folder, settings, {});
+        test::MemorySerialStore serials;
+        TForm8 form(http, ping, folder, settings, serials, {});
         form.SetErrorReporter([&](const QString& text) { errors.push_back(text); });
         form.show();
         QVERIFY(QTest::qWaitForWindowExposed(&form));
