@@ -103,7 +103,12 @@ std::optional<std::string> QtHttpClient::Get(const QUrl& url, HttpProgress* prog
     reply->deleteLater();
     reply_ = nullptr;
     if (failed || body.size() > maxSize) return std::nullopt;
-    // A connection cut before the announced end is no complete document.
+    // A connection cut before the announced end is no complete document. The final
+    // answer's own header counts (not one seen on the way through redirections).
+    QList<QByteArray> finalLines;
+    for (const auto& [name, value] : reply->rawHeaderPairs())
+        finalLines.push_back(name + ": " + value);
+    announced = ContentLengthOf(finalLines);
     if (announced && static_cast<std::uint64_t>(*announced) != body.size()) return std::nullopt;
     if (progress) progress->DocEnd(static_cast<std::int64_t>(body.size()));
     return body;
