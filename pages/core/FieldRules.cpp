@@ -325,11 +325,11 @@ double ClampAmount(double value, bool forceNegative) {
 }
 
 std::optional<double> ReadAmountInput(std::string_view text) {
+    // Only the shape is checked here; the number is read by the field's one reader.
     std::string number;
     number.reserve(text.size());
     for (const char c : text) {
-        if (c == ' ' || c == '\xA0') continue;
-        number.push_back(c == '.' ? ',' : c);
+        if (c != ' ' && c != '\xA0') number.push_back(c == '.' ? ',' : c);
     }
     std::size_t at = number.empty() || number.front() != '-' ? 0 : 1;
     const std::size_t digitsStart = at;
@@ -338,17 +338,15 @@ std::optional<double> ReadAmountInput(std::string_view text) {
     const std::size_t integerDigits = at - digitsStart;
     std::size_t decimals = 0;
     if (at < number.size() && number[at] == ',') {
-        ++at;
-        while (at < number.size() && IsDigit(number[at]) && decimals < 3) {
-            ++at;
+        for (++at; at < number.size() && IsDigit(number[at]); ++at)
             ++decimals;
-        }
     }
     if (at != number.size() || decimals > 2 || integerDigits > 15) return std::nullopt;
-    if (integerDigits == 0 && decimals == 0) return number.empty() || number.front() != '-' ? 0.0 : -0.0;
-    if (number.back() == ',') number.pop_back();
+    // An unfinished amount ("-", ",", "12,") reads as what is there so far.
+    if (!number.empty() && number.back() == ',') number.pop_back();
+    if (number.empty() || number == "-") return number.empty() ? 0.0 : -0.0;
     if (integerDigits == 0) number.insert(digitsStart, "0");
-    return ParseNumber(number);
+    return ParseAmountText(number);
 }
 
 bool AcceptsAmountChar(char c) {

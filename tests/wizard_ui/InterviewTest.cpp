@@ -379,16 +379,26 @@ TEST_F(Interview, AWrongPeselLeftWithNextIsWarnedAbout) {
     for (int step = 0; step < 3; ++step)
         Next();
     ASSERT_EQ(Page(), "identyfikator");
-    Fill("PIT36_1P", QStringLiteral("12345678901"));
-    Next();
-    const std::vector<QString> shown = answers.Take();
-    ASSERT_FALSE(shown.empty());
-    EXPECT_EQ(shown.front(), QStringLiteral("Uwaga: Wprowadzony numer PESEL wydaje się być niepoprawny. Proszę go "
-                                            "sprawdzić i w razie potrzeby skorygować."));
-    // Warned once: the field's own leaving, which comes after, finds it done.
-    EXPECT_EQ(std::count_if(shown.begin(), shown.end(),
-                            [](const QString& m) { return m.contains(QStringLiteral("numer PESEL wydaje")); }),
-              1);
+    // Left with a click on "Dalej", then with Alt+Right from the field: the page's
+    // identifier check keeps the user on the page both times.
+    for (const bool byKey : {false, true}) {
+        Fill("PIT36_1P", QStringLiteral("12345678901"));
+        if (byKey) {
+            Key(Qt::Key_Right, Qt::AltModifier);
+            Settle();
+        } else {
+            Next();
+        }
+        const std::vector<QString> shown = answers.Take();
+        ASSERT_FALSE(shown.empty()) << (byKey ? "Alt+Right" : "click");
+        EXPECT_EQ(shown.front(), QStringLiteral("Uwaga: Wprowadzony numer PESEL wydaje się być niepoprawny. Proszę go "
+                                                "sprawdzić i w razie potrzeby skorygować."));
+        // Warned once: the field's own leaving, which comes after, finds it done.
+        EXPECT_EQ(std::count_if(shown.begin(), shown.end(),
+                                [](const QString& m) { return m.contains(QStringLiteral("numer PESEL wydaje")); }),
+                  1);
+        EXPECT_EQ(Page(), "identyfikator");
+    }
 }
 
 TEST_F(Interview, TheAddingMachineStartsFromTheTypedAmount) {

@@ -188,6 +188,9 @@ private:
         if (page_) page_->FinishEditing();
     }
     void RememberFolderOf(const std::string& path);
+    // Finishes the field being edited and runs the page's checks: true when the shown
+    // page (if any) may be left.
+    bool PageMayBeLeft();
 
     WizardHost& host_;
     std::string programFolder_;

@@ -54,6 +54,8 @@ public:
     virtual void PageShown(pages::TFrame1& /*page*/, std::string_view /*name*/, bool /*editable*/) {}
     // The shown page is about to be released.
     virtual void PageClosing(pages::TFrame1& /*page*/) {}
+    // The core changed what the shown page's fields hold (its checks ran): show it again.
+    virtual void PageChanged(pages::TFrame1& /*page*/) {}
 
     // --- step list, tabs, buttons, progress ---
 

@@ -10,10 +10,8 @@ namespace zeznik::wizard {
 void TWizard::ClickEntry(int index) {
     Busy busy(host_);
     ShowFirstTab();
-    if (index != listTag_) FinishPageInput();
     if (index == listTag_ || index < 0 || index >= static_cast<int>(entries_.size())) return;
-    // Past the last line of the root script no page is shown: the move needs no checks.
-    const bool accepted = !page_ || page_->RunChecks(*parser_);
+    const bool accepted = PageMayBeLeft();
     if (accepted) {
         entries_[index].unvisited = false;
         if (index > currentEntry_) {
@@ -35,20 +33,29 @@ void TWizard::ClickEntry(int index) {
 
 void TWizard::PressNext() {
     if (!nextEnabled_) return;
-    FinishPageInput();
     host_.AdvanceBanner();
     // Without a page (a step that failed) Next goes on with the following line.
-    if (!page_ || page_->RunChecks(*parser_)) Post(kWizardNext, returnMark_ >= currentEntry_ + 1 ? 1 : 0);
+    if (PageMayBeLeft()) Post(kWizardNext, returnMark_ >= currentEntry_ + 1 ? 1 : 0);
     modified_ = true;
     Changed();
 }
 
 void TWizard::PressBack() {
     if (currentEntry_ == 1 || !backVisible_) return;
-    FinishPageInput();
-    if (!page_ || page_->RunChecks(*parser_)) Post(kWizardBack, 0);
+    if (PageMayBeLeft()) Post(kWizardBack, 0);
     modified_ = true;
     Changed();
+}
+
+bool TWizard::PageMayBeLeft() {
+    // Without a page (past the last line, or a step that failed) there is nothing to check.
+    if (!page_) return true;
+    FinishPageInput();
+    const bool accepted = page_->RunChecks(*parser_);
+    // Leaving a field and the checks may change what the fields hold (a clamped amount,
+    // values put back by a failed information rule).
+    host_.PageChanged(*page_);
+    return accepted;
 }
 
 void TWizard::BackMove() {

@@ -377,6 +377,10 @@ void TForm1::PageShown(pages::TFrame1& page, std::string_view, bool) {
     pageView_->show();
 }
 
+void TForm1::PageChanged(pages::TFrame1&) {
+    if (pageView_) pageView_->Sync();
+}
+
 void TForm1::PageClosing(pages::TFrame1&) {
     if (!pageView_) return;
     pageView_->Detach();
@@ -467,9 +471,6 @@ void TForm1::StateChanged() {
     const QString end = progress.endOn ? QStringLiteral("GAUGE_3_ON") : QStringLiteral("GAUGE_3_OFF");
     if (middle != middleMarker_) SetMarker(middle_, middle);
     if (end != endMarker_) SetMarker(end_, end);
-    // The wizard runs the page's checks on the model; a failed information rule has put the
-    // named values back into its fields (a capped amount), which the widgets must show.
-    if (pageView_) pageView_->Sync();
 }
 
 void TForm1::ShowDebugWindow(bool visible) {

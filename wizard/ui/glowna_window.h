@@ -101,6 +101,7 @@ public:
     int PageHeight() const override;
     void PageShown(pages::TFrame1& page, std::string_view name, bool editable) override;
     void PageClosing(pages::TFrame1& page) override;
+    void PageChanged(pages::TFrame1& page) override;
     void EntryAdded(int index, const THotpoint& entry) override;
     void EntryRemoved(int index, const THotpoint& entry) override;
     void StepListChanged() override;
