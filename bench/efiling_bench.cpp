@@ -19,8 +19,8 @@ void Fill(zeznik::TParser& parser, const std::string& prefix, int last) {
 void BM_WriteDeclarationXml(benchmark::State& state) {
     zeznik::TParser parser;
     Fill(parser, "PIT36", 400);
-    for (const char* prefix : {"PITO", "PITD", "PIT2K", "PITM", "PITMM", "PITB", "PITBM", "PITZG", "PITZG2",
-                               "PITZG3", "PITZG4", "PITZG5"})
+    for (const char* prefix :
+         {"PITO", "PITD", "PIT2K", "PITM", "PITMM", "PITB", "PITBM", "PITZG", "PITZG2", "PITZG3", "PITZG4", "PITZG5"})
         Fill(parser, prefix, 60);
     for (const char* flag : {"PIT37_6_2", "PIT_B", "PIT_BM", "PIT_D", "PIT_2K", "PIT_M", "PIT_MM", "PIT_O"})
         parser.SetValue(flag, zeznik::Value::Text("1"));

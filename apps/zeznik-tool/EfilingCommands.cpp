@@ -1,7 +1,9 @@
 // zeznik-tool subcommands over the e-filing core: xml and send.
+#include <algorithm>
 #include <iostream>
 
 #include "CodePage.h"
+#include "DeclarationOutputs.h"
 #include "DeclarationXml.h"
 #include "DesktopHandoff.h"
 #include "Folders.h"
@@ -17,7 +19,9 @@ namespace {
 // for a new declaration) with --values, --set and --num over it.
 class Declaration {
 public:
-    Declaration(const std::vector<std::string>& args, std::size_t extra, const std::string& usage) {
+    // outputs: the declaration's outputs the replayed wizard uses.
+    Declaration(const std::vector<std::string>& args, std::size_t extra, const std::string& usage,
+                wizard::Outputs* outputs = nullptr) {
         std::vector<std::string> rest;
         bool replay = true;
         for (const std::string& arg : args) {
@@ -29,7 +33,7 @@ public:
         }
         arguments_ = ParseReplayArguments(rest, extra, usage);
         if (replay) {
-            session_ = ReplayWizard(arguments_);
+            session_ = ReplayWizard(arguments_, outputs);
             return;
         }
         parser_ = std::make_unique<TParser>(EngineText(arguments_.folder));
@@ -38,6 +42,8 @@ public:
     }
 
     TParser& Parser() { return session_ ? session_->Wizard().Parser() : *parser_; }
+    // The replayed wizard; nothing with --no-replay.
+    wizard::HeadlessWizard* Session() { return session_.get(); }
     // The command's own arguments after FOLDER and FILE.dpit.
     const std::vector<std::string>& Positional() const { return arguments_.rest.positional; }
 
@@ -45,20 +51,6 @@ private:
     ReplayArguments arguments_;
     std::unique_ptr<wizard::HeadlessWizard> session_;
     std::unique_ptr<TParser> parser_;
-};
-
-// Prints what the hand-off does: drafts on standard output, messages on standard error.
-class ConsoleHost : public efiling::HandoffHost {
-public:
-    void ShowMessage(const std::string& caption, const std::string& text) override {
-        std::cerr << ConsoleText(caption) << ": " << ConsoleText(text) << '\n';
-    }
-    void DraftWritten(const efiling::DraftRecord& draft) override {
-        if (draft.profileCreated) std::cout << "profile created\n";
-        std::cout << "draft " << draft.formCode << ' ' << draft.formId << ' '
-                  << efiling::FormatXmlNumber(draft.timestamp) << '\n';
-    }
-    void ShowInstructions() override { std::cout << "instructions\n"; }
 };
 
 }  // namespace
@@ -70,17 +62,35 @@ int XmlCommand(const std::vector<std::string>& args) {
 }
 
 int SendCommand(const std::vector<std::string>& args) {
-    Declaration declaration(args, 0, "send FOLDER (FILE.dpit | --steps N) [values] [--no-replay]");
-    TParser& parser = declaration.Parser();
+    const printing::SystemScreen screen;
+    SilentPing ping;
+    wizard::DeclarationOutputs outputs(nullptr, screen, ping, {});
+    Declaration declaration(args, 0, "send FOLDER (FILE.dpit | --steps N) [values] [--no-replay]", &outputs);
     const std::filesystem::path appData = platform::ApplicationDataFolder();
     if (const auto database = efiling::FindDesktopDatabase(appData)) {
         const auto utf8 = database->u8string();
         std::cout << "database " << std::string(utf8.begin(), utf8.end()) << '\n';
     }
-    ConsoleHost host;
-    efiling::UsagePing noPing;
-    efiling::TDesktopHandoff handoff(parser, host, noPing);
-    return handoff.Wylijinternetem1Click(appData) == efiling::TDesktopHandoff::Outcome::Sent ? kExitOk : kExitFailed;
+    // The replayed wizard sends as the window does; without a replay there is only the
+    // table, handed off with a host of its own.
+    wizard::HeadlessHost ownHost;
+    wizard::HeadlessHost& host = declaration.Session() ? declaration.Session()->Host() : ownHost;
+    const std::size_t messagesBefore = host.Messages().size();
+    if (declaration.Session()) {
+        declaration.Session()->Wizard().HandleCommand(wizard::kWizardSend, 0);
+    } else {
+        outputs.HandOff(host, declaration.Parser());
+    }
+    for (std::size_t i = messagesBefore; i < host.Messages().size(); ++i)
+        std::cerr << ConsoleText(host.Messages()[i]) << '\n';
+    for (const efiling::DraftRecord& draft : outputs.Drafts()) {
+        if (draft.profileCreated) std::cout << "profile created\n";
+        std::cout << "draft " << draft.formCode << ' ' << draft.formId << ' '
+                  << efiling::FormatXmlNumber(draft.timestamp) << '\n';
+    }
+    const auto& trace = host.Trace();
+    if (std::find(trace.begin(), trace.end(), "instructions") != trace.end()) std::cout << "instructions\n";
+    return outputs.HandoffOutcome() == efiling::TDesktopHandoff::Outcome::Sent ? kExitOk : kExitFailed;
 }
 
 }  // namespace zeznik::tool

@@ -8,6 +8,7 @@
 
 #include "Biblioteka.h"
 #include "CodePage.h"
+#include "DeclarationOutputs.h"
 #include "Errors.h"
 #include "PatternCompiler.h"
 #include "PrintManager.h"
@@ -79,7 +80,7 @@ int RenderCommand(const std::vector<std::string>& args) {
     ApplyValues(arguments, parser);
     const printing::SystemScreen screen;
     const platform::UserSettings settings = settingsFile.empty()
-                                                ? platform::UserSettings::ForKey("Zeznik2004")
+                                                ? platform::UserSettings::ForKey(printing::kPrintSettingsKey)
                                                 : platform::UserSettings::InFile(Utf8Path(settingsFile));
     printing::TPrintManage manager(screen, settings);
     manager.SetPatternsArchive(parser.Patterns() ? &*parser.Patterns() : nullptr);
@@ -101,16 +102,15 @@ int PdfCommand(const std::vector<std::string>& args) {
     const ReplayArguments arguments =
         ParseReplayArguments(args, 1, "pdf FOLDER (FILE.dpit | --steps N) OUTDIR [values]");
     const auto gui = StartGui();
-    const auto session = ReplayWizard(arguments);
-    wizard::TWizard& wizard = session->Wizard();
-    std::vector<printing::PrintTab> tabs;
-    for (const wizard::PrintTab& tab : wizard.PrintTabs())
-        tabs.push_back({tab.caption, tab.pattern});
-    std::string folder = EngineText(arguments.rest.positional[0]);
-    if (!folder.empty() && folder.back() != '/') folder += '/';
     const printing::SystemScreen screen;
-    for (const std::string& written : printing::SaveFormsAsPdf(wizard.Parser(), tabs, folder, screen,
-                                                               platform::UserSettings::ForKey("Zeznik2004")))
+    SilentPing ping;
+    wizard::DeclarationOutputs outputs(nullptr, screen, ping, {});
+    const auto session = ReplayWizard(arguments, &outputs);
+    // "Zapisz jako PDF" into the folder given, replacing files there as a batch run must.
+    session->Host().SetPdfFolder(EngineText(arguments.rest.positional[0]));
+    session->Host().SetQuestionAnswer(pages::PageHost::Answer::Yes);
+    session->Wizard().HandleCommand(wizard::kWizardSavePdf, 0);
+    for (const std::string& written : outputs.WrittenPdfs())
         std::cout << ConsoleText(written) << '\n';
     return kExitOk;
 }

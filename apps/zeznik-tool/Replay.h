@@ -8,8 +8,15 @@
 
 #include "HeadlessHost.h"
 #include "ToolSupport.h"
+#include "UsagePing.h"
 
 namespace zeznik::tool {
+
+// The tool's outputs send no usage ping.
+class SilentPing final : public launcher::UsagePingSender {
+public:
+    void SendUsagePing(launcher::PingKind, std::string_view) override {}
+};
 
 // The arguments of a replaying subcommand: FOLDER (FILE.dpit | --steps N) [values],
 // with the subcommand's own positional arguments after them.
@@ -29,6 +36,8 @@ ReplayArguments ParseReplayArguments(const std::vector<std::string>& args, std::
 // declaration's table is loaded (or once the scripts are loaded, before the root
 // script's first run), so the first page already shows them. A
 // declaration that the wizard refuses raises EngineError with the messages shown.
-std::unique_ptr<wizard::HeadlessWizard> ReplayWizard(const ReplayArguments& arguments);
+// outputs: the declaration's outputs for the commands that print, write or send.
+std::unique_ptr<wizard::HeadlessWizard> ReplayWizard(const ReplayArguments& arguments,
+                                                     wizard::Outputs* outputs = nullptr);
 
 }  // namespace zeznik::tool

@@ -52,8 +52,8 @@ ReplayArguments ParseReplayArguments(const std::vector<std::string>& args, std::
     return replay;
 }
 
-std::unique_ptr<wizard::HeadlessWizard> ReplayWizard(const ReplayArguments& arguments) {
-    auto session = std::make_unique<wizard::HeadlessWizard>(EngineText(arguments.folder));
+std::unique_ptr<wizard::HeadlessWizard> ReplayWizard(const ReplayArguments& arguments, wizard::Outputs* outputs) {
+    auto session = std::make_unique<wizard::HeadlessWizard>(EngineText(arguments.folder), "0.0.0.0", outputs);
     wizard::TWizard& wizard = session->Wizard();
     if (arguments.declaration.empty()) {
         // The values are in place before the first page reads its fields, as if the

@@ -8,10 +8,10 @@
 #include "CodePage.h"
 #include "ErrorReport.h"
 #include "Language.h"
-#include "ProgramParts.h"
+#include "ProgramOutputs.h"
 #include "QtBridge.h"
 #include "QtMeasurer.h"
-#include "glowna_version.h"
+#include "VersionText.h"
 #include "glowna_window.h"
 
 namespace {
@@ -58,7 +58,7 @@ int main(int argc, char** argv) {
     const std::string folder = zeznik::Utf8ToCp1250(QDir::fromNativeSeparators(ProgramFolder()).toStdString());
     std::string version;
     try {
-        version = zeznik::wizard::VersionText(QCoreApplication::applicationFilePath().toStdString(), folder);
+        version = zeznik::version::VersionText(QCoreApplication::applicationFilePath().toStdString(), folder);
     } catch (const std::exception& error) {
         QMessageBox::critical(nullptr, QStringLiteral("Błąd"),
                               QString::fromStdString(zeznik::Cp1250ToUtf8(error.what())));
@@ -66,9 +66,8 @@ int main(int argc, char** argv) {
     }
     zeznik::pages::ui::InstallFontSubstitutes();
     const zeznik::pages::ui::QtTextMeasurer measurer;
-    zeznik::wizard::ui::ProgramParts parts(folder, version, zeznik::launcher::UserUsagePing());
-    zeznik::wizard::ui::TForm1 window(folder, version, measurer, parts.Make());
-    parts.Attach(window);
+    zeznik::wizard::ui::ProgramOutputs outputs(zeznik::launcher::UserUsagePing(), {.versionText = version});
+    zeznik::wizard::ui::TForm1 window(folder, version, measurer, &outputs);
     application.SetWindow(&window);
     window.show();
     const QStringList arguments = QCoreApplication::arguments();

@@ -250,7 +250,6 @@ DraftRecord TDesktopHandoff::ExportFormToDesktopApp(std::string_view formCode, c
 }
 
 TDesktopHandoff::Outcome TDesktopHandoff::Wylijinternetem1Click(const std::filesystem::path& appDataFolder) {
-    host_.StorePageValues();
     const std::optional<std::filesystem::path> database = FindDesktopDatabase(appDataFolder);
     if (!database) {
         host_.ShowMessage(ErrorCaption(), NotInstalledMessage());

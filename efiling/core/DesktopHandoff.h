@@ -60,8 +60,6 @@ struct DraftRecord {
 class HandoffHost {
 public:
     virtual ~HandoffHost() = default;
-    // Stores the shown page's fields into the named values before anything is written.
-    virtual void StorePageValues() {}
     // A message with one OK button.
     virtual void ShowMessage(const std::string& caption, const std::string& text) = 0;
     // After each draft is in the database.

@@ -70,7 +70,7 @@ std::string LocalVersion(const std::filesystem::path& file, std::string_view kin
     const std::string extension = ExtensionOf(EngineName(listedAs.filename()));
     try {
         if (IsProgram(extension)) {
-            const auto block = platform::ReadVersionBlock(file);
+            const auto block = version::ReadVersionBlock(file);
             if (!block) return {};
             const auto& n = block->numbers;
             return std::to_string(n[0]) + "." + std::to_string(n[1]) + "." + std::to_string(n[2]) + "." +

@@ -8,7 +8,7 @@
 #include "Connection.h"
 #include "TextFile.h"
 #include "VersionBlock.h"
-#include "glowna_version.h"
+#include "VersionText.h"
 
 namespace zeznik::launcher {
 
@@ -43,8 +43,8 @@ LauncherVersion ReadLauncherVersion(const std::filesystem::path& programFolder) 
     }
     const std::filesystem::path program = WizardProgram(programFolder);
     LauncherVersion version;
-    version.text = wizard::VersionText(program, folder);
-    if (const auto block = platform::ReadVersionBlock(program)) version.description = block->description;
+    version.text = version::VersionText(program, folder);
+    if (const auto block = version::ReadVersionBlock(program)) version.description = block->description;
     return version;
 }
 

@@ -15,6 +15,7 @@
 #include "Errors.h"
 #include "Parser.h"
 #include "PatternField.h"
+#include "PrintTab.h"
 #include "Settings.h"
 #include "Wmf.h"
 
@@ -22,6 +23,9 @@ class QPagedPaintDevice;
 class QPainter;
 
 namespace zeznik::printing {
+
+// The user's store of the print settings (margins, scale factors, font).
+inline constexpr const char* kPrintSettingsKey = "Zeznik2004";
 
 // A failure of the printer or of a print job.
 class PrintError : public EngineError {
@@ -196,12 +200,6 @@ private:
     float coeffX_ = 1;
     float coeffY_ = 1;
     PreviewKit kit_;
-};
-
-// One print preview tab as the PDF export sees it.
-struct PrintTab {
-    std::string caption;  // Windows-1250
-    std::string pattern;  // the pattern name under Wzorce/
 };
 
 // Writes one PDF per tab into the folder (engine path), from the last tab to the

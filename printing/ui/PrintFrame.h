@@ -73,7 +73,4 @@ private:
     QPoint dragFrom_;
 };
 
-// The key under which the print settings live.
-inline constexpr const char* kPrintSettingsKey = "Zeznik2004";
-
 }  // namespace zeznik::printing::ui

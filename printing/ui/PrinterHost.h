@@ -5,11 +5,9 @@
 
 #include <QPrinter>
 #include <QString>
-#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
-#include <string_view>
 #include <vector>
 
 #include "PrintManager.h"
@@ -20,9 +18,8 @@ namespace zeznik::printing::ui {
 
 class PrinterHost final : public PrintHost {
 public:
-    explicit PrinterHost(QWidget* window);
-    // The window the dialogs belong to.
-    void SetWindow(QWidget* window) { window_ = window; }
+    // window: the window the dialogs belong to; the active window when none.
+    explicit PrinterHost(QWidget* window = nullptr);
     // Prints into a PDF file and answers every dialog with "all pages" (no dialogs).
     void PrintToFile(const QString& pdfPath);
 
@@ -35,28 +32,11 @@ public:
     const QPrinter& Device() const { return *printer_; }
 
 private:
+    QWidget* Parent() const;
+
     QWidget* window_;
     std::unique_ptr<QPrinter> printer_;
     bool dialogs_ = true;
 };
-
-// "Drukuj zeznanie": the printer set-up, then every tab's pattern in full, from the
-// last tab to the first (see printing::PrintAllForms for the print jobs).
-void PrintAllForms(const TParser& parser, const std::vector<PrintTab>& tabs, PrinterHost& host);
-
-// A question to the user in the program's message window (caption and text in
-// engine text); true when answered yes.
-using AskYesNo = std::function<bool(std::string_view caption, std::string_view text)>;
-
-// "Zapisz jako PDF" into a folder (engine path): when files of the forms' names are
-// there, the question naming them first (no: nothing is written); then one PDF per
-// tab with the hourglass. The written paths, nothing when declined.
-std::vector<std::string> SaveFormsAsPdfInto(const std::string& folder, const TParser& parser,
-                                            const std::vector<PrintTab>& tabs, const AskYesNo& ask);
-
-// "Zapisz jako PDF": the save dialog for the destination folder, then as
-// SaveFormsAsPdfInto; nothing when cancelled.
-std::vector<std::string> SaveFormsAsPdfWithDialog(QWidget* window, const TParser& parser,
-                                                  const std::vector<PrintTab>& tabs, const AskYesNo& ask);
 
 }  // namespace zeznik::printing::ui

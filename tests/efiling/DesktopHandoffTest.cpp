@@ -24,14 +24,12 @@ constexpr double kNow = 2457813.53125;  // 00:45 on 1 March 2017
 
 class RecordingHost : public HandoffHost {
 public:
-    void StorePageValues() override { ++stored; }
     void ShowMessage(const std::string& caption, const std::string& text) override {
         messages.push_back(Cp1250ToUtf8(caption) + ": " + Cp1250ToUtf8(text));
     }
     void DraftWritten(const DraftRecord& draft) override { drafts.push_back(draft); }
     void ShowInstructions() override { ++instructions; }
 
-    int stored = 0;
     int instructions = 0;
     std::vector<std::string> messages;
     std::vector<DraftRecord> drafts;
@@ -110,7 +108,6 @@ TEST(DesktopHandoff, WritesOneDraftPerFormInOrderAndOneProfile) {
     EXPECT_EQ(run.host.drafts[0].formCode, "PIT-37");
     EXPECT_TRUE(run.host.drafts[0].profileCreated);
     EXPECT_FALSE(run.host.drafts[1].profileCreated);
-    EXPECT_EQ(run.host.stored, 1);
     EXPECT_EQ(run.ping.sent, 1);
     EXPECT_EQ(run.host.instructions, 1);
     EXPECT_TRUE(run.host.messages.empty());

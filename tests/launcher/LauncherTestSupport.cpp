@@ -174,7 +174,7 @@ bool WaitUntil(const std::function<bool()>& predicate, int timeoutMs) {
 }
 
 std::string VersionBlockBytes(std::uint16_t major, std::uint16_t minor, const std::string& description) {
-    const auto block = platform::MakeVersionBlock({{major, minor, 0, 0}, description});
+    const auto block = version::MakeVersionBlock({{major, minor, 0, 0}, description});
     return std::string(128, '\x7f') + std::string(block.begin(), block.end());
 }
 

@@ -6,7 +6,6 @@
 #include <QTcpServer>
 #include <fstream>
 
-#include "HandoffPing.h"
 #include "LauncherTestSupport.h"
 #include "PackArchive.h"
 #include "TextFile.h"
@@ -191,16 +190,6 @@ TEST(UsagePing, QueriesOfTheThreeKinds) {
     EXPECT_EQ(address.host(), QStringLiteral("serwer.example.invalid"));
     EXPECT_EQ(address.path(), QStringLiteral("/zeznik.php"));
     EXPECT_EQ(address.query(QUrl::FullyDecoded), PingQuery(PingKind::Online, id, "1.2.3.4"));
-}
-
-TEST(UsagePing, TheHandOffSendsTheOnlineKind) {
-    test::RecordingPing sender;
-    HandoffPing ping(sender, "13.7.5.12");
-    efiling::UsagePing& asHandoffSees = ping;
-    asHandoffSees.SendOnlinePing();
-    ASSERT_EQ(sender.sent.size(), 1u);
-    EXPECT_EQ(sender.sent[0].kind, PingKind::Online);
-    EXPECT_EQ(sender.sent[0].version, "13.7.5.12");
 }
 
 TEST(UsagePing, InstallationIdIsMadeOnceWhenMissingOrEmpty) {

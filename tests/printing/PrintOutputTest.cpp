@@ -57,7 +57,7 @@ protected:
         }
     }
     PdfText SaveOne(const std::string& pattern) {
-        const auto written = printing::SaveFormsAsPdf(parser_, {{"Form", pattern}}, folder_.EnginePath() + "out",
+        const auto written = printing::SaveFormsAsPdf(parser_, {{"Form", pattern, ""}}, folder_.EnginePath() + "out",
                                                       screen_, TestSettings(folder_));
         return ReadPdfText(folder_.Path() / "out" / "Form.pdf");
     }
@@ -133,7 +133,7 @@ TEST_F(PrintOutput, OneFilePerTabNamedAfterItsCaptionLastTabFirst) {
     WritePattern("A", PageDescription("field P1 20 20 12"));
     WritePattern("B", PageDescription("field P2 20 20 12"));
     folder_.Write("PIT-37-A.pdf", "old contents");
-    const std::vector<printing::PrintTab> tabs = {{"PIT-37/A", "A"}, {"PIT/O", "B"}, {"Empty", "Missing"}};
+    const std::vector<PrintTab> tabs = {{"PIT-37/A", "A", ""}, {"PIT/O", "B", ""}, {"Empty", "Missing", ""}};
     const auto written = printing::SaveFormsAsPdf(parser_, tabs, folder_.EnginePath(), screen_, TestSettings(folder_));
     const std::vector<std::string> expected = {folder_.EnginePath() + "Empty.pdf", folder_.EnginePath() + "PIT-O.pdf",
                                                folder_.EnginePath() + "PIT-37-A.pdf"};
@@ -145,12 +145,12 @@ TEST_F(PrintOutput, OneFilePerTabNamedAfterItsCaptionLastTabFirst) {
 
 TEST_F(PrintOutput, UnwritablePdfRaisesTheFileErrorAndLeavesNothing) {
     WritePattern("A", PageDescription("field P1 20 20 12"));
-    EXPECT_THROW(printing::SaveFormsAsPdf(parser_, {{"Form", "A"}}, folder_.EnginePath() + "no/such/folder", screen_,
-                                          TestSettings(folder_)),
+    EXPECT_THROW(printing::SaveFormsAsPdf(parser_, {{"Form", "A", ""}}, folder_.EnginePath() + "no/such/folder",
+                                          screen_, TestSettings(folder_)),
                  FileError);
     // The name is taken by a folder: the finished file cannot replace it.
     std::filesystem::create_directories(folder_.Path() / "out" / "Form.pdf");
-    EXPECT_THROW(printing::SaveFormsAsPdf(parser_, {{"Form", "A"}}, folder_.EnginePath() + "out", screen_,
+    EXPECT_THROW(printing::SaveFormsAsPdf(parser_, {{"Form", "A", ""}}, folder_.EnginePath() + "out", screen_,
                                           TestSettings(folder_)),
                  FileError);
     EXPECT_EQ(folder_.FileNames("out"), std::vector<std::string>{"Form.pdf"});
@@ -292,7 +292,7 @@ private:
 TEST_F(PrintOutput, PrintAllFormsPrintsEachTabAsAJobLastTabFirst) {
     WritePattern("A", PageDescription("field P1 20 20 12"));
     WriteThreePages();
-    const std::vector<printing::PrintTab> tabs = {{"A", "A"}, {"X", "X"}};
+    const std::vector<PrintTab> tabs = {{"A", "A", ""}, {"X", "X", ""}};
     {
         JobsHost host(folder_.Path(), true);
         printing::PrintAllForms(parser_, tabs, host, screen_, TestSettings(folder_));
@@ -318,7 +318,7 @@ TEST_F(PrintOutput, PrintAllFormsIntoAFileIsOneJobWithEveryFormLastTabFirst) {
     // A second job would start the file afresh and leave only the last form in it.
     WritePattern("A", PageDescription("field P1 20 20 12"));
     WriteThreePages();
-    const std::vector<printing::PrintTab> tabs = {{"A", "A"}, {"X", "X"}, {"Empty", "Missing"}};
+    const std::vector<PrintTab> tabs = {{"A", "A", ""}, {"X", "X", ""}, {"Empty", "Missing", ""}};
     for (const int alternative : {0, 1}) {
         ASSERT_TRUE(TestSettings(folder_).WriteInteger("AlternativePrint", alternative));
         {
@@ -334,15 +334,15 @@ TEST_F(PrintOutput, PrintAllFormsIntoAFileIsOneJobWithEveryFormLastTabFirst) {
     }
     // Nothing to print: no job at all.
     JobsHost empty(folder_.Path(), true, true);
-    printing::PrintAllForms(parser_, {{"Empty", "Missing"}}, empty, screen_, TestSettings(folder_));
+    printing::PrintAllForms(parser_, {{"Empty", "Missing", ""}}, empty, screen_, TestSettings(folder_));
     EXPECT_EQ(empty.Jobs(), 0u);
 }
 
 TEST_F(PrintOutput, ExistingPdfFilesNamesTheFilesThatWouldBeReplacedOnce) {
     folder_.Write("out/PIT-37-A.pdf", "someone else's return");
     std::filesystem::create_directories(folder_.Path() / "out" / "Folder.pdf");
-    const std::vector<printing::PrintTab> tabs = {
-        {"PIT-37/A", "A"}, {"PIT/O", "B"}, {"Folder", "C"}, {"PIT-37/A", "A"}, {"Przelew", "D"}};
+    const std::vector<PrintTab> tabs = {
+        {"PIT-37/A", "A", ""}, {"PIT/O", "B", ""}, {"Folder", "C", ""}, {"PIT-37/A", "A", ""}, {"Przelew", "D", ""}};
     folder_.Write("out/Przelew.pdf", "");
     EXPECT_EQ(printing::ExistingPdfFiles(tabs, folder_.EnginePath() + "out"),
               (std::vector<std::string>{"Przelew.pdf", "PIT-37-A.pdf"}));

@@ -20,6 +20,7 @@
 #include "FieldRules.h"
 #include "FrameDef_widgets.h"
 #include "QtBridge.h"
+#include "RecordedOutputs.h"
 #include "UiTestSupport.h"
 #include "glowna.h"
 #include "glowna_host.h"
@@ -69,6 +70,7 @@ public:
     wizard::LeaveAnswer AskBeforeLeaving(wizard::LeaveKind) override { return wizard::LeaveAnswer::Discard; }
     std::optional<std::string> ChooseSaveFile(std::string_view) override { return std::nullopt; }
     std::optional<std::string> ChooseOpenFile() override { return std::nullopt; }
+    std::optional<std::string> ChoosePdfFolder() override { return std::nullopt; }
     // Runs the posted commands one at a time, as the main window's event handler does.
     void RunQueue() {
         while (!queue.empty()) {
@@ -91,7 +93,8 @@ public:
 void PageViewTest::wizardPagesComeAndGoWithTheirViews() {
     FixtureCopy copy("wizard-steps");
     ViewingHost host(copy.Folder());
-    wizard::TWizard wizard(host, copy.Folder(), "0.0.0.0");
+    wizard::RecordedOutputs outputs;
+    wizard::TWizard wizard(host, outputs, copy.Folder(), "0.0.0.0");
     host.wizard = &wizard;
     wizard.Start();
     host.RunQueue();

@@ -6,34 +6,34 @@
 #include "PackArchive.h"
 #include "TestSupport.h"
 #include "VersionBlock.h"
-#include "glowna_version.h"
+#include "VersionText.h"
 
 namespace zeznik {
 namespace {
 
-std::string BlockBytes(const platform::VersionInfo& info) {
-    const auto block = platform::MakeVersionBlock(info);
+std::string BlockBytes(const version::VersionInfo& info) {
+    const auto block = version::MakeVersionBlock(info);
     return std::string(block.begin(), block.end());
 }
 
 TEST(VersionBlock, FoundAmongOtherBytesAndOnlyWhenWhole) {
     test::TempFolder folder;
-    const platform::VersionInfo info{{13, 7, 0, 300}, "Zeznik 2016"};
+    const version::VersionInfo info{{13, 7, 0, 300}, "Zeznik 2016"};
     const std::string block = BlockBytes(info);
     // A torn copy (begin mark only) before the real block is passed over.
     folder.Write("program", std::string(100, '\x7f') + block.substr(0, 20) + "xyz" + block + std::string(50, '\0'));
-    const auto read = platform::ReadVersionBlock(folder.Path() / "program");
+    const auto read = version::ReadVersionBlock(folder.Path() / "program");
     ASSERT_TRUE(read.has_value());
     EXPECT_EQ(read->numbers, info.numbers);
     EXPECT_EQ(read->description, "Zeznik 2016");
 
     folder.Write("torn", block.substr(0, block.size() - 1));
-    EXPECT_FALSE(platform::ReadVersionBlock(folder.Path() / "torn").has_value());
-    EXPECT_FALSE(platform::ReadVersionBlock(folder.Path() / "absent").has_value());
+    EXPECT_FALSE(version::ReadVersionBlock(folder.Path() / "torn").has_value());
+    EXPECT_FALSE(version::ReadVersionBlock(folder.Path() / "absent").has_value());
 }
 
 TEST(VersionBlock, OurProgramsCarryOne) {
-    const auto read = platform::ReadVersionBlock(ZEZNIK_TOOL_PATH);
+    const auto read = version::ReadVersionBlock(ZEZNIK_TOOL_PATH);
     ASSERT_TRUE(read.has_value());
     EXPECT_EQ(read->description, "Zeznik 2016 zeznik-tool");
 }
@@ -42,16 +42,16 @@ TEST(VersionText, ArchiveVersionsTakeTheLastTwoPlaces) {
     test::ProgramFolder folder;
     folder.Write("zeznik", BlockBytes({{13, 7, 0, 0}, "Zeznik 2016"}));
     const std::string program = (folder.Path() / "zeznik").string();
-    EXPECT_EQ(wizard::VersionText(program, folder.EnginePath()), "13.7.0.0");
+    EXPECT_EQ(version::VersionText(program, folder.EnginePath()), "13.7.0.0");
 
     folder.Write("patterns.pak", BuildPack(12, {}));
-    EXPECT_EQ(wizard::VersionText(program, folder.EnginePath()), "13.7.12.0");
+    EXPECT_EQ(version::VersionText(program, folder.EnginePath()), "13.7.12.0");
     folder.Write("SCRIPTS.PAK", BuildPack(-3, {{"a.pit", "x"}}));  // found whatever its letter case
-    EXPECT_EQ(wizard::VersionText(program, folder.EnginePath()), "13.7.12.-3");
+    EXPECT_EQ(version::VersionText(program, folder.EnginePath()), "13.7.12.-3");
 
     // An archive without its header cannot give a version.
     folder.Write("patterns.pak", std::string("\x03PAK\x01", 5));
-    EXPECT_THROW(wizard::VersionText(program, folder.EnginePath()), FileError);
+    EXPECT_THROW(version::VersionText(program, folder.EnginePath()), FileError);
 }
 
 }  // namespace

@@ -24,7 +24,7 @@
 #include "Pictures.h"
 #include "PrintFrame.h"
 #include "PrintingTestSupport.h"
-#include "ProgramParts.h"
+#include "ProgramOutputs.h"
 #include "QtMeasurer.h"
 #include "TestSupport.h"
 #include "Wiadomosc.h"
@@ -60,9 +60,8 @@ void SaveScreenshot(QWidget& widget, const QString& name) {
 class DemoWindow : public ::testing::Test {
 protected:
     DemoWindow()
-        : parts(kDemo, "1.0.1.1", std::make_unique<RecordingPing>(pings)),
-          window(kDemo, "1.0.1.1", measurer, parts.Make()) {
-        parts.Attach(window);
+        : outputs(std::make_unique<RecordingPing>(pings), {.versionText = "1.0.1.1"}),
+          window(kDemo, "1.0.1.1", measurer, &outputs) {
         window.resize(1280, 800);
         window.show();
         window.Start(QString());
@@ -70,7 +69,7 @@ protected:
     }
     std::vector<launcher::PingKind> pings;
     pages::ui::QtTextMeasurer measurer;
-    ProgramParts parts;
+    ProgramOutputs outputs;
     TForm1 window;
 };
 
@@ -120,15 +119,15 @@ TEST_F(DemoWindow, PrintingToAFileHoldsEveryFormAsPreciselyAsThePdfs) {
     Settle();
     zeznik::test::TempFolder folder;
     const std::filesystem::path printed = folder.Path() / "wydruk.pdf";
-    parts.Printer().PrintToFile(QString::fromStdString(printed.string()));
+    outputs.Printer().PrintToFile(QString::fromStdString(printed.string()));
     window.PostWizardCommand(kWizardPrintAll, 0);
     Settle();
-    EXPECT_GT(parts.Printer().Device().resolution(), 300) << "printed at the printer's resolution";
+    EXPECT_GT(outputs.Printer().Device().resolution(), 300) << "printed at the printer's resolution";
 
     const std::filesystem::path exported = folder.Path() / "pdf";
     std::filesystem::create_directories(exported);
-    parts.SetPdfFolder(folder.EnginePath() + "pdf");
-    window.PostWizardCommand(kWizardSavePdf, 0);
+    AnswerFileDialog(QString::fromStdString((exported / "zeznanie.pdf").string()));
+    window.Action(QStringLiteral("Zapisz jako PDF"))->trigger();
     Settle();
     EXPECT_EQ(folder.FileNames("pdf"), (std::vector<std::string>{"PIT-37.pdf", "Przelew.pdf"}));
 
@@ -175,7 +174,7 @@ TEST_F(DemoWindow, SaveAsPdfAsksBeforeReplacingFilesAndNoKeepsThem) {
     Settle();
     zeznik::test::TempFolder folder;
     folder.Write("PIT-37.pdf", "cudze zeznanie");
-    parts.SetPdfFolder(folder.EnginePath());
+    const QString pdfName = QString::fromStdString((folder.Path() / "zeznanie.pdf").string());
 
     QString asked;
     AnswerNext<TForm2>([&asked](TForm2& question) {
@@ -183,7 +182,8 @@ TEST_F(DemoWindow, SaveAsPdfAsksBeforeReplacingFilesAndNoKeepsThem) {
         SaveScreenshot(question, QStringLiteral("demo-pdf-replace-question"));
         QTest::mouseClick(question.sBitBtn3(), Qt::LeftButton);  // "Nie"
     });
-    window.PostWizardCommand(kWizardSavePdf, 0);
+    AnswerFileDialog(pdfName);
+    window.Action(QStringLiteral("Zapisz jako PDF"))->trigger();
     Settle();
     EXPECT_TRUE(asked.contains(QStringLiteral("PIT-37.pdf"))) << asked.toStdString();
     EXPECT_FALSE(asked.contains(QStringLiteral("Przelew.pdf"))) << "only the files that exist are named";
@@ -191,7 +191,8 @@ TEST_F(DemoWindow, SaveAsPdfAsksBeforeReplacingFilesAndNoKeepsThem) {
     EXPECT_EQ(folder.FileNames(), std::vector<std::string>{"PIT-37.pdf"}) << "no means nothing is written";
 
     AnswerNext<TForm2>([](TForm2& question) { QTest::mouseClick(question.sBitBtn2(), Qt::LeftButton); });  // "Tak"
-    window.PostWizardCommand(kWizardSavePdf, 0);
+    AnswerFileDialog(pdfName);
+    window.Action(QStringLiteral("Zapisz jako PDF"))->trigger();
     Settle();
     EXPECT_EQ(folder.FileNames(), (std::vector<std::string>{"PIT-37.pdf", "Przelew.pdf"}));
     EXPECT_GT(test::ReadPdfText(folder.Path() / "PIT-37.pdf").pages, 0) << "yes replaces the file";
@@ -201,7 +202,8 @@ TEST_F(DemoWindow, SaveAsPdfAsksBeforeReplacingFilesAndNoKeepsThem) {
         asked = question.Label1()->text();
         QTest::mouseClick(question.sBitBtn3(), Qt::LeftButton);
     });
-    window.PostWizardCommand(kWizardSavePdf, 0);
+    AnswerFileDialog(pdfName);
+    window.Action(QStringLiteral("Zapisz jako PDF"))->trigger();
     Settle();
     EXPECT_TRUE(asked.contains(QStringLiteral("PIT-37.pdf")) && asked.contains(QStringLiteral("Przelew.pdf")))
         << asked.toStdString();

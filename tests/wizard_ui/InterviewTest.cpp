@@ -29,7 +29,7 @@
 #include "FrameDef_view.h"
 #include "Parser.h"
 #include "Pictures.h"
-#include "ProgramParts.h"
+#include "ProgramOutputs.h"
 #include "QtMeasurer.h"
 #include "TestSupport.h"
 #include "glowna_steplist.h"
@@ -119,8 +119,8 @@ bool Mentions(const std::vector<QString>& messages, const QString& part) {
 class Interview : public ::testing::Test {
 protected:
     Interview()
-        : parts(kDemo, "1.0.1.1", std::make_unique<SilentPing>()), window(kDemo, "1.0.1.1", measurer, parts.Make()) {
-        parts.Attach(window);
+        : outputs(std::make_unique<SilentPing>(), {.versionText = "1.0.1.1"}),
+          window(kDemo, "1.0.1.1", measurer, &outputs) {
         window.show();
         QApplication::setActiveWindow(&window);
         EXPECT_TRUE(QTest::qWaitForWindowActive(&window));
@@ -230,7 +230,7 @@ protected:
 
     Answerer answers;
     pages::ui::QtTextMeasurer measurer;
-    ProgramParts parts;
+    ProgramOutputs outputs;
     TForm1 window;
 };
 

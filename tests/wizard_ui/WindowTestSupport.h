@@ -2,6 +2,9 @@
 #pragma once
 
 #include <QApplication>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QTest>
 #include <QTimer>
 #include <functional>
 
@@ -19,6 +22,19 @@ void AnswerNext(const std::function<void(T&)>& answer) {
         }
     });
     poll->start(20);
+}
+
+// Answers the next file dialog as a user would: the path typed into its name field,
+// then Return.
+inline void AnswerFileDialog(const QString& path) {
+    AnswerNext<QFileDialog>([path](QFileDialog& dialog) {
+        QApplication::setActiveWindow(&dialog);
+        auto* name = dialog.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+        QTest::mouseClick(name, Qt::LeftButton);
+        QTest::keyClick(name, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(name, path);
+        QTest::keyClick(name, Qt::Key_Return);
+    });
 }
 
 }  // namespace zeznik::wizard::ui

@@ -19,7 +19,7 @@
 #include "Instrukcja.h"
 #include "Pictures.h"
 #include "PrintSettings.h"
-#include "ProgramParts.h"
+#include "ProgramOutputs.h"
 #include "TestSupport.h"
 #include "WindowTestSupport.h"
 #include "about.h"
@@ -52,14 +52,8 @@ private:
 TEST(WindowFlows, SaveNewAndOpenComeBackToTheSameStep) {
     int online = 0;
     const pages::FixedMeasurer measurer;
-    ProgramParts parts(Fixture(), "1.0.0.0", std::make_unique<NoPing>(online));
-    // The file dialogs answer with the path the test gives them.
-    QString answer;
-    WindowParts windowParts = parts.Make();
-    windowParts.saveFileDialog = [&answer](const QString&) { return answer; };
-    windowParts.openFileDialog = [&answer](const QString&) { return answer; };
-    TForm1 window(Fixture(), "1.0.0.0", measurer, std::move(windowParts));
-    parts.Attach(window);
+    ProgramOutputs outputs(std::make_unique<NoPing>(online), {.versionText = "1.0.0.0"});
+    TForm1 window(Fixture(), "1.0.0.0", measurer, &outputs);
     window.show();
     window.Start(QString());
     Settle();
@@ -72,7 +66,7 @@ TEST(WindowFlows, SaveNewAndOpenComeBackToTheSameStep) {
 
     zeznik::test::TempFolder folder;
     const QString path = QString::fromStdString((folder.Path() / "zeznanie").string());
-    answer = path;
+    AnswerFileDialog(path);
     window.Action(QStringLiteral("Zapisz jako ..."))->trigger();
     Settle();
     ASSERT_TRUE(QFileInfo::exists(path + QStringLiteral(".dpit")));
@@ -84,7 +78,7 @@ TEST(WindowFlows, SaveNewAndOpenComeBackToTheSameStep) {
     EXPECT_EQ(window.Wizard().CurrentEntry(), 1);
     EXPECT_EQ(window.Wizard().Parser().GetValueOrEmpty("DOCHOD").ToText(), "");
 
-    answer = path + QStringLiteral(".dpit");
+    AnswerFileDialog(path + QStringLiteral(".dpit"));
     window.Action(QStringLiteral("Otwórz ..."))->trigger();
     Settle();
     EXPECT_EQ(window.Wizard().CurrentEntry(), entry);

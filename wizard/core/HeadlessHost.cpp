@@ -20,7 +20,7 @@ std::pair<int, std::int64_t> HeadlessHost::TakeCommand() {
 
 pages::PageHost::Answer HeadlessHost::ShowMessage(std::string_view caption, std::string_view text, bool question) {
     messages_.push_back(std::string(caption) + ": " + std::string(text));
-    return question ? Answer::No : Answer::Ok;
+    return question ? questionAnswer_ : Answer::Ok;
 }
 
 void HeadlessHost::PageShown(pages::TFrame1&, std::string_view name, bool editable) {
@@ -41,8 +41,8 @@ void HeadlessHost::PrintTabRemoved(const PrintTab& tab) { trace_.push_back("tab-
 
 void HeadlessHost::StepFailed(std::string_view errorText) { trace_.push_back("error " + std::string(errorText)); }
 
-HeadlessWizard::HeadlessWizard(std::string programFolder, std::string_view versionText)
-    : wizard_(host_, std::move(programFolder), versionText) {}
+HeadlessWizard::HeadlessWizard(std::string programFolder, std::string_view versionText, Outputs* outputs)
+    : wizard_(host_, outputs ? *outputs : recorded_, std::move(programFolder), versionText) {}
 
 void HeadlessWizard::Start(std::string_view firstArgument, const std::function<void(TParser&)>& beforeFirstRun) {
     wizard_.Start(firstArgument, beforeFirstRun);

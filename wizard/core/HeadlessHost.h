@@ -1,5 +1,5 @@
 // The wizard without a window: a host that builds pages with the page model,
-// answers every question "no" (or cancels), keeps the command queue and records
+// answers every question "no" unless told otherwise (or cancels), keeps the command queue and records
 // what a window would show as trace lines. zeznik-tool and the tests drive the
 // wizard through HeadlessWizard.
 #pragma once
@@ -12,6 +12,7 @@
 #include <utility>
 #include <vector>
 
+#include "RecordedOutputs.h"
 #include "glowna.h"
 #include "glowna_host.h"
 
@@ -32,8 +33,10 @@ public:
     const std::vector<std::string>& ProposedSaveNames() const { return proposedSaveNames_; }
     void SetOpenFile(std::optional<std::string> path) { openFile_ = std::move(path); }
     void SetLeaveAnswer(LeaveAnswer answer) { leaveAnswer_ = answer; }
-    // Commands handed to other parts of the program (20 print, 22 PDF, 23 send).
-    const std::vector<int>& Requests() const { return requests_; }
+    // What a question answers: "no" unless set (a batch run that must overwrite says yes).
+    void SetQuestionAnswer(Answer answer) { questionAnswer_ = answer; }
+    // What the PDF folder choice answers; nothing (cancel) unless set.
+    void SetPdfFolder(std::optional<std::string> folder) { pdfFolder_ = std::move(folder); }
 
     bool HasCommand() const { return !queue_.empty(); }
     std::pair<int, std::int64_t> TakeCommand();
@@ -53,26 +56,29 @@ public:
         return saveFile_;
     }
     std::optional<std::string> ChooseOpenFile() override { return openFile_; }
-    void PrintAllForms(const std::vector<PrintTab>&) override { requests_.push_back(kWizardPrintAll); }
-    void SaveFormsAsPdf(const std::vector<PrintTab>&) override { requests_.push_back(kWizardSavePdf); }
-    void SendByInternet() override { requests_.push_back(kWizardSend); }
+    std::optional<std::string> ChoosePdfFolder() override { return pdfFolder_; }
+    void ShowHandoffInstructions() override { trace_.emplace_back("instructions"); }
 
 private:
     pages::FixedMeasurer measurer_;
     std::deque<std::pair<int, std::int64_t>> queue_;
     std::vector<std::string> trace_;
     std::vector<std::string> messages_;
-    std::vector<int> requests_;
     std::vector<std::string> proposedSaveNames_;
     std::optional<std::string> saveFile_;
     std::optional<std::string> openFile_;
+    std::optional<std::string> pdfFolder_;
     LeaveAnswer leaveAnswer_ = LeaveAnswer::Discard;
+    Answer questionAnswer_ = Answer::No;
 };
 
 // A wizard with a headless host and the loop that empties its command queue.
 class HeadlessWizard {
 public:
-    explicit HeadlessWizard(std::string programFolder, std::string_view versionText = "0.0.0.0");
+    // outputs: the declaration's outputs (DeclarationOutputs for real ones); when
+    // none is given, a RecordedOutputs of the wizard's own.
+    explicit HeadlessWizard(std::string programFolder, std::string_view versionText = "0.0.0.0",
+                            Outputs* outputs = nullptr);
 
     // The start-up of the program: store, patterns, root script, first run.
     // beforeFirstRun stores values before the first page reads its fields.
@@ -89,9 +95,12 @@ public:
 
     TWizard& Wizard() { return wizard_; }
     HeadlessHost& Host() { return host_; }
+    // The outputs' requests when no outputs were given.
+    const RecordedOutputs& Recorded() const { return recorded_; }
 
 private:
     HeadlessHost host_;
+    RecordedOutputs recorded_;
     TWizard wizard_;
     int steps_ = 0;
 };

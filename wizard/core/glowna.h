@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "FrameDef.h"
+#include "Outputs.h"
 #include "Parser.h"
 #include "Pola_obliczen.h"
 #include "SplitLib.h"
@@ -60,9 +61,9 @@ std::string ProperCasePath(std::string_view enginePath);
 
 class TWizard {
 public:
-    // host outlives the wizard. programFolder: engine text, '/' separators.
-    // versionText: VersionText of the running program.
-    TWizard(WizardHost& host, std::string programFolder, std::string_view versionText);
+    // host and outputs outlive the wizard. programFolder: engine text, '/'
+    // separators. versionText: VersionText of the running program.
+    TWizard(WizardHost& host, Outputs& outputs, std::string programFolder, std::string_view versionText);
     ~TWizard();
     TWizard(const TWizard&) = delete;
     TWizard& operator=(const TWizard&) = delete;
@@ -192,7 +193,12 @@ private:
     // page (if any) may be left.
     bool PageMayBeLeft();
 
+    // Before the declaration's outputs: the field being edited finished and the shown
+    // page's values stored, so that what is printed or sent is what the user sees.
+    void StorePageForOutput();
+
     WizardHost& host_;
+    Outputs& outputs_;
     std::string programFolder_;
     std::string baseCaption_;
     std::string caption_;

@@ -11,17 +11,11 @@
 
 #include "FrameDef.h"
 #include "PageModel.h"
+#include "PrintTab.h"
 
 namespace zeznik::wizard {
 
 struct THotpoint;
-
-// A print preview tab: id (field 1 of its PRINT line), caption and print pattern.
-struct PrintTab {
-    std::string id;
-    std::string caption;
-    std::string pattern;
-};
 
 // The question window before leaving the declaration (New or closing the program).
 enum class LeaveKind { NewDeclaration, CloseProgram };
@@ -91,13 +85,12 @@ public:
     // The open dialog; the chosen path, or nothing when cancelled.
     virtual std::optional<std::string> ChooseOpenFile() = 0;
 
-    // --- other parts of the program, reached through commands ---
+    // The folder for "Zapisz jako PDF" (engine path ending in "/"), or nothing when
+    // cancelled.
+    virtual std::optional<std::string> ChoosePdfFolder() = 0;
+    // The modal instructions after the forms were handed to the e-filing application.
+    virtual void ShowHandoffInstructions() {}
 
-    // The printer set-up dialog and, when confirmed, every tab printed (tabs given
-    // from the last to the first).
-    virtual void PrintAllForms(const std::vector<PrintTab>& /*tabs*/) {}
-    virtual void SaveFormsAsPdf(const std::vector<PrintTab>& /*tabs*/) {}
-    virtual void SendByInternet() {}
     // An error that a run swallowed (the wizard stays on the failing line).
     virtual void StepFailed(std::string_view /*errorText*/) {}
 };

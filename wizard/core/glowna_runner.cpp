@@ -11,8 +11,8 @@
 
 namespace zeznik::wizard {
 
-TWizard::TWizard(WizardHost& host, std::string programFolder, std::string_view versionText)
-    : host_(host), programFolder_(std::move(programFolder)) {
+TWizard::TWizard(WizardHost& host, Outputs& outputs, std::string programFolder, std::string_view versionText)
+    : host_(host), outputs_(outputs), programFolder_(std::move(programFolder)) {
     if (!programFolder_.empty() && programFolder_.back() != '/') programFolder_ += '/';
     baseCaption_ = "Zeznik 2016 ver " + std::string(versionText);
     caption_ = baseCaption_;
@@ -227,7 +227,7 @@ int TWizard::UpdatePrintTab(std::string_view line, bool mayCreate) {
     const auto tab =
         std::find_if(printTabs_.begin(), printTabs_.end(), [&field](const PrintTab& t) { return t.id == field(1); });
     if (tab == printTabs_.end() && holds && mayCreate) {
-        printTabs_.push_back(PrintTab{field(1), field(4), field(3)});
+        printTabs_.push_back(PrintTab{field(4), field(3), field(1)});
         try {
             host_.PrintTabAdded(printTabs_.back());
         } catch (...) {
@@ -286,6 +286,11 @@ void TWizard::ShowFirstTab() {
     host_.ShowFirstTab();
 }
 
+void TWizard::StorePageForOutput() {
+    FinishPageInput();
+    if (page_) page_->StoreValues(*parser_);
+}
+
 void TWizard::HandleCommand(int code, std::int64_t argument) {
     const bool busyCode = code >= kWizardNext && code <= kWizardRestart;
     std::optional<Busy> busy;
@@ -318,19 +323,19 @@ void TWizard::HandleCommand(int code, std::int64_t argument) {
             RefreshPrintTab();
             break;
         case kWizardPrintAll:
-            FinishPageInput();
-            host_.PrintAllForms({printTabs_.rbegin(), printTabs_.rend()});
+            StorePageForOutput();
+            outputs_.PrintAll(host_, *parser_, printTabs_);
             break;
         case kWizardSaveAs:
             SaveAs();
             break;
         case kWizardSavePdf:
-            FinishPageInput();
-            host_.SaveFormsAsPdf(printTabs_);
+            StorePageForOutput();
+            outputs_.SavePdfs(host_, *parser_, printTabs_);
             break;
         case kWizardSend:
-            FinishPageInput();
-            host_.SendByInternet();
+            StorePageForOutput();
+            outputs_.HandOff(host_, *parser_);
             break;
         case kWizardImportTaxpayer:
             ImportPersonalData(ImportVariant::Taxpayer);

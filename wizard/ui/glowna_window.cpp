@@ -7,6 +7,7 @@
 #include <QCloseEvent>
 #include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QLabel>
 #include <QMenuBar>
 #include <QProgressBar>
@@ -21,8 +22,10 @@
 #include "Folders.h"
 #include "FrameDef_view.h"
 #include "HintForm.h"
+#include "Instrukcja.h"
 #include "PageWindows.h"
 #include "Pictures.h"
+#include "PrintFrame.h"
 #include "QtBridge.h"
 #include "Shell.h"
 #include "WizardArtwork.h"
@@ -46,9 +49,10 @@ using pages::ui::ToQt;
 }  // namespace
 
 TForm1::TForm1(const std::string& programFolder, const std::string& versionText, const pages::TextMeasurer& measurer,
-               WindowParts parts)
-    : programFolder_(programFolder), measurer_(measurer), parts_(std::move(parts)) {
-    wizard_ = std::make_unique<TWizard>(*this, programFolder_, versionText);
+               ProgramOutputs* outputs)
+    : programFolder_(programFolder), measurer_(measurer), outputs_(outputs) {
+    wizard_ = std::make_unique<TWizard>(*this, outputs_ ? static_cast<Outputs&>(outputs_->Declaration()) : recorded_,
+                                        programFolder_, versionText);
     pageWindows_ = std::make_unique<PageWindows>(this, programFolder_);
     loading_ = new pages::ui::TForm17(this);
     setWindowTitle(ToQt(wizard_->BaseCaption()));
@@ -326,7 +330,7 @@ void TForm1::Start(const QString& firstArgument) {
     rebuildOnResize_ = true;
     pageControlSize_ = pageControl_->size();
     Guarded([this, &argument] { wizard_->RunCommandLine(argument); });
-    if (parts_.started) parts_.started();
+    if (outputs_) outputs_->Started();
 }
 
 void TForm1::Guarded(const std::function<void()>& action) {
@@ -401,15 +405,17 @@ void TForm1::PrintTabAdded(const PrintTab& tab) {
     // to load leaves no tab behind.
     auto sheet = std::make_unique<QWidget>();
     sheet->setProperty("tabId", ToQt(tab.id));
-    if (parts_.printFrame) {
+    if (outputs_) {
         // The preview fills its tab less 3 pixels each way.
         auto* layout = new QVBoxLayout(sheet.get());
         layout->setContentsMargins(0, 0, 3, 3);
-        QWidget* frame = parts_.printFrame(tab, wizard_->Parser(), sheet.get());
-        if (frame) {
-            frame->setObjectName(QStringLiteral("printFrame"));
-            layout->addWidget(frame);
-        }
+        auto* frame = new printing::ui::TPrintFrame(
+            sheet.get(), [this]() -> const TParser& { return wizard_->Parser(); }, outputs_->Screen(),
+            outputs_->Printer());
+        connect(frame, &printing::ui::TPrintFrame::BackToWizard, this, [this] { pageControl_->setCurrentIndex(0); });
+        frame->setObjectName(QStringLiteral("printFrame"));
+        layout->addWidget(frame);
+        frame->SetUp(programFolder_, tab.pattern);
     }
     switchingTabs_ = true;
     pageControl_->addTab(sheet.release(), ToQt(tab.caption));
@@ -431,10 +437,9 @@ void TForm1::RenderPrintTab(const PrintTab& tab) {
     for (int i = 1; i < pageControl_->count(); ++i) {
         QWidget* sheet = pageControl_->widget(i);
         if (sheet->property("tabId").toString() != ToQt(tab.id)) continue;
-        auto* frame = sheet->findChild<QWidget*>(QStringLiteral("printFrame"));
-        if (frame && parts_.renderPrintFrame) {
-            parts_.renderPrintFrame(frame);
-        } else if (!frame) {
+        if (auto* frame = sheet->findChild<printing::ui::TPrintFrame*>(QStringLiteral("printFrame"))) {
+            frame->Render();
+        } else {
             pageControl_->setCurrentIndex(0);
         }
     }
@@ -583,33 +588,33 @@ std::optional<std::string> TForm1::ChooseSaveFile(std::string_view proposedName)
         start = proposed.isAbsolute() && proposed.dir().exists() ? proposed.filePath()
                                                                  : QDir(start).filePath(proposed.fileName());
     }
-    const QString chosen = parts_.saveFileDialog
-                               ? parts_.saveFileDialog(start)
-                               : QFileDialog::getSaveFileName(this, QStringLiteral("Zapisz jako"), start,
-                                                              QStringLiteral("Deklaracja PIT (*.dpit)"));
+    const QString chosen = QFileDialog::getSaveFileName(this, QStringLiteral("Zapisz jako"), start,
+                                                        QStringLiteral("Deklaracja PIT (*.dpit)"));
     if (chosen.isEmpty()) return std::nullopt;
     return FromQt(QDir::fromNativeSeparators(chosen));
 }
 
 std::optional<std::string> TForm1::ChooseOpenFile() {
-    const QString chosen = parts_.openFileDialog
-                               ? parts_.openFileDialog(DialogFolder())
-                               : QFileDialog::getOpenFileName(this, QStringLiteral("Otwórz"), DialogFolder(),
-                                                              QStringLiteral("Deklaracja PIT (*.dpit)"));
+    const QString chosen = QFileDialog::getOpenFileName(this, QStringLiteral("Otwórz"), DialogFolder(),
+                                                        QStringLiteral("Deklaracja PIT (*.dpit)"));
     if (chosen.isEmpty()) return std::nullopt;
     return FromQt(QDir::fromNativeSeparators(chosen));
 }
 
-void TForm1::PrintAllForms(const std::vector<PrintTab>& tabs) {
-    if (parts_.printAll) parts_.printAll(tabs);
+std::optional<std::string> TForm1::ChoosePdfFolder() {
+    const QString folder = QString::fromStdU16String(platform::DocumentsFolder().u16string());
+    // Only the chosen folder is used, so Qt's own question about the chosen name is
+    // left out: the files that would be replaced are named by the outputs' question.
+    const QString chosen = QFileDialog::getSaveFileName(
+        this, QStringLiteral("Zapisz jako PDF"), QDir(folder).filePath(QStringLiteral("wskaż katalog docelowy")),
+        QStringLiteral("Pliki PDF (*.pdf)"), nullptr, QFileDialog::DontConfirmOverwrite);
+    if (chosen.isEmpty()) return std::nullopt;
+    return FromQt(QDir::fromNativeSeparators(QFileInfo(chosen).absolutePath())) + "/";
 }
 
-void TForm1::SaveFormsAsPdf(const std::vector<PrintTab>& tabs) {
-    if (parts_.savePdf) parts_.savePdf(tabs);
-}
-
-void TForm1::SendByInternet() {
-    if (parts_.send) parts_.send();
+void TForm1::ShowHandoffInstructions() {
+    TForm19 instructions(this, programFolder_);
+    instructions.exec();
 }
 
 void TForm1::StepFailed(std::string_view) {

@@ -11,6 +11,8 @@
 #include <memory>
 #include <optional>
 
+#include "ProgramOutputs.h"
+#include "RecordedOutputs.h"
 #include "glowna.h"
 #include "glowna_host.h"
 
@@ -43,34 +45,15 @@ public:
     const std::int64_t argument;
 };
 
-// The parts of the window that other libraries supply: the preview of a print tab and
-// the actions of other subsystems. Each may be left empty; the window then does
-// without it.
-struct WindowParts {
-    // The preview widget of a print tab (owned by the tab).
-    std::function<QWidget*(const PrintTab& tab, TParser& parser, QWidget* parent)> printFrame;
-    // Draws a print tab's preview again with the current named values.
-    std::function<void(QWidget* frame)> renderPrintFrame;
-    // The message window: caption and text (UTF-8), question = Yes/No, else OK.
-    std::function<pages::PageHost::Answer(QWidget* parent, const QString& caption, const QString& text, bool question)>
-        message;
-    std::function<void(const std::vector<PrintTab>& tabs)> printAll;
-    std::function<void(const std::vector<PrintTab>& tabs)> savePdf;
-    std::function<void()> send;
-    // After start-up (the usage ping).
-    std::function<void()> started;
-    // The save and open dialogs of declaration files (a chosen path, empty when
-    // cancelled); the file dialogs of the toolkit when left empty.
-    std::function<QString(const QString& proposedPath)> saveFileDialog;
-    std::function<QString(const QString& folder)> openFileDialog;
-};
-
 class TForm1 : public QMainWindow, public WizardHost {
     Q_OBJECT
 public:
     // programFolder: engine text with '/' separators; versionText: VersionText.
+    // outputs (the printer, the print previews' screen and the declaration's outputs)
+    // outlive the window; without them the window shows no previews and its outputs
+    // are only noted.
     TForm1(const std::string& programFolder, const std::string& versionText, const pages::TextMeasurer& measurer,
-           WindowParts parts = {});
+           ProgramOutputs* outputs = nullptr);
     ~TForm1() override;
 
     // The start-up of the first showing: the core's start, then the command line
@@ -122,9 +105,8 @@ public:
     LeaveAnswer AskBeforeLeaving(LeaveKind kind) override;
     std::optional<std::string> ChooseSaveFile(std::string_view proposedName) override;
     std::optional<std::string> ChooseOpenFile() override;
-    void PrintAllForms(const std::vector<PrintTab>& tabs) override;
-    void SaveFormsAsPdf(const std::vector<PrintTab>& tabs) override;
-    void SendByInternet() override;
+    std::optional<std::string> ChoosePdfFolder() override;
+    void ShowHandoffInstructions() override;
     void StepFailed(std::string_view errorText) override;
 
     // The program's default error report: the text in the message window; an error
@@ -153,7 +135,8 @@ private:
 
     std::string programFolder_;
     const pages::TextMeasurer& measurer_;
-    WindowParts parts_;
+    ProgramOutputs* outputs_;
+    RecordedOutputs recorded_;
     std::unique_ptr<TWizard> wizard_;
 
     QAction* saveAction_ = nullptr;

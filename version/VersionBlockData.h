@@ -7,7 +7,7 @@
 #define ZEZNIK_KEEP
 #endif
 
-namespace zeznik::platform {
+namespace zeznik::version {
 
 // Byte arrays only, so the layout has no padding.
 struct EmbeddedVersionBlock {
@@ -17,4 +17,4 @@ struct EmbeddedVersionBlock {
     unsigned char end[8];
 };
 
-}  // namespace zeznik::platform
+}  // namespace zeznik::version

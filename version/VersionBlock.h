@@ -8,7 +8,7 @@
 #include <optional>
 #include <string>
 
-namespace zeznik::platform {
+namespace zeznik::version {
 
 struct VersionInfo {
     std::array<std::uint16_t, 4> numbers{};  // major, minor, release, build
@@ -28,4 +28,4 @@ std::array<unsigned char, kVersionBlockSize> MakeVersionBlock(const VersionInfo&
 // file cannot be read).
 std::optional<VersionInfo> ReadVersionBlock(const std::filesystem::path& executable);
 
-}  // namespace zeznik::platform
+}  // namespace zeznik::version

@@ -5,11 +5,11 @@
 #include <filesystem>
 #include <string>
 
-namespace zeznik::wizard {
+namespace zeznik::version {
 
 // "major.minor.P.S": P the version of programFolder's patterns.pak, S that of its
 // scripts.pak, each "0" when the archive is absent. A program file without a
 // version block counts as 0.0. An archive shorter than its header raises FileError.
 std::string VersionText(const std::filesystem::path& programFile, const std::string& programFolder);
 
-}  // namespace zeznik::wizard
+}  // namespace zeznik::version

@@ -6,7 +6,7 @@
 #include <iterator>
 #include <string_view>
 
-namespace zeznik::platform {
+namespace zeznik::version {
 
 namespace {
 
@@ -68,4 +68,4 @@ std::optional<VersionInfo> ReadVersionBlock(const std::filesystem::path& executa
     }
 }
 
-}  // namespace zeznik::platform
+}  // namespace zeznik::version

@@ -1,11 +1,11 @@
 // VersionText: the program's version block and the pack archives' versions.
-#include "glowna_version.h"
+#include "VersionText.h"
 
 #include "PackArchive.h"
 #include "TextFile.h"
 #include "VersionBlock.h"
 
-namespace zeznik::wizard {
+namespace zeznik::version {
 
 namespace {
 
@@ -17,10 +17,10 @@ std::string ArchiveVersion(const std::string& path) {
 }  // namespace
 
 std::string VersionText(const std::filesystem::path& programFile, const std::string& programFolder) {
-    const auto block = platform::ReadVersionBlock(programFile);
+    const auto block = ReadVersionBlock(programFile);
     const auto number = [&](std::size_t i) { return block ? std::to_string(block->numbers[i]) : std::string("0"); };
     return number(0) + "." + number(1) + "." + ArchiveVersion(programFolder + "patterns.pak") + "." +
            ArchiveVersion(programFolder + "scripts.pak");
 }
 
-}  // namespace zeznik::wizard
+}  // namespace zeznik::version

@@ -1,0 +1,67 @@
+// The output commands (print all, PDF, send) reach the wizard's outputs once each,
+// after the shown page's values are stored: an amount typed and not yet left is
+// what goes out.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "HeadlessHost.h"
+
+namespace zeznik::wizard {
+namespace {
+
+// Notes the command and the value of DOCHOD at the moment the output starts.
+class CapturingOutputs final : public Outputs {
+public:
+    void PrintAll(WizardHost&, const TParser& parser, const std::vector<PrintTab>& tabs) override {
+        Note(kWizardPrintAll, parser, tabs.size());
+    }
+    void SavePdfs(WizardHost&, const TParser& parser, const std::vector<PrintTab>& tabs) override {
+        Note(kWizardSavePdf, parser, tabs.size());
+    }
+    void HandOff(WizardHost&, const TParser& parser) override { Note(kWizardSend, parser, 0); }
+
+    struct Call {
+        int code;
+        std::string income;
+        std::size_t tabs;
+    };
+    std::vector<Call> calls;
+
+private:
+    void Note(int code, const TParser& parser, std::size_t tabs) {
+        calls.push_back({code, parser.GetValueOrEmpty("DOCHOD").ToText(), tabs});
+    }
+};
+
+std::string Fixture() {
+    return (std::filesystem::path(__FILE__).parent_path().parent_path() / "fixtures" / "wizard-steps").string() + "/";
+}
+
+TEST(OutputCommands, StoreTheShownPageOnceThenCallTheOutputs) {
+    CapturingOutputs outputs;
+    HeadlessWizard session(Fixture(), "0.0.0.0", &outputs);
+    session.Start();
+    session.PressNext();
+    pages::TFrame1* page = session.Wizard().ShownPage();
+    ASSERT_NE(page, nullptr);
+    int income = -1;
+    for (int i = 0; i < static_cast<int>(page->Controls().size()); ++i)
+        if (page->Controls()[i].key == "DOCHOD" && page->Controls()[i].kind == pages::ControlKind::Amount) income = i;
+    ASSERT_GE(income, 0);
+    page->EnterField(income);
+    page->SetAmount(income, 61000);
+
+    for (const int code : {kWizardPrintAll, kWizardSavePdf, kWizardSend})
+        session.Wizard().HandleCommand(code, 0);
+    ASSERT_EQ(outputs.calls.size(), 3u);
+    for (const auto& call : outputs.calls)
+        EXPECT_EQ(call.income, "61000") << "command " << call.code;
+    EXPECT_EQ(outputs.calls[0].code, kWizardPrintAll);
+    EXPECT_EQ(outputs.calls[1].code, kWizardSavePdf);
+    EXPECT_EQ(outputs.calls[2].code, kWizardSend);
+    EXPECT_FALSE(page->IsBeingEdited(income)) << "the field was finished before the output";
+}
+
+}  // namespace
+}  // namespace zeznik::wizard

@@ -1,0 +1,29 @@
+// What becomes of a finished declaration: its forms printed, saved as PDF files, or
+// handed to the e-filing desktop application. The core stores the shown page's values
+// and then calls one of these; DeclarationOutputs (wizard/outputs) is the program's
+// implementation, used alike by the window, zeznik-tool and the tests.
+#pragma once
+
+#include <vector>
+
+#include "Parser.h"
+#include "PrintTab.h"
+
+namespace zeznik::wizard {
+
+class WizardHost;
+
+class Outputs {
+public:
+    virtual ~Outputs() = default;
+    // "Drukuj zeznanie": the printer set-up, then every tab's pattern in full. Tabs
+    // in tab order.
+    virtual void PrintAll(WizardHost& host, const TParser& parser, const std::vector<PrintTab>& tabs) = 0;
+    // "Zapisz jako PDF": one PDF per tab into the folder the host lets the user choose.
+    virtual void SavePdfs(WizardHost& host, const TParser& parser, const std::vector<PrintTab>& tabs) = 0;
+    // "Wyślij internetem": the produced forms as drafts of the e-filing
+    // desktop application. Messages and the instructions go through the host.
+    virtual void HandOff(WizardHost& host, const TParser& parser) = 0;
+};
+
+}  // namespace zeznik::wizard

@@ -1,0 +1,28 @@
+// Outputs that only note what was asked, for the headless wizard and a window
+// without the program's outputs.
+#pragma once
+
+#include <vector>
+
+#include "glowna.h"
+
+namespace zeznik::wizard {
+
+// Outputs that only note what was asked (20 print, 22 PDF, 23 send), for runs that
+// must not print, write or hand anything off.
+class RecordedOutputs final : public Outputs {
+public:
+    const std::vector<int>& Requests() const { return requests_; }
+    void PrintAll(WizardHost&, const TParser&, const std::vector<PrintTab>&) override {
+        requests_.push_back(kWizardPrintAll);
+    }
+    void SavePdfs(WizardHost&, const TParser&, const std::vector<PrintTab>&) override {
+        requests_.push_back(kWizardSavePdf);
+    }
+    void HandOff(WizardHost&, const TParser&) override { requests_.push_back(kWizardSend); }
+
+private:
+    std::vector<int> requests_;
+};
+
+}  // namespace zeznik::wizard
