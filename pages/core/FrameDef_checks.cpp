@@ -39,21 +39,6 @@ bool IsValidAccountOrBlank(std::string_view text) {
 
 }  // namespace
 
-namespace {
-
-// The text in double quotes, as a test expression writes a text. Appended piece by
-// piece: GCC 12 at -O3 warns falsely (-Wrestrict) about "\"" + std::string&&.
-std::string Quoted(std::string_view text) {
-    std::string quoted;
-    quoted.reserve(text.size() + 2);
-    quoted += '"';
-    quoted += text;
-    quoted += '"';
-    return quoted;
-}
-
-}  // namespace
-
 std::optional<std::string> TFrame1::FieldTestValue(std::string_view key) const {
     if (key.empty()) return std::nullopt;  // a field without a name is never one of a condition's words
     for (const Control& control : controls_) {
@@ -68,9 +53,9 @@ std::optional<std::string> TFrame1::FieldTestValue(std::string_view key) const {
                 return TrimView(text).empty() ? std::string("0") : text;
             }
             case ControlKind::Combo:
-                return Quoted(control.text);
+                return "\"" + control.text + "\"";
             case ControlKind::Date:
-                return Quoted(EditMask(control.mask).Text(control.text));
+                return "\"" + EditMask(control.mask).Text(control.text) + "\"";
             case ControlKind::Amount:
                 return Value::Double(control.amount).ToText();
             default:
