@@ -5,6 +5,7 @@
 #include <functional>
 #include <set>
 
+#include "Amount.h"
 #include "Biblioteka.h"
 #include "CodePage.h"
 #include "EditMask.h"
@@ -97,7 +98,7 @@ void TFrame1::BuildField(const LineFields& line, std::string_view keyword, TPars
         }
         field.forceNegative = line[7] == "FORCE_NEGATIVE";
         field.displayFormat = std::string(keyword == "FLOAT" ? kFloatDisplayFormat : kFloatOldDisplayFormat);
-        field.amount = ClampAmount(ParseAmountText(parser.GetValue(name).ToText()), field.forceNegative);
+        field.amount = ClampAmount(TypedAmountOrThrow(parser.GetValue(name).ToText()), field.forceNegative);
         field.text = FormatAmount(field.amount, field.displayFormat);
     } else if (keyword == "COMBO") {
         field.kind = ControlKind::Combo;
@@ -374,7 +375,7 @@ void TFrame1::LoadValues(const TParser& parser) {
                 break;
             case ControlKind::Amount:
                 try {
-                    control.amount = ClampAmount(ParseAmountText(value.ToText()), control.forceNegative);
+                    control.amount = ClampAmount(TypedAmountOrThrow(value.ToText()), control.forceNegative);
                     control.text = FormatAmount(control.amount, control.displayFormat);
                 } catch (const EngineError&) {
                     // A value that is no number leaves the field as it was.
