@@ -121,14 +121,14 @@ TEST_F(DemoWindow, PrintingToAFileHoldsEveryFormAsPreciselyAsThePdfs) {
     zeznik::test::TempFolder folder;
     const std::filesystem::path printed = folder.Path() / "wydruk.pdf";
     parts.Printer().PrintToFile(QString::fromStdString(printed.string()));
-    window.PostWizardCommand(kWizardPrintAll, 0);
+    window.PostWizardCommand(pages::kCommandPrintAll, 0);
     Settle();
     EXPECT_GT(parts.Printer().Device().resolution(), 300) << "printed at the printer's resolution";
 
     const std::filesystem::path exported = folder.Path() / "pdf";
     std::filesystem::create_directories(exported);
     parts.SetPdfFolder(folder.EnginePath() + "pdf");
-    window.PostWizardCommand(kWizardSavePdf, 0);
+    window.PostWizardCommand(pages::kCommandSavePdf, 0);
     Settle();
     EXPECT_EQ(folder.FileNames("pdf"), (std::vector<std::string>{"PIT-37.pdf", "Przelew.pdf"}));
 
@@ -183,7 +183,7 @@ TEST_F(DemoWindow, SaveAsPdfAsksBeforeReplacingFilesAndNoKeepsThem) {
         SaveScreenshot(question, QStringLiteral("demo-pdf-replace-question"));
         QTest::mouseClick(question.sBitBtn3(), Qt::LeftButton);  // "Nie"
     });
-    window.PostWizardCommand(kWizardSavePdf, 0);
+    window.PostWizardCommand(pages::kCommandSavePdf, 0);
     Settle();
     EXPECT_TRUE(asked.contains(QStringLiteral("PIT-37.pdf"))) << asked.toStdString();
     EXPECT_FALSE(asked.contains(QStringLiteral("Przelew.pdf"))) << "only the files that exist are named";
@@ -191,7 +191,7 @@ TEST_F(DemoWindow, SaveAsPdfAsksBeforeReplacingFilesAndNoKeepsThem) {
     EXPECT_EQ(folder.FileNames(), std::vector<std::string>{"PIT-37.pdf"}) << "no means nothing is written";
 
     AnswerNext<TForm2>([](TForm2& question) { QTest::mouseClick(question.sBitBtn2(), Qt::LeftButton); });  // "Tak"
-    window.PostWizardCommand(kWizardSavePdf, 0);
+    window.PostWizardCommand(pages::kCommandSavePdf, 0);
     Settle();
     EXPECT_EQ(folder.FileNames(), (std::vector<std::string>{"PIT-37.pdf", "Przelew.pdf"}));
     EXPECT_GT(test::ReadPdfText(folder.Path() / "PIT-37.pdf").pages, 0) << "yes replaces the file";
@@ -201,7 +201,7 @@ TEST_F(DemoWindow, SaveAsPdfAsksBeforeReplacingFilesAndNoKeepsThem) {
         asked = question.Label1()->text();
         QTest::mouseClick(question.sBitBtn3(), Qt::LeftButton);
     });
-    window.PostWizardCommand(kWizardSavePdf, 0);
+    window.PostWizardCommand(pages::kCommandSavePdf, 0);
     Settle();
     EXPECT_TRUE(asked.contains(QStringLiteral("PIT-37.pdf")) && asked.contains(QStringLiteral("Przelew.pdf")))
         << asked.toStdString();

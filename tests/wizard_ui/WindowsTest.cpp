@@ -100,7 +100,7 @@ TEST(WindowFlows, SaveNewAndOpenComeBackToTheSameStep) {
         instructed = true;
         dialog.reject();
     });
-    window.PostWizardCommand(kWizardSend, 0);
+    window.PostWizardCommand(pages::kCommandSend, 0);
     Settle();
     qunsetenv("APPDATA");
     EXPECT_TRUE(instructed);

@@ -53,9 +53,9 @@ public:
         return saveFile_;
     }
     std::optional<std::string> ChooseOpenFile() override { return openFile_; }
-    void PrintAllForms(const std::vector<PrintTab>&) override { requests_.push_back(kWizardPrintAll); }
-    void SaveFormsAsPdf(const std::vector<PrintTab>&) override { requests_.push_back(kWizardSavePdf); }
-    void SendByInternet() override { requests_.push_back(kWizardSend); }
+    void PrintAllForms(const std::vector<PrintTab>&) override { requests_.push_back(pages::kCommandPrintAll); }
+    void SaveFormsAsPdf(const std::vector<PrintTab>&) override { requests_.push_back(pages::kCommandSavePdf); }
+    void SendByInternet() override { requests_.push_back(pages::kCommandSend); }
 
 private:
     pages::FixedMeasurer measurer_;

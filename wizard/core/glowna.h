@@ -22,25 +22,6 @@
 
 namespace zeznik::wizard {
 
-// Codes of the wizard's command queue.
-enum WizardCode : int {
-    kWizardNext = 1,
-    kWizardBack = 2,
-    kWizardRebuild = 3,
-    kWizardRestart = 4,
-    kWizardAutoSave = 9,
-    kWizardPrintTabShown = 10,
-    kWizardPrintAll = 20,
-    kWizardSaveAs = 21,
-    kWizardSavePdf = 22,
-    kWizardSend = 23,
-    kWizardImportTaxpayer = 24,
-    kWizardImportSpouse = 25,
-    kWizardNew = 30,
-    kWizardBackButton = 100,
-    kWizardPreviewButton = 101,
-};
-
 enum class ImportVariant { Taxpayer, Spouse };
 
 // The names ImportPersonalData copies, in order.

@@ -237,7 +237,7 @@ void TWizard::LoadDeclaration(std::string_view path) {
     // Each step runs at least one line, so more steps than lines replay nothing more.
     const int replayed = std::clamp(steps, 0, static_cast<int>(root_.size()));
     for (int step = 0; step < replayed; ++step)
-        Post(kWizardNext, 0);
+        Post(pages::kCommandNext, 0);
     modified_ = false;
     Changed();
     if (lost.unreadable || !lost.keys.empty()) host_.ShowMessage("Uwaga", SheetsLossMessage(lost), false);
@@ -308,7 +308,7 @@ void TWizard::NewDeclaration() {
         parser_->LoadPatterns();
     }
     returnMarkFixed_ = false;
-    Post(kWizardRestart, 0);
+    Post(pages::kCommandRestart, 0);
     modified_ = false;
     Changed();
 }

@@ -21,7 +21,7 @@ void TWizard::ClickEntry(int index) {
         if (index >= 0 && index < static_cast<int>(entries_.size())) {
             currentEntry_ = index;
             currentLine_ = entries_[index].line;
-            Post(kWizardNext, index > returnMark_ ? 0 : 1);
+            Post(pages::kCommandNext, index > returnMark_ ? 0 : 1);
         }
     }
     listTag_ = currentEntry_;
@@ -35,14 +35,14 @@ void TWizard::PressNext() {
     if (!nextEnabled_) return;
     host_.AdvanceBanner();
     // Without a page (a step that failed) Next goes on with the following line.
-    if (PageMayBeLeft()) Post(kWizardNext, returnMark_ >= currentEntry_ + 1 ? 1 : 0);
+    if (PageMayBeLeft()) Post(pages::kCommandNext, returnMark_ >= currentEntry_ + 1 ? 1 : 0);
     modified_ = true;
     Changed();
 }
 
 void TWizard::PressBack() {
     if (currentEntry_ == 1 || !backVisible_) return;
-    if (PageMayBeLeft()) Post(kWizardBack, 0);
+    if (PageMayBeLeft()) Post(pages::kCommandBack, 0);
     modified_ = true;
     Changed();
 }
@@ -71,7 +71,7 @@ void TWizard::BackMove() {
 
 void TWizard::PrintTabShown(std::string_view id) {
     shownPrintTab_ = std::string(id);
-    Post(kWizardPrintTabShown, 0);
+    Post(pages::kCommandPrintTabShown, 0);
 }
 
 std::optional<std::string> TWizard::PreviewTabId() const {

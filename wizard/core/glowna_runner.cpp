@@ -118,10 +118,10 @@ void TWizard::LeaveRun() {
 
 void TWizard::RunCmd(const StringArray& fields) {
     const std::string word = fields.size() > 1 ? fields[1] : std::string();
-    if (word == "SHOWBACK") Post(kWizardBackButton, 1);
-    if (word == "HIDEBACK") Post(kWizardBackButton, 0);
-    if (word == "SHOWPRINTPREV") Post(kWizardPreviewButton, 1);
-    if (word == "HIDEPRINTPREV") Post(kWizardPreviewButton, 0);
+    if (word == "SHOWBACK") Post(pages::kCommandBackButton, 1);
+    if (word == "HIDEBACK") Post(pages::kCommandBackButton, 0);
+    if (word == "SHOWPRINTPREV") Post(pages::kCommandPreviewButton, 1);
+    if (word == "HIDEPRINTPREV") Post(pages::kCommandPreviewButton, 0);
 }
 
 void TWizard::RefreshSteps(int& target, bool confirm) {
@@ -287,11 +287,11 @@ void TWizard::ShowFirstTab() {
 }
 
 void TWizard::HandleCommand(int code, std::int64_t argument) {
-    const bool busyCode = code >= kWizardNext && code <= kWizardRestart;
+    const bool busyCode = code >= pages::kCommandNext && code <= pages::kCommandRestart;
     std::optional<Busy> busy;
     if (busyCode) busy.emplace(host_);
     switch (code) {
-        case kWizardNext:
+        case pages::kCommandNext:
             if (currentLine_ < LastLine()) {
                 ClosePage(true);
                 RunSteps(argument != 1);
@@ -299,53 +299,53 @@ void TWizard::HandleCommand(int code, std::int64_t argument) {
             ShowFirstTab();
             UpdateProgress();
             break;
-        case kWizardBack:
+        case pages::kCommandBack:
             BackMove();
             break;
-        case kWizardRebuild:
+        case pages::kCommandRebuild:
             RebuildPage();
             break;
-        case kWizardRestart:
+        case pages::kCommandRestart:
             ClosePage(false);
             RunSteps(true);
             ShowFirstTab();
             UpdateProgress();
             break;
-        case kWizardAutoSave:
+        case pages::kCommandAutoSave:
             if (modified_ && declarationPath_.empty()) SaveAs();
             break;
-        case kWizardPrintTabShown:
+        case pages::kCommandPrintTabShown:
             RefreshPrintTab();
             break;
-        case kWizardPrintAll:
+        case pages::kCommandPrintAll:
             FinishPageInput();
             host_.PrintAllForms({printTabs_.rbegin(), printTabs_.rend()});
             break;
-        case kWizardSaveAs:
+        case pages::kCommandSaveAs:
             SaveAs();
             break;
-        case kWizardSavePdf:
+        case pages::kCommandSavePdf:
             FinishPageInput();
             host_.SaveFormsAsPdf(printTabs_);
             break;
-        case kWizardSend:
+        case pages::kCommandSend:
             FinishPageInput();
             host_.SendByInternet();
             break;
-        case kWizardImportTaxpayer:
+        case pages::kCommandImportTaxpayer:
             ImportPersonalData(ImportVariant::Taxpayer);
             break;
-        case kWizardImportSpouse:
+        case pages::kCommandImportSpouse:
             ImportPersonalData(ImportVariant::Spouse);
             break;
-        case kWizardNew:
+        case pages::kCommandNewDeclaration:
             NewDeclaration();
             break;
-        case kWizardBackButton:
+        case pages::kCommandBackButton:
             backVisible_ = argument == 1;
             Changed();
             break;
-        case kWizardPreviewButton:
+        case pages::kCommandPreviewButton:
             previewVisible_ = argument == 1;
             Changed();
             break;

@@ -71,7 +71,7 @@ TForm1::TForm1(const std::string& programFolder, const std::string& versionText,
     rebuildTimer_ = new QTimer(this);
     rebuildTimer_->setSingleShot(true);
     rebuildTimer_->setInterval(500);
-    connect(rebuildTimer_, &QTimer::timeout, this, [this] { PostWizardCommand(kWizardRebuild, 0); });
+    connect(rebuildTimer_, &QTimer::timeout, this, [this] { PostWizardCommand(pages::kCommandRebuild, 0); });
     resize(1030, 740);
 }
 
@@ -104,13 +104,14 @@ void TForm1::BuildMenus() {
     add(file, QStringLiteral("Zapisz jako ..."), {}, [this] { wizard_->SaveAs(); });
     file->addSeparator();
     printAction_ = add(file, QStringLiteral("Drukuj zeznanie"), QKeySequence(Qt::CTRL | Qt::Key_P),
-                       [this] { PostWizardCommand(kWizardPrintAll, 0); });
+                       [this] { PostWizardCommand(pages::kCommandPrintAll, 0); });
     printAction_->setEnabled(false);
-    pdfAction_ = add(file, QStringLiteral("Zapisz jako PDF"), {}, [this] { PostWizardCommand(kWizardSavePdf, 0); });
+    pdfAction_ =
+        add(file, QStringLiteral("Zapisz jako PDF"), {}, [this] { PostWizardCommand(pages::kCommandSavePdf, 0); });
     pdfAction_->setEnabled(false);
     pdfAction_->setVisible(false);
     add(file, QStringLiteral("Wyślij internetem"), {}, [this] {
-        PostWizardCommand(kWizardSend, 0);
+        PostWizardCommand(pages::kCommandSend, 0);
     })->setVisible(false);
     file->addSeparator();
     add(file, QStringLiteral("Zamknij"), {}, [this] { close(); });
