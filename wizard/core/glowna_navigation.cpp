@@ -112,12 +112,10 @@ void TWizard::RefreshPrintTab() {
 
 void TWizard::UpdateProgress() {
     int maximum = 0;
-    for (const std::string& line : root_) {
-        const StringArray fields = RootLineFields(line);
-        if (fields.size() < 2 || fields[0] != "HOTPOINT") continue;
-        if (fields.size() > 5 && fields[5] == "ROOT") continue;
-        const std::string condition = fields.size() > 2 ? fields[2] : std::string();
-        if (condition.empty() || parser_->EvaluateCondition(condition) == 1) ++maximum;
+    for (const RootLine& line : root_) {
+        // A bare HOTPOINT line (one left unnumbered) is no step.
+        if (line.command != RootCommand::Hotpoint || !line.hasArgument || line.rootEntry) continue;
+        if (line.condition.empty() || parser_->EvaluateCondition(line.condition) == 1) ++maximum;
     }
     const int reached = static_cast<int>(
         std::count_if(entries_.begin(), entries_.end(), [](const THotpoint& entry) { return !entry.rootEntry; }));
