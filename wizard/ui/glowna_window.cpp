@@ -22,10 +22,10 @@
 #include "FrameDef_view.h"
 #include "HintForm.h"
 #include "PageWindows.h"
+#include "PictureResources.h"
 #include "Pictures.h"
 #include "QtBridge.h"
 #include "Shell.h"
-#include "WizardArtwork.h"
 #include "about.h"
 #include "glowna_steplist.h"
 #include "koniec.h"
@@ -151,8 +151,9 @@ void TForm1::BuildPanels() {
     leftPanel_->setObjectName(QStringLiteral("leftPanel"));
     leftPanel_->setStyleSheet(QStringLiteral("#leftPanel { background: rgb(79, 79, 81); }"));
     stepList_ = new TBGListBox(*wizard_, leftPanel_);
-    stepList_->SetPictures(WizardPicture(QStringLiteral("MENU_BG")), WizardPicture(QStringLiteral("MENU_DONE")),
-                           WizardPicture(QStringLiteral("MENU_CURR")));
+    stepList_->SetPictures(platform::PictureResource(QStringLiteral("MENU_BG")),
+                           platform::PictureResource(QStringLiteral("MENU_DONE")),
+                           platform::PictureResource(QStringLiteral("MENU_CURR")));
     stepList_->setAccessibleName(QStringLiteral("Kroki"));
     connect(stepList_, &TBGListBox::EntryChosen, this,
             [this](int index) { Guarded([this, index] { wizard_->ClickEntry(index); }); });
@@ -176,14 +177,14 @@ void TForm1::BuildPanels() {
     pageControl_->installEventFilter(this);
     connect(pageControl_, &QTabWidget::currentChanged, this, &TForm1::OnTabChanged);
     pageArea_ = new QWidget(firstTab_);
-    back_ = new PictureButton(WizardPicture(QStringLiteral("BTN_BACK")), QPixmap(), firstTab_);
+    back_ = new PictureButton(platform::PictureResource(QStringLiteral("BTN_BACK")), QPixmap(), firstTab_);
     back_->setAccessibleName(QStringLiteral("Wstecz"));
     // Next and Back take the focus when clicked, so the field being left finishes first.
     back_->setFocusPolicy(Qt::StrongFocus);
     back_->setShortcut(QKeySequence(Qt::ALT | Qt::Key_Left));
-    preview_ = new PictureButton(WizardPicture(QStringLiteral("BTN_PREVIEW")), QPixmap(), firstTab_);
+    preview_ = new PictureButton(platform::PictureResource(QStringLiteral("BTN_PREVIEW")), QPixmap(), firstTab_);
     preview_->setAccessibleName(QStringLiteral("Podgląd wydruku"));
-    next_ = new PictureButton(WizardPicture(QStringLiteral("BTN_NEXT")), QPixmap(), firstTab_);
+    next_ = new PictureButton(platform::PictureResource(QStringLiteral("BTN_NEXT")), QPixmap(), firstTab_);
     next_->setAccessibleName(QStringLiteral("Dalej"));
     next_->setFocusPolicy(Qt::StrongFocus);
     next_->setShortcut(QKeySequence(Qt::ALT | Qt::Key_Right));
@@ -210,7 +211,7 @@ void TForm1::BuildPanels() {
         QStringLiteral("QProgressBar { background: rgb(245, 245, 245); border: none; }"
                        "QProgressBar::chunk { background: rgb(137, 202, 20); }"));
     startMarker_ = new QLabel(gaugePanel_);
-    startMarker_->setPixmap(WizardPicture(QStringLiteral("GAUGE_1")));
+    startMarker_->setPixmap(platform::PictureResource(QStringLiteral("GAUGE_1")));
     middle_ = new QLabel(gaugePanel_);
     end_ = new QLabel(gaugePanel_);
     SetMarker(middle_, QStringLiteral("GAUGE_2_OFF"));
@@ -220,7 +221,7 @@ void TForm1::BuildPanels() {
 
 void TForm1::SetMarker(QLabel* marker, const QString& name) {
     (marker == middle_ ? middleMarker_ : endMarker_) = name;
-    marker->setPixmap(WizardPicture(name));
+    marker->setPixmap(platform::PictureResource(name));
     marker->adjustSize();
     marker->repaint();
 }
@@ -517,7 +518,7 @@ void TForm1::AdvanceBanner() {
     const Step steps[] = {
         {"FUNDACJA_KRESKO", kPartnerAddress}, {"NGO_KRESKO", kPortalAddress}, {"FUNDACJA_KRESKO2", kPartnerAddress}};
     const Step& step = steps[std::clamp(leftBannerTag_, 0, 2)];
-    leftBanner_->setPixmap(WizardPicture(QString::fromLatin1(step.picture)));
+    leftBanner_->setPixmap(platform::PictureResource(QString::fromLatin1(step.picture)));
     leftBanner_->setToolTip(step.link);
     leftBannerTag_ = (leftBannerTag_ + 1) % 3;
 }
@@ -525,7 +526,7 @@ void TForm1::AdvanceBanner() {
 void TForm1::ShowBanner(int number, std::string_view resource, std::string_view, std::string_view target) {
     QLabel* banner = number == 4 ? rightBanner_ : number == 8 ? topBanner_ : number == 5 ? leftBanner_ : nullptr;
     if (!banner) return;
-    banner->setPixmap(WizardPicture(ToQt(resource)));
+    banner->setPixmap(platform::PictureResource(ToQt(resource)));
     banner->setToolTip(ToQt(target));
 }
 
