@@ -1,6 +1,7 @@
 // The Windows-1250 code page: the one table behind text conversion and Polish letter case.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -14,6 +15,10 @@ std::string Cp1250ToUtf8(std::string_view text);
 // UTF-8 to Windows-1250. A character the code page cannot hold, and a malformed
 // UTF-8 sequence, become '?'.
 std::string Utf8ToCp1250(std::string_view text);
+
+// Appends one code point as UTF-8. A surrogate half and a code point past the
+// basic plane become U+FFFD.
+void AppendUtf8(std::string& out, std::uint32_t cp);
 
 // Upper- and lower-casing of every letter of the code page (Polish letters included).
 char UpperChar(char c);

@@ -77,7 +77,7 @@ int SendCommand(const std::vector<std::string>& args) {
     wizard::HeadlessHost& host = declaration.Session() ? declaration.Session()->Host() : ownHost;
     const std::size_t messagesBefore = host.Messages().size();
     if (declaration.Session()) {
-        declaration.Session()->Wizard().HandleCommand(wizard::kWizardSend, 0);
+        declaration.Session()->Wizard().HandleCommand(pages::kCommandSend, 0);
     } else {
         outputs.HandOff(host, declaration.Parser());
     }

@@ -109,7 +109,7 @@ int PdfCommand(const std::vector<std::string>& args) {
     // "Zapisz jako PDF" into the folder given, replacing files there as a batch run must.
     session->Host().SetPdfFolder(EngineText(arguments.rest.positional[0]));
     session->Host().SetQuestionAnswer(pages::PageHost::Answer::Yes);
-    session->Wizard().HandleCommand(wizard::kWizardSavePdf, 0);
+    session->Wizard().HandleCommand(pages::kCommandSavePdf, 0);
     for (const std::string& written : outputs.WrittenPdfs())
         std::cout << ConsoleText(written) << '\n';
     return kExitOk;

@@ -15,7 +15,7 @@ int PrepareCommand(const std::vector<std::string>& args) {
     if (arguments.positional.size() != 1) throw UsageError("prepare FOLDER");
     TParser parser(EngineText(arguments.positional[0]));
     parser.LoadScriptStore();
-    for (const std::string& line : wizard::PrepareRootScript(parser))
+    for (const std::string& line : wizard::RootTexts(wizard::PrepareRootScript(parser)))
         std::cout << ConsoleText(line) << '\n';
     return kExitOk;
 }

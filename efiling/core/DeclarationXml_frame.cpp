@@ -2,6 +2,7 @@
 // the subject blocks and the finishing of the line list.
 #include <cmath>
 
+#include "Amount.h"
 #include "Biblioteka.h"
 #include "CodePage.h"
 #include "DeclarationXml.h"
@@ -123,12 +124,8 @@ std::string FinishDocument(const StringArray& lines) {
 }
 
 double TDeclarationXml::NumberOf(std::string_view name) const {
-    const Value value = parser_.ReadOperand(name);
-    if (const std::string* text = value.AsText()) {
-        // A field left empty holds the empty text; it means "no value", like an absent name.
-        if (IsBlank(*text)) return 0.0;
-    }
-    return value.ToDouble();
+    // A field left empty holds the empty text; it means "no value", like an absent name.
+    return AmountOrThrow(parser_.ReadOperand(name));
 }
 
 std::string TDeclarationXml::TextOf(std::string_view name) const { return parser_.GetValueOrEmpty(name).ToText(); }

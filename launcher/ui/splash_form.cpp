@@ -13,11 +13,8 @@
 #include <QShowEvent>
 #include <QTextEdit>
 
+#include "PictureResources.h"
 #include "WaitCursor.h"
-
-// The pictures are compiled into this library; a static library's resources must be
-// registered by name before first use.
-static void InitLauncherResources() { Q_INIT_RESOURCE(launcher); }
 
 namespace zeznik::launcher {
 
@@ -31,7 +28,7 @@ const QUrl kOrganisationsPage(QStringLiteral("https://www.example.net/"));
 
 QPushButton* PictureButton(QWidget* parent, const QString& picture, const QString& tip, const QRect& place) {
     auto* button = new QPushButton(parent);
-    const QPixmap pixmap(picture);
+    const QPixmap pixmap = platform::PictureResource(picture);
     button->setIcon(QIcon(pixmap));
     button->setIconSize(pixmap.size());
     button->setFlat(true);
@@ -105,7 +102,6 @@ TForm8::TForm8(HttpClient& httpCli1, UsagePingSender& ping, std::filesystem::pat
       arguments_(std::move(arguments)),
       openUrl_([](const QUrl& url) { QDesktopServices::openUrl(url); }),
       reportError_([this](const QString& text) { QMessageBox::critical(this, QStringLiteral("Błąd"), text); }) {
-    InitLauncherResources();
     setObjectName(QStringLiteral("TForm8"));
     setFixedSize(545, 576);
     setStyleSheet(QStringLiteral("#TForm8 { background: white; }"));
@@ -137,14 +133,13 @@ TForm8::TForm8(HttpClient& httpCli1, UsagePingSender& ping, std::filesystem::pat
     Memo1->setGeometry(130, 350, 407, 38);
     Memo1->setFont(noticeFont);
 
-    PNGButton1 = PictureButton(this, QStringLiteral(":/launcher/BTN_UPDATE"), QStringLiteral("Aktualizuj program"),
-                               QRect(8, 320, 114, 68));
-    PNGButton2 = PictureButton(this, QStringLiteral(":/launcher/BTN_START"), QStringLiteral("Uruchom program"),
-                               QRect(130, 396, 200, 56));
-    PNGButton3 = PictureButton(this, QStringLiteral(":/launcher/BTN_OPEN"), QStringLiteral("Otwórz zeznanie"),
-                               QRect(337, 396, 200, 56));
-    PNGButton4 =
-        PictureButton(this, QStringLiteral(":/launcher/BTN_CLOSE"), QStringLiteral("Zamknij"), QRect(519, 6, 20, 20));
+    PNGButton1 =
+        PictureButton(this, QStringLiteral("BTN_UPDATE"), QStringLiteral("Aktualizuj program"), QRect(8, 320, 114, 68));
+    PNGButton2 =
+        PictureButton(this, QStringLiteral("BTN_START"), QStringLiteral("Uruchom program"), QRect(130, 396, 200, 56));
+    PNGButton3 =
+        PictureButton(this, QStringLiteral("BTN_OPEN"), QStringLiteral("Otwórz zeznanie"), QRect(337, 396, 200, 56));
+    PNGButton4 = PictureButton(this, QStringLiteral("BTN_CLOSE"), QStringLiteral("Zamknij"), QRect(519, 6, 20, 20));
     connect(PNGButton1, &QPushButton::clicked, this, &TForm8::Button2Click);
     connect(PNGButton2, &QPushButton::clicked, this, &TForm8::Button1Click);
     connect(PNGButton3, &QPushButton::clicked, this, &TForm8::Button4Click);
@@ -250,7 +245,7 @@ void TForm8::SetCaption(const QString& caption) { setWindowTitle(caption); }
 
 void TForm8::LoadPictures() {
     const auto load = [](QLabel* label, const QString& name) {
-        const QPixmap picture(QStringLiteral(":/launcher/") + name);
+        const QPixmap picture = platform::PictureResource(name);
         label->setPixmap(picture);
         if (!picture.isNull()) label->resize(picture.size());
     };

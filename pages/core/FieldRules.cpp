@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <vector>
 
+#include "Amount.h"
 #include "Biblioteka.h"
 #include "CodePage.h"
 #include "Errors.h"
@@ -306,19 +307,6 @@ std::string FormatAmount(double value, std::string_view pattern) {
     return negative && !hasNegative ? "-" + text : text;
 }
 
-double ParseAmountText(std::string_view text) {
-    std::string number;
-    number.reserve(text.size());
-    for (const char c : TrimView(text)) {
-        if (c == ' ' || c == '\xA0') continue;  // thousand separators (the space, the non-breaking space)
-        number.push_back(c == '.' ? ',' : c);
-    }
-    if (number.empty()) return 0.0;
-    if (number == "-") return -0.0;
-    if (const auto parsed = ParseNumber(number)) return *parsed;
-    throw ConversionError("'" + std::string(text) + "' is not a valid floating point value");
-}
-
 double ClampAmount(double value, bool forceNegative) {
     if (forceNegative) return value;
     return std::clamp(value, 0.0, kMaxAmount);
@@ -346,7 +334,7 @@ std::optional<double> ReadAmountInput(std::string_view text) {
     if (!number.empty() && number.back() == ',') number.pop_back();
     if (number.empty() || number == "-") return number.empty() ? 0.0 : -0.0;
     if (integerDigits == 0) number.insert(digitsStart, "0");
-    return ParseAmountText(number);
+    return TypedAmountOrThrow(number);
 }
 
 bool AcceptsAmountChar(char c) {

@@ -65,11 +65,6 @@ inline constexpr double kMaxAmount = 10'000'000'000.0;
 // positive section's text. Not-finite values give empty text.
 std::string FormatAmount(double value, std::string_view pattern);
 
-// Reads an amount field's text (a named value's text): spaces and non-breaking spaces (the thousand
-// separators) are removed, "." and "," both act as the decimal separator; empty text is 0 and a lone
-// "-" is -0. Throws ConversionError when the rest is no number.
-double ParseAmountText(std::string_view text);
-
 // The amount field's range: 0 to kMaxAmount, applied when a value is set and when the field is left.
 // forceNegative (FORCE_NEGATIVE) lifts it: the value is returned unchanged.
 double ClampAmount(double value, bool forceNegative);

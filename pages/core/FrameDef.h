@@ -18,7 +18,9 @@ namespace zeznik::pages {
 
 namespace detail {
 class LineFields;
-}
+struct FieldLine;
+enum class PageKeyword;
+}  // namespace detail
 
 // The design size of a page (the main window's page area at 96 dpi).
 inline constexpr int kPageWidth = 599;
@@ -123,11 +125,11 @@ private:
 
     // Elements and fields.
     void BuildLine(const LineFields& line, TParser& parser);
-    void BuildText(const LineFields& line, std::string_view keyword, TParser& parser);
+    void BuildText(const LineFields& line, detail::PageKeyword keyword, TParser& parser);
     void BuildHint(const LineFields& line);
     void BuildHtml(const LineFields& line, const TParser& parser);
     void BuildBevel(const LineFields& line);
-    void BuildMargin(const LineFields& line, std::string_view keyword, const TParser& parser);
+    void BuildMargin(const LineFields& line, detail::PageKeyword keyword, const TParser& parser);
     void BeginGroup(const LineFields& line, TParser& parser);
     void CloseContainer(int container);
     void EndGroup();
@@ -135,10 +137,10 @@ private:
     void EndPanel(const LineFields& line);
     void BuildPrintAll(const LineFields& line);
     void RunCommand(const LineFields& line);
-    void BuildField(const LineFields& line, std::string_view keyword, TParser& parser);
-    void BuildCombo(int control, const LineFields& line, TParser& parser);
-    void BuildYesNo(const LineFields& line, TParser& parser);
-    void BuildChoice(const LineFields& line, TParser& parser);
+    void BuildField(const detail::FieldLine& line, TParser& parser);
+    void BuildCombo(int control, const detail::FieldLine& line, TParser& parser);
+    void BuildYesNo(const detail::FieldLine& line, TParser& parser);
+    void BuildChoice(const detail::FieldLine& line, TParser& parser);
     // Adds the items of the list's source file; with a value, only lines whose
     // field before the column holds it.
     void FillCombo(Control& combo, const std::optional<std::string>& previousColumnValue) const;

@@ -5,6 +5,7 @@
 #include <functional>
 #include <set>
 
+#include "Amount.h"
 #include "Biblioteka.h"
 #include "CodePage.h"
 #include "EditMask.h"
@@ -12,11 +13,13 @@
 #include "FieldRules.h"
 #include "FrameDef.h"
 #include "FrameDef_detail.h"
+#include "FrameDef_lines.h"
 #include "TextFile.h"
 
 namespace zeznik::pages {
 
-using detail::LineFields;
+using detail::FieldLine;
+using detail::PageKeyword;
 using detail::ReadNumber;
 
 namespace {
@@ -44,36 +47,35 @@ bool ConditionHolds(TParser& parser, std::string_view condition) {
 
 }  // namespace
 
-void TFrame1::BuildField(const LineFields& line, std::string_view keyword, TParser& parser) {
-    if (keyword == "YESNO") return BuildYesNo(line, parser);
-    if (keyword == "CHOICE") return BuildChoice(line, parser);
-    const bool isFloat = keyword == "FLOAT" || keyword == "FLOATOLD";
-    const bool isEdit = keyword == "EDIT" || keyword == "EDITCHOICE";
-    if (!isFloat && !isEdit && keyword != "EDITDATE" && keyword != "COMBO") return;
+void TFrame1::BuildField(const FieldLine& line, TParser& parser) {
+    const PageKeyword keyword = line.keyword;
+    if (keyword == PageKeyword::YesNo) return BuildYesNo(line, parser);
+    if (keyword == PageKeyword::Choice) return BuildChoice(line, parser);
+    const bool isFloat = keyword == PageKeyword::Float || keyword == PageKeyword::FloatOld;
 
-    const std::string& name = line[1];
+    const std::string& name = line.name;
     const int container = ContainerIndex();
-    const bool enabled = ConditionHolds(parser, line[5]);
+    const bool enabled = ConditionHolds(parser, line.condition);
 
-    if (line.Count() >= 5) {
+    if (line.description) {
         Control description = NewElement(ControlKind::Label, 2);
-        description.text = PageText(line[4]);
+        description.text = PageText(*line.description);
         description.font = FontFromCodes(description.text);
-        if (keyword == "EDIT") description.key = name;
+        if (keyword == PageKeyword::Edit) description.key = name;
         AddBelow(std::move(description), true);
     }
     int labelWidth = 0;
-    if (line.Count() >= 4) {
+    if (line.label) {
         Control label;
         label.container = container;
         label.x = leftMargin_;
         label.y = linePos_ + 3;
-        label.text = PageText(line[3]);
+        label.text = PageText(*line.label);
         label.font = FontFromCodes(label.text);
         label.width = measurer_.TextWidth(label.text, label.font);
         label.height = Scale(13);
         label.enabled = enabled;
-        if (keyword == "EDIT") label.key = name;
+        if (keyword == PageKeyword::Edit) label.key = name;
         labelWidth = label.width + 5;
         AddControl(std::move(label));
     }
@@ -82,37 +84,34 @@ void TFrame1::BuildField(const LineFields& line, std::string_view keyword, TPars
     field.key = name;
     field.container = container;
     field.x = leftMargin_ + labelWidth;
-    const bool leftHonoured = keyword != "EDITDATE" || line.Count() == 7;
-    if (const auto left = OperandNumber(parser, line[6]); left && leftHonoured) field.x = Scale(*left);
+    if (const auto left = OperandNumber(parser, line.left); left && line.leftHonoured) field.x = Scale(*left);
     field.y = linePos_;
     field.height = kFieldHeight;
     field.enabled = enabled;
-    const auto width = ReadNumber(line[2]);
+    const auto width = ReadNumber(line.width);
     if (isFloat) {
         field.kind = ControlKind::Amount;
         if (width) {
             field.width = Scale(*width - 15);
         } else {
-            field.width = Scale(keyword == "FLOAT" && line[2].empty() ? 121 : 106);
+            field.width = Scale(keyword == PageKeyword::Float && line.width.empty() ? 121 : 106);
         }
-        field.forceNegative = line[7] == "FORCE_NEGATIVE";
-        field.displayFormat = std::string(keyword == "FLOAT" ? kFloatDisplayFormat : kFloatOldDisplayFormat);
-        field.amount = ClampAmount(ParseAmountText(parser.GetValue(name).ToText()), field.forceNegative);
+        field.forceNegative = line.forceNegative;
+        field.displayFormat = std::string(keyword == PageKeyword::Float ? kFloatDisplayFormat : kFloatOldDisplayFormat);
+        field.amount = ClampAmount(TypedAmountOrThrow(parser.GetValue(name).ToText()), field.forceNegative);
         field.text = FormatAmount(field.amount, field.displayFormat);
-    } else if (keyword == "COMBO") {
+    } else if (keyword == PageKeyword::Combo) {
         field.kind = ControlKind::Combo;
         field.width = Scale(width.value_or(145));
     } else {
-        field.kind = keyword == "EDITDATE" ? ControlKind::Date : ControlKind::Edit;
+        field.kind = keyword == PageKeyword::EditDate ? ControlKind::Date : ControlKind::Edit;
         field.width = Scale(width.value_or(121));
-        if (keyword == "EDITDATE") {
+        if (keyword == PageKeyword::EditDate) {
             field.mask = std::string(kDateMask);
         } else {
-            field.maxLength = OperandNumber(parser, line[7]).value_or(0);
-            if (keyword == "EDIT") {
-                field.mask = line[8];
-                field.exitCheck = line[9];
-            }
+            field.maxLength = OperandNumber(parser, line.maxLength).value_or(0);
+            field.mask = line.mask;
+            field.exitCheck = line.exitCheck;
         }
         const std::string value = parser.GetValueOrEmpty(name).ToText();
         field.text = field.mask.empty() ? value : EditMask(field.mask).Display(value);
@@ -120,7 +119,7 @@ void TFrame1::BuildField(const LineFields& line, std::string_view keyword, TPars
     const int index = AddControl(std::move(field));
     const int fieldHeight = controls_[index].height;
 
-    if (keyword == "FLOAT") {
+    if (keyword == PageKeyword::Float) {
         Control plus;
         plus.kind = ControlKind::Plus;
         plus.key = name;
@@ -132,7 +131,7 @@ void TFrame1::BuildField(const LineFields& line, std::string_view keyword, TPars
         plus.text = "+";
         plus.font.bold = true;
         AddControl(std::move(plus));
-    } else if (keyword == "EDITCHOICE") {
+    } else if (keyword == PageKeyword::EditChoice) {
         const int chooserIndex = static_cast<int>(chooserEdits_.size());
         chooserEdits_.push_back(index);
         Control chooser;
@@ -143,48 +142,49 @@ void TFrame1::BuildField(const LineFields& line, std::string_view keyword, TPars
         chooser.height = fieldHeight;
         chooser.width = 75;
         chooser.text = "Lista";
-        if (!line[10].empty()) {
-            chooser.text = line[10];
+        if (!line.chooserCaption.empty()) {
+            chooser.text = line.chooserCaption;
             chooser.width = measurer_.TextWidth(chooser.text, chooser.font) + 10;
         }
-        chooser.key = line[8] + (line.Has(9) ? "|" + line[9] : std::string());
+        chooser.key = line.listKey;
         chooser.tag = chooserIndex;
         chooser.chooserField = index;
         const int chooserWidth = chooser.width;
         const std::string hint = chooser.key;
         AddControl(std::move(chooser));
-        if (line.Count() >= 12 && !line[11].empty()) {
+        if (!line.clearCaption.empty()) {
             Control clear;
             clear.kind = ControlKind::Clear;
             clear.container = container;
             clear.x = controls_[index].x + controls_[index].width + chooserWidth + 20;
             clear.y = controls_[index].y;
             clear.height = fieldHeight;
-            clear.text = line[11];
+            clear.text = line.clearCaption;
             clear.width = measurer_.TextWidth(clear.text, clear.font) + 10;
             clear.key = hint;
             clear.tag = chooserIndex;
             clear.chooserField = index;
             AddControl(std::move(clear));
         }
-    } else if (keyword == "COMBO") {
+    } else if (keyword == PageKeyword::Combo) {
         BuildCombo(index, line, parser);
     }
     Advance(fieldHeight);
 }
 
-void TFrame1::BuildCombo(int index, const LineFields& line, TParser& parser) {
+void TFrame1::BuildCombo(int index, const FieldLine& line, TParser& parser) {
     Control& combo = controls_[index];
-    if (!line[7].empty()) {
+    if (!line.dependents.empty()) {
         combo.tag = static_cast<int>(dependentLists_.size());
-        dependentLists_.push_back(line[7]);
+        dependentLists_.push_back(line.dependents);
     }
-    const int column = line.Count() >= 10 ? detail::RequireNumber(line[9]) : -1;
-    combo.source = line[8] + (column >= 0 ? "|" + std::to_string(column) : std::string());
-    const std::string filter = line[10].empty() ? std::string() : parser.GetValueOrEmpty(line[10]).ToText();
-    const std::string path = programFolder_ + "Dane/" + line[8];
-    if (line[8].empty() || !FileExists(path)) return;
-    FillCombo(combo, line[10].empty() ? std::optional<std::string>() : std::optional<std::string>(filter));
+    const int column = line.column ? detail::RequireNumber(*line.column) : -1;
+    combo.source = line.listFile + (column >= 0 ? "|" + std::to_string(column) : std::string());
+    const bool filtered = !line.filterName.empty();
+    const std::string filter = filtered ? parser.GetValueOrEmpty(line.filterName).ToText() : std::string();
+    const std::string path = programFolder_ + "Dane/" + line.listFile;
+    if (line.listFile.empty() || !FileExists(path)) return;
+    FillCombo(combo, filtered ? std::optional<std::string>(filter) : std::optional<std::string>());
     if (combo.items.empty()) {
         combo.enabled = false;
         return;
@@ -224,13 +224,13 @@ void TFrame1::FillCombo(Control& combo, const std::optional<std::string>& previo
     });
 }
 
-void TFrame1::BuildYesNo(const LineFields& line, TParser& parser) {
-    const std::string& name = line[1];
-    const bool withQuestion = line.Count() >= 5;
+void TFrame1::BuildYesNo(const FieldLine& line, TParser& parser) {
+    const std::string& name = line.name;
+    const bool withQuestion = line.question.has_value();
     int w = 0;
     if (withQuestion) {
         Control question = NewElement(ControlKind::Label, 2);
-        question.text = PageText(line[2]);
+        question.text = PageText(*line.question);
         question.font = FontFromCodes(question.text);
         AddBelow(std::move(question), true);
         w = measurer_.TextWidth("tak", Font{});
@@ -240,13 +240,13 @@ void TFrame1::BuildYesNo(const LineFields& line, TParser& parser) {
     box.container = ContainerIndex();
     box.x = leftMargin_;
     if (withQuestion) {
-        if (const auto left = OperandNumber(parser, line[4])) box.x = Scale(*left);
+        if (const auto left = OperandNumber(parser, line.left)) box.x = Scale(*left);
     }
     box.y = linePos_ + rowSpacing_ + 6;
     box.width = 2 * w + 92;
     box.height = 28;
     const int boxIndex = AddControl(std::move(box));
-    const bool enabled = ConditionHolds(parser, line[3]);
+    const bool enabled = ConditionHolds(parser, line.condition);
 
     const Value yes = parser.GetValue(name);
     const bool defaultNo = detail::Equals(yes, 0) && !detail::Equals(parser.GetValue("YESNODEFAULT"), 0);
@@ -269,23 +269,22 @@ void TFrame1::BuildYesNo(const LineFields& line, TParser& parser) {
     linePos_ = detail::AddClamped(linePos_, static_cast<long long>(rowSpacing_) + 34);
 }
 
-void TFrame1::BuildChoice(const LineFields& line, TParser& parser) {
-    const std::string& kind = line[1];
-    const std::string& name = line[2];
-    const std::string caption = PageText(line[4]);
-    std::string codedCaption = line[4];
+void TFrame1::BuildChoice(const FieldLine& line, TParser& parser) {
+    const std::string& kind = line.choiceKind;
+    const std::string& name = line.name;
+    const std::string caption = PageText(line.caption);
+    std::string codedCaption = line.caption;
     const Font captionFont = FontFromCodes(codedCaption);
     // The caption's width (codes included, in the font they give) places the description;
     // without a description the box shows alone.
-    const int c = line.Count() >= 6 ? measurer_.TextWidth(line[4], captionFont) : 0;
-    const bool conditioned = line.Count() >= 7;
-    const bool enabled = !conditioned || ConditionHolds(parser, line[6]);
+    const int c = line.description ? measurer_.TextWidth(line.caption, captionFont) : 0;
+    const bool enabled = ConditionHolds(parser, line.condition);
     int h = 0;
-    if (line.Count() >= 6) {
+    if (line.description) {
         Control description;
         description.container = ContainerIndex();
         description.key = name;
-        description.text = PageText(line[5]);
+        description.text = PageText(*line.description);
         description.font = FontFromCodes(description.text);
         description.x = leftMargin_ + c + 30;
         description.y = linePos_ + 3;
@@ -308,10 +307,10 @@ void TFrame1::BuildChoice(const LineFields& line, TParser& parser) {
         box.font = FontFromCodes(box.text);
         box.enabled = enabled;
         const Value value = parser.GetValue(name);
-        box.checked = detail::Equals(value, 0) ? line[3] == "DEFAULT" : detail::Equals(value, 1);
-        if (line.Has(7) && !line[7].empty()) {
+        box.checked = detail::Equals(value, 0) ? line.checkedByDefault : detail::Equals(value, 1);
+        if (!line.dependents.empty()) {
             box.tag = static_cast<int>(dependentLists_.size());
-            dependentLists_.push_back(line[7]);
+            dependentLists_.push_back(line.dependents);
         }
         const bool selectedRadio = box.kind == ControlKind::Radio && box.checked;
         const int added = AddControl(std::move(box));
@@ -374,7 +373,7 @@ void TFrame1::LoadValues(const TParser& parser) {
                 break;
             case ControlKind::Amount:
                 try {
-                    control.amount = ClampAmount(ParseAmountText(value.ToText()), control.forceNegative);
+                    control.amount = ClampAmount(TypedAmountOrThrow(value.ToText()), control.forceNegative);
                     control.text = FormatAmount(control.amount, control.displayFormat);
                 } catch (const EngineError&) {
                     // A value that is no number leaves the field as it was.

@@ -7,11 +7,13 @@
 #include "Errors.h"
 #include "FrameDef.h"
 #include "FrameDef_detail.h"
+#include "FrameDef_lines.h"
 #include "TextFile.h"
 
 namespace zeznik::pages {
 
 using detail::LineFields;
+using detail::PageKeyword;
 using detail::ReadNumber;
 
 TFrame1::TFrame1(const TextMeasurer& measurer, PageHost& host, int dpi, int width, int height)
@@ -127,70 +129,85 @@ bool TFrame1::BuildPage(std::string_view definitionPath, TParser& parser) {
 }
 
 void TFrame1::BuildLine(const LineFields& line, TParser& parser) {
-    const std::string keyword = line.UpperKeyword();
-    if (keyword == "HEAD" || keyword == "TEXT" || keyword == "TEXTC" || keyword == "TEXTVAR" || keyword == "URL") {
-        BuildText(line, keyword, parser);
-    } else if (keyword == "HINT") {
-        BuildHint(line);
-    } else if (keyword == "HTML") {
-        BuildHtml(line, parser);
-    } else if (keyword == "BEVEL") {
-        BuildBevel(line);
-    } else if (keyword == "SPACE") {
-        if (const auto n = ReadNumber(line[1])) linePos_ = detail::AddClamped(linePos_, *n);
-    } else if (keyword == "CONSTSPACE") {
-        if (const auto n = ReadNumber(line[1])) rowSpacing_ = *n;
-    } else if (keyword == "BG") {
-        if (!line[1].empty()) background_ = detail::ReadColour(line[1]);
-    } else if (keyword == "SETCX" || keyword == "SETCXR" || keyword == "SETCY") {
-        BuildMargin(line, keyword, parser);
-    } else if (keyword == "GROUP_BEGIN") {
-        BeginGroup(line, parser);
-    } else if (keyword == "GROUP_END") {
-        EndGroup();
-    } else if (keyword == "INFO_BEGIN") {
-        BeginPanel(line);
-    } else if (keyword == "INFO_END") {
-        EndPanel(line);
-    } else if (keyword == "PRINTALL") {
-        BuildPrintAll(line);
-    } else if (keyword == "CMD") {
-        RunCommand(line);
-    } else if (keyword == "SET") {
-        parser.SetValue(line[1], line[2].empty() ? Value::Text({}) : parser.Evaluate(line[2]));
-    } else if (keyword == "SETROUND") {
-        parser.SetValue(line[1], line[2].empty() ? Value::Text({}) : Value::Double(parser.EvaluateRounded(line[2])));
-    } else if (keyword == "SETV") {
-        parser.SetValue(line[1], Value::Text(line[2]));
-    } else {
-        BuildField(line, keyword, parser);
+    const PageKeyword keyword = detail::KeywordOf(line.UpperKeyword());
+    switch (keyword) {
+        case PageKeyword::Head:
+        case PageKeyword::Text:
+        case PageKeyword::TextC:
+        case PageKeyword::TextVar:
+        case PageKeyword::Url:
+            return BuildText(line, keyword, parser);
+        case PageKeyword::Hint:
+            return BuildHint(line);
+        case PageKeyword::Html:
+            return BuildHtml(line, parser);
+        case PageKeyword::Bevel:
+            return BuildBevel(line);
+        case PageKeyword::Space:
+            if (const auto n = ReadNumber(line[1])) linePos_ = detail::AddClamped(linePos_, *n);
+            return;
+        case PageKeyword::ConstSpace:
+            if (const auto n = ReadNumber(line[1])) rowSpacing_ = *n;
+            return;
+        case PageKeyword::Background:
+            if (!line[1].empty()) background_ = detail::ReadColour(line[1]);
+            return;
+        case PageKeyword::SetCx:
+        case PageKeyword::SetCxr:
+        case PageKeyword::SetCy:
+            return BuildMargin(line, keyword, parser);
+        case PageKeyword::GroupBegin:
+            return BeginGroup(line, parser);
+        case PageKeyword::GroupEnd:
+            return EndGroup();
+        case PageKeyword::InfoBegin:
+            return BeginPanel(line);
+        case PageKeyword::InfoEnd:
+            return EndPanel(line);
+        case PageKeyword::PrintAll:
+            return BuildPrintAll(line);
+        case PageKeyword::Cmd:
+            return RunCommand(line);
+        case PageKeyword::Set:
+            parser.SetValue(line[1], line[2].empty() ? Value::Text({}) : parser.Evaluate(line[2]));
+            return;
+        case PageKeyword::SetRound:
+            parser.SetValue(line[1],
+                            line[2].empty() ? Value::Text({}) : Value::Double(parser.EvaluateRounded(line[2])));
+            return;
+        case PageKeyword::SetV:
+            parser.SetValue(line[1], Value::Text(line[2]));
+            return;
+        default:
+            if (const auto field = detail::ReadFieldLine(keyword, line)) BuildField(*field, parser);
+            return;
     }
 }
 
-void TFrame1::BuildText(const LineFields& line, std::string_view keyword, TParser& parser) {
-    Control label = NewElement(keyword == "URL" ? ControlKind::Link : ControlKind::Label);
-    if (keyword == "HEAD") label.width = StandardWidth(true);
+void TFrame1::BuildText(const LineFields& line, PageKeyword keyword, TParser& parser) {
+    Control label = NewElement(keyword == PageKeyword::Url ? ControlKind::Link : ControlKind::Label);
+    if (keyword == PageKeyword::Head) label.width = StandardWidth(true);
     std::string text = PageText(line[1]);
-    if (keyword == "HEAD") {
+    if (keyword == PageKeyword::Head) {
         label.font.face = ContainerFace();
         label.font.size = 12;
         label.font.underline = true;
-    } else if (keyword == "TEXTC") {
+    } else if (keyword == PageKeyword::TextC) {
         label.font = FontFromCodes(text);
         label.font.face = "Tahoma";
         label.alignment = detail::ReadAlignment(line[2]);
-    } else if (keyword == "TEXTVAR") {
+    } else if (keyword == PageKeyword::TextVar) {
         text = ExpandPlaceholders(std::move(text), parser);
         label.font.face = ContainerFace();
         detail::ApplySizeAndStyle(label.font, line[2], line[3]);
     } else {
-        label.font.face = keyword == "URL" ? ContainerFace() : std::string("Tahoma");
+        label.font.face = keyword == PageKeyword::Url ? ContainerFace() : std::string("Tahoma");
         detail::ApplySizeAndStyle(label.font, line[2], line[3]);
         label.alignment = detail::ReadAlignment(line[4]);
         // An empty colour field (a URL with a target but no colour) keeps black.
         if (!line[5].empty()) label.font.colour = detail::ReadColour(line[5]);
         // A link keeps its target, and carries it as its name for dependent fields.
-        if (keyword == "URL" && !TrimView(line[6]).empty()) label.target = label.key = line[6];
+        if (keyword == PageKeyword::Url && !TrimView(line[6]).empty()) label.target = label.key = line[6];
     }
     label.text = std::move(text);
     AddBelow(std::move(label), true);
@@ -228,10 +245,11 @@ void TFrame1::BuildBevel(const LineFields& line) {
     AddBelow(std::move(bevel), false);
 }
 
-void TFrame1::BuildMargin(const LineFields& line, std::string_view keyword, const TParser& parser) {
-    int& target = keyword == "SETCX" ? leftMargin_ : (keyword == "SETCXR" ? rightMargin_ : linePos_);
+void TFrame1::BuildMargin(const LineFields& line, PageKeyword keyword, const TParser& parser) {
+    int& target =
+        keyword == PageKeyword::SetCx ? leftMargin_ : (keyword == PageKeyword::SetCxr ? rightMargin_ : linePos_);
     if (!line.Has(1)) {
-        if (keyword != "SETCY") target = 10;
+        if (keyword != PageKeyword::SetCy) target = 10;
         return;
     }
     std::string expression = PolishUpper(line[1]);
@@ -243,7 +261,7 @@ void TFrame1::BuildMargin(const LineFields& line, std::string_view keyword, cons
         const double value = parser.Evaluate(expression).ToDouble();
         if (!std::isfinite(value) || std::fabs(value) > detail::kMaxLayoutNumber) return;
         const int number = static_cast<int>(std::lround(value));
-        target = keyword == "SETCY" ? number : Scale(number);
+        target = keyword == PageKeyword::SetCy ? number : Scale(number);
     } catch (const EngineError&) {
         // A margin that cannot be computed stays as it was.
     }

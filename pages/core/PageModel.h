@@ -139,9 +139,14 @@ public:
                             std::string_view /*target*/) {}
 };
 
-// Command codes a page posts to the main window.
+// Codes of the main window's command queue; a page posts the ones from 9 on.
 enum CommandCode : int {
+    kCommandNext = 1,
+    kCommandBack = 2,
+    kCommandRebuild = 3,
+    kCommandRestart = 4,
     kCommandAutoSave = 9,
+    kCommandPrintTabShown = 10,
     kCommandPrintAll = 20,
     kCommandSaveAs = 21,
     kCommandSavePdf = 22,
@@ -149,6 +154,8 @@ enum CommandCode : int {
     kCommandImportTaxpayer = 24,
     kCommandImportSpouse = 25,
     kCommandNewDeclaration = 30,
+    kCommandBackButton = 100,
+    kCommandPreviewButton = 101,
 };
 
 }  // namespace zeznik::pages

@@ -19,22 +19,6 @@ struct State {
     bool skip = false;         // a destination without text
 };
 
-void AppendCodePoint(std::string& out, std::uint32_t cp) {
-    if (cp < 0x80) {
-        out.push_back(static_cast<char>(cp));
-    } else if (cp < 0x800) {
-        out.push_back(static_cast<char>(0xC0 | (cp >> 6)));
-        out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-    } else if (cp < 0x10000) {
-        if (cp >= 0xD800 && cp <= 0xDFFF) cp = 0xFFFD;
-        out.push_back(static_cast<char>(0xE0 | (cp >> 12)));
-        out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-    } else {
-        AppendCodePoint(out, 0xFFFD);
-    }
-}
-
 bool IsLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
@@ -249,7 +233,7 @@ private:
             const std::uint32_t cp = static_cast<std::uint32_t>(number < 0 ? number + 65536 : number) & 0xFFFF;
             if (!state.skip) {
                 std::string utf8;
-                AppendCodePoint(utf8, cp);
+                zeznik::AppendUtf8(utf8, cp);
                 AppendUtf8(utf8);
             }
             SkipFallback(state.skipAfterUnicode);

@@ -1,28 +1,14 @@
-// Picture resources and picture buttons.
+// Pictures in labels and picture buttons.
 #include "Pictures.h"
 
 #include <QPainter>
 #include <QStyleOptionButton>
 
-// Resources of a static library are registered by name before the first use.
-static void InitPictureResources() { Q_INIT_RESOURCE(pictures); }
+#include "PictureResources.h"
 
 namespace zeznik::pages::ui {
 
-QPixmap PictureResource(const QString& name, const QString& kind) {
-    static const bool registered = [] {
-        InitPictureResources();
-        return true;
-    }();
-    (void)registered;
-    const QString upper = kind.toUpper();
-    QString extension;
-    if (upper == QLatin1String("PNG")) extension = QStringLiteral(".png");
-    if (upper == QLatin1String("BMP")) extension = QStringLiteral(".bmp");
-    if (upper == QLatin1String("GIF")) extension = QStringLiteral(".gif");
-    if (extension.isEmpty()) return {};
-    return QPixmap(QStringLiteral(":/pictures/") + name + extension);
-}
+using platform::PictureResource;
 
 void LoadPictureResource(QLabel* control, const QString& name, const QString& kind) {
     if (control == nullptr) return;

@@ -1,5 +1,5 @@
-// The program's pictures: window backgrounds and picture-button faces compiled in as Qt
-// resources (painted for this program by tools/paint_pictures), and the shared loader.
+// Showing the program's pictures: a picture in a label, a window's background and the
+// picture buttons. The pictures themselves come from platform's PictureResource.
 #pragma once
 
 #include <QAbstractButton>
@@ -8,10 +8,6 @@
 #include <QString>
 
 namespace zeznik::pages::ui {
-
-// The picture resource of that name and kind ("BMP", "GIF" or "PNG"); a null pixmap
-// when there is none or the kind is another.
-QPixmap PictureResource(const QString& name, const QString& kind = QStringLiteral("PNG"));
 
 // Puts the picture into the control without automatic sizing. A BMP sizes the
 // control to the picture; a PNG keeps its transparency. Any other kind does nothing.

@@ -6,6 +6,7 @@
 #include <map>
 #include <utility>
 
+#include "Amount.h"
 #include "Biblioteka.h"
 #include "CodePage.h"
 #include "Errors.h"
@@ -14,27 +15,6 @@
 namespace zeznik::printing {
 
 namespace {
-
-// The value as currency; std::nullopt for a text that is no number. An empty text
-// counts as 0, as an unset value does.
-std::optional<Currency> AmountOf(const Value& value) {
-    if (value.kind() == Value::Kind::Currency) return value.AsCurrency();
-    if (const std::string* text = value.AsText()) {
-        if (TrimView(*text).empty()) return Currency{};
-        const std::optional<double> number = ParseNumber(*text);
-        if (!number) return std::nullopt;
-        try {
-            return DoubleToCurrency(*number);
-        } catch (const EngineError&) {
-            return std::nullopt;
-        }
-    }
-    try {
-        return DoubleToCurrency(value.ToDouble());
-    } catch (const EngineError&) {
-        return std::nullopt;
-    }
-}
 
 char FirstCharOr(const TParser& parser, std::string_view name, char fallback) {
     const std::string text = parser.GetValueOrEmpty(name).ToText();
@@ -85,7 +65,7 @@ std::string TPrintManage::FieldText(const TParser& parser, std::string_view name
         case 0:
             return parser.GetValueOrEmpty(name).ToText();
         case 1: {
-            const std::optional<Currency> amount = AmountOf(parser.GetValue(name));
+            const std::optional<Currency> amount = AmountAsCurrency(parser.GetValue(name));
             if (!amount) return {};
             if (amount->ticks == 0) {
                 return parser.GetValueOrEmpty(parser.IsSpecial(name) ? "SPECIALNULLVAL" : "NULLVAL").ToText();
@@ -94,7 +74,7 @@ std::string TPrintManage::FieldText(const TParser& parser, std::string_view name
                                 FirstCharOr(parser, "THOUSANDSEPARATOR", ' '));
         }
         case 2: {
-            const std::optional<Currency> amount = AmountOf(parser.GetValue(name));
+            const std::optional<Currency> amount = AmountAsCurrency(parser.GetValue(name));
             if (!amount) return {};
             const long double units = static_cast<long double>(amount->ticks) / kCurrencyScale;
             return RoundHalfEven(units) == 1 ? "X" : "";

@@ -1,6 +1,7 @@
 // The Windows-1250 code page: conversion to and from UTF-8 and Polish letter case.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <set>
 #include <string>
 #include <vector>
@@ -104,6 +105,34 @@ TEST(CodePage, OverlongUtf8FormsAreMalformed) {
         const std::string converted = Utf8ToCp1250(overlong);
         EXPECT_FALSE(converted.empty());
         EXPECT_EQ(converted.find_first_not_of('?'), std::string::npos) << converted;
+    }
+}
+
+TEST(CodePage, CodePointsEncodeAsUtf8) {
+    struct Case {
+        std::uint32_t cp;
+        std::string utf8;
+    };
+    const std::vector<Case> cases = {
+        {0x41, "A"},
+        {0x7F, "\x7F"},
+        {0x80, "\xC2\x80"},
+        {0x105, "\xC4\x85"},  // ą
+        {0x7FF, "\xDF\xBF"},
+        {0x800, "\xE0\xA0\x80"},
+        {0x20AC, "\xE2\x82\xAC"},  // €
+        {0xD7FF, "\xED\x9F\xBF"},
+        // Surrogate halves and code points past the basic plane are replaced.
+        {0xD800, "\xEF\xBF\xBD"},
+        {0xDFFF, "\xEF\xBF\xBD"},
+        {0xE000, "\xEE\x80\x80"},
+        {0xFFFF, "\xEF\xBF\xBF"},
+        {0x10000, "\xEF\xBF\xBD"},
+    };
+    for (const Case& c : cases) {
+        std::string out = "x";
+        AppendUtf8(out, c.cp);
+        EXPECT_EQ(out, "x" + c.utf8) << std::hex << c.cp;
     }
 }
 

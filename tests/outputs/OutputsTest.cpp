@@ -71,11 +71,11 @@ TEST(DeclarationOutputs, TheHeadlessWizardPrintsAndSavesPdfsOfWhatItsPageHolds) 
     ASSERT_NE(wizard.ShownPage(), nullptr);
     session.wizard.Host().SetPdfFolder(session.folder.EnginePath() + "pdf");
     std::filesystem::create_directories(session.folder.Path() / "pdf");
-    wizard.HandleCommand(kWizardSavePdf, 0);
+    wizard.HandleCommand(pages::kCommandSavePdf, 0);
     ASSERT_EQ(session.outputs.WrittenPdfs().size(), 2u);
     EXPECT_EQ(session.folder.FileNames("pdf"), (std::vector<std::string>{"PIT-37.pdf", "Przelew.pdf"}));
 
-    wizard.HandleCommand(kWizardPrintAll, 0);
+    wizard.HandleCommand(pages::kCommandPrintAll, 0);
     int formPages = 0;
     for (const char* name : {"PIT-37.pdf", "Przelew.pdf"})
         formPages += zeznik::test::ReadPdfText(session.folder.Path() / "pdf" / name).pages;
@@ -84,12 +84,12 @@ TEST(DeclarationOutputs, TheHeadlessWizardPrintsAndSavesPdfsOfWhatItsPageHolds) 
 
     // Cancelled folder choice: nothing written, nothing asked.
     session.wizard.Host().SetPdfFolder(std::nullopt);
-    wizard.HandleCommand(kWizardSavePdf, 0);
+    wizard.HandleCommand(pages::kCommandSavePdf, 0);
     EXPECT_TRUE(session.outputs.WrittenPdfs().empty());
     // Files there and the question answered no: nothing replaced.
     session.wizard.Host().SetPdfFolder(session.folder.EnginePath() + "pdf");
     const std::size_t asked = session.wizard.Host().Messages().size();
-    wizard.HandleCommand(kWizardSavePdf, 0);
+    wizard.HandleCommand(pages::kCommandSavePdf, 0);
     ASSERT_EQ(session.wizard.Host().Messages().size(), asked + 1);
     EXPECT_NE(Cp1250ToUtf8(session.wizard.Host().Messages().back()).find("PIT-37.pdf"), std::string::npos);
     EXPECT_TRUE(session.outputs.WrittenPdfs().empty());
@@ -98,7 +98,7 @@ TEST(DeclarationOutputs, TheHeadlessWizardPrintsAndSavesPdfsOfWhatItsPageHolds) 
 TEST(DeclarationOutputs, TheHandOffWritesDraftsShowsTheInstructionsAndPingsOnline) {
     Session session;
     session.wizard.Wizard().Parser().SetValue("PIT_37", Value::Text("1"));
-    session.wizard.Wizard().HandleCommand(kWizardSend, 0);
+    session.wizard.Wizard().HandleCommand(pages::kCommandSend, 0);
     EXPECT_EQ(session.outputs.HandoffOutcome(), efiling::TDesktopHandoff::Outcome::Sent);
     ASSERT_FALSE(session.outputs.Drafts().empty());
     EXPECT_EQ(session.outputs.Drafts().front().formCode, "PIT-37");
@@ -112,7 +112,7 @@ TEST(DeclarationOutputs, TheHandOffWritesDraftsShowsTheInstructionsAndPingsOnlin
     // No desktop application: the message, no ping, no instructions.
     const zeznik::test::TempFolder nothing;
     Session missing(nothing.Path());
-    missing.wizard.Wizard().HandleCommand(kWizardSend, 0);
+    missing.wizard.Wizard().HandleCommand(pages::kCommandSend, 0);
     EXPECT_EQ(missing.outputs.HandoffOutcome(), efiling::TDesktopHandoff::Outcome::NotInstalled);
     EXPECT_TRUE(missing.ping.sent.empty());
     ASSERT_FALSE(missing.wizard.Host().Messages().empty());

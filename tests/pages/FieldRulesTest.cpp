@@ -147,35 +147,6 @@ TEST(AmountFormat, Patterns) {
     }
 }
 
-TEST(AmountText, ReadsSeparatorsAndSpaces) {
-    struct Case {
-        std::string text;
-        double expected;
-    };
-    const std::vector<Case> cases = {
-        {"1 234 567,50", 1234567.5},
-        {" 12.5 ", 12.5},
-        {"1\xA0"
-         "234,5",
-         1234.5},
-        {"-5", -5.0},
-        {"", 0.0},
-        {"   ", 0.0},
-        {"0,1", 0.1},
-        {"1e3", 1000.0},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.text);
-        EXPECT_EQ(ParseAmountText(c.text), c.expected);
-    }
-    const double minusZero = ParseAmountText("-");
-    EXPECT_EQ(minusZero, 0.0);
-    EXPECT_TRUE(std::signbit(minusZero));
-    for (const std::string bad : {"abc", "1,2,3", "1.234,5", "+", "12 PLN"}) {
-        EXPECT_THROW(ParseAmountText(bad), ConversionError) << bad;
-    }
-}
-
 TEST(AmountRange, ClampsUnlessForcedNegative) {
     EXPECT_EQ(ClampAmount(-5.0, false), 0.0);
     EXPECT_EQ(ClampAmount(12.5, false), 12.5);

@@ -10,6 +10,7 @@
 #include <QTextDocument>
 
 #include "HintForm.h"
+#include "PictureResources.h"
 #include "Pictures.h"
 #include "QtBridge.h"
 #include "RtfDocument.h"
@@ -223,7 +224,7 @@ void WindowsTest::loadingWindowAndPictures() {
     for (const Case& c : {Case{"LITTLE_INFO_BG", {305, 177}}, Case{"INFO_BG", {591, 426}}, Case{"SUMATOR", {249, 377}},
                           Case{"OPP_BG", {645, 500}}, Case{"EDIT_US_BG", {468, 344}}, Case{"LOADING", {353, 89}},
                           Case{"CLOSE_BTN", {34, 34}}}) {
-        QCOMPARE(pages::ui::PictureResource(QString::fromLatin1(c.name)).size(), c.size);
+        QCOMPARE(platform::PictureResource(QString::fromLatin1(c.name)).size(), c.size);
     }
     QLabel label;
     pages::ui::LoadPictureResource(&label, QStringLiteral("LOADING"), QStringLiteral("PNG"));
@@ -234,7 +235,7 @@ void WindowsTest::loadingWindowAndPictures() {
     QLabel other;
     pages::ui::LoadPictureResource(&other, QStringLiteral("LOADING"), QStringLiteral("JPG"));
     QVERIFY(other.pixmap().isNull());
-    QVERIFY(pages::ui::PictureResource(QStringLiteral("NO_SUCH_PICTURE")).isNull());
+    QVERIFY(platform::PictureResource(QStringLiteral("NO_SUCH_PICTURE")).isNull());
 }
 
 }  // namespace zeznik::ui_test

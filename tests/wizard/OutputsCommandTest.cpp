@@ -14,12 +14,12 @@ namespace {
 class CapturingOutputs final : public Outputs {
 public:
     void PrintAll(WizardHost&, const TParser& parser, const std::vector<PrintTab>& tabs) override {
-        Note(kWizardPrintAll, parser, tabs.size());
+        Note(pages::kCommandPrintAll, parser, tabs.size());
     }
     void SavePdfs(WizardHost&, const TParser& parser, const std::vector<PrintTab>& tabs) override {
-        Note(kWizardSavePdf, parser, tabs.size());
+        Note(pages::kCommandSavePdf, parser, tabs.size());
     }
-    void HandOff(WizardHost&, const TParser& parser) override { Note(kWizardSend, parser, 0); }
+    void HandOff(WizardHost&, const TParser& parser) override { Note(pages::kCommandSend, parser, 0); }
 
     struct Call {
         int code;
@@ -52,14 +52,14 @@ TEST(OutputCommands, StoreTheShownPageOnceThenCallTheOutputs) {
     page->EnterField(income);
     page->SetAmount(income, 61000);
 
-    for (const int code : {kWizardPrintAll, kWizardSavePdf, kWizardSend})
+    for (const int code : {pages::kCommandPrintAll, pages::kCommandSavePdf, pages::kCommandSend})
         session.Wizard().HandleCommand(code, 0);
     ASSERT_EQ(outputs.calls.size(), 3u);
     for (const auto& call : outputs.calls)
         EXPECT_EQ(call.income, "61000") << "command " << call.code;
-    EXPECT_EQ(outputs.calls[0].code, kWizardPrintAll);
-    EXPECT_EQ(outputs.calls[1].code, kWizardSavePdf);
-    EXPECT_EQ(outputs.calls[2].code, kWizardSend);
+    EXPECT_EQ(outputs.calls[0].code, pages::kCommandPrintAll);
+    EXPECT_EQ(outputs.calls[1].code, pages::kCommandSavePdf);
+    EXPECT_EQ(outputs.calls[2].code, pages::kCommandSend);
     EXPECT_FALSE(page->IsBeingEdited(income)) << "the field was finished before the output";
 }
 

@@ -2,6 +2,10 @@
 // and the start-up command line.
 #include <gtest/gtest.h>
 
+#include <optional>
+#include <string>
+#include <vector>
+
 #include "Errors.h"
 #include "TestSupport.h"
 #include "TextFile.h"
@@ -15,7 +19,7 @@ using test::ProgramFolder;
 StringArray Prepare(const ProgramFolder& folder) {
     TParser parser(folder.EnginePath());
     parser.LoadScriptStore();
-    return PrepareRootScript(parser);
+    return RootTexts(PrepareRootScript(parser));
 }
 
 TEST(RootScript, IncludesAreExpandedDepthFirstAndHotpointsNumberedByLine) {
@@ -80,6 +84,57 @@ TEST(RootScript, DebugCopyHoldsThePreparedLines) {
     parser.LoadScriptStore();
     SaveRootDebug(parser, PrepareRootScript(parser));
     EXPECT_EQ(folder.Read("Dane/root_debug.pit"), "HOTPOINT|ROOT0||Start\r\nFORM|strona\r\n");
+}
+
+TEST(RootScript, EachLineIsReadOnceIntoNamedFields) {
+    struct Case {
+        std::string text;
+        RootCommand command;
+        std::string argument;
+        std::string condition;
+        std::string caption;
+        std::string pattern;
+        std::optional<std::string> stepCaption;
+        bool rootEntry;
+    };
+    const std::vector<Case> cases = {
+        {"", RootCommand::Blank, "", "", "", "", std::nullopt, false},
+        {" \t ", RootCommand::Blank, "", "", "", "", std::nullopt, false},
+        {"  FORM|dane  ", RootCommand::Form, "dane", "", "", "", std::nullopt, false},
+        {"SCRIPT|oblicz", RootCommand::Script, "oblicz", "", "", "", std::nullopt, false},
+        {"IF|A = 1", RootCommand::If, "A = 1", "", "", "", std::nullopt, false},
+        {"ENDIF", RootCommand::EndIf, "", "", "", "", std::nullopt, false},
+        {"ENDIF|uwaga", RootCommand::EndIf, "uwaga", "", "", "", std::nullopt, false},
+        {"SETMINGOTO", RootCommand::SetMinGoto, "", "", "", "", std::nullopt, false},
+        {"DEBUG|1", RootCommand::Debug, "1", "", "", "", std::nullopt, false},
+        {"SIMPLEDEBUG|0", RootCommand::SimpleDebug, "0", "", "", "", std::nullopt, false},
+        {"HOTPOINT|ROOT3|A > 0|Dochody", RootCommand::Hotpoint, "ROOT3", "A > 0", "Dochody", "", std::nullopt, false},
+        {"HOTPOINT|ROOT4||Dane|Krok $krok|ROOT", RootCommand::Hotpoint, "ROOT4", "", "Dane", "", "Krok $krok", true},
+        {"HOTPOINT|ROOT5|||", RootCommand::Hotpoint, "ROOT5", "", "", "", "", false},
+        {"HOTPOINT|ROOT6||||root", RootCommand::Hotpoint, "ROOT6", "", "", "", "", false},
+        {"PRINT|pit37|B = 2|PIT37|Zeznanie PIT-37", RootCommand::Print, "pit37", "B = 2", "Zeznanie PIT-37", "PIT37",
+         std::nullopt, false},
+        {"DELPRINT|pit37|B = 3", RootCommand::DelPrint, "pit37", "B = 3", "", "", std::nullopt, false},
+        {"CMD|HIDEBACK", RootCommand::Cmd, "HIDEBACK", "", "", "", std::nullopt, false},
+        // Words compare exactly: other spellings, and an INCLUDE left in place, do nothing.
+        {"form|dane", RootCommand::Other, "dane", "", "", "", std::nullopt, false},
+        {"INCLUDE|b", RootCommand::Other, "b", "", "", "", std::nullopt, false},
+        {"|x", RootCommand::Other, "x", "", "", "", std::nullopt, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        const RootLine line = ParseRootLine(c.text);
+        EXPECT_EQ(line.text, c.text);
+        EXPECT_EQ(line.command, c.command);
+        EXPECT_EQ(line.argument, c.argument);
+        EXPECT_EQ(line.condition, c.condition);
+        EXPECT_EQ(line.caption, c.caption);
+        EXPECT_EQ(line.pattern, c.pattern);
+        EXPECT_EQ(line.stepCaption, c.stepCaption);
+        EXPECT_EQ(line.rootEntry, c.rootEntry);
+    }
+    EXPECT_FALSE(ParseRootLine("HOTPOINT").hasArgument);
+    EXPECT_TRUE(ParseRootLine("HOTPOINT|").hasArgument);
 }
 
 TEST(RootScript, FirstArgumentDecidesTheStartAction) {

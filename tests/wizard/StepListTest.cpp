@@ -9,9 +9,9 @@ namespace {
 
 TEST(StepList, EntriesComeFromTheHotpointFieldsAndAreNumberedByPosition) {
     std::vector<THotpoint> entries = {
-        MakeHotpoint(RootLineFields("  HOTPOINT|ROOT3||Dane $krok||ROOT  "), 3),
-        MakeHotpoint(RootLineFields("HOTPOINT|ROOT4|A = 1||Krok $krok: dochody ($krok)"), 4),
-        MakeHotpoint(RootLineFields("HOTPOINT|ROOT9|"), 9),
+        MakeHotpoint(ParseRootLine("  HOTPOINT|ROOT3||Dane $krok||ROOT  "), 3),
+        MakeHotpoint(ParseRootLine("HOTPOINT|ROOT4|A = 1||Krok $krok: dochody ($krok)"), 4),
+        MakeHotpoint(ParseRootLine("HOTPOINT|ROOT9|"), 9),
     };
     RenumberEntries(entries);
     EXPECT_TRUE(entries[0].rootEntry);
@@ -30,18 +30,23 @@ TEST(StepList, EntriesComeFromTheHotpointFieldsAndAreNumberedByPosition) {
     EXPECT_EQ(entries[0].ShownText(), "Krok 1: dochody (1)");
 }
 
-TEST(StepList, BlankRootLinesGiveOneEmptyField) {
-    EXPECT_EQ(RootLineFields("   "), StringArray{""});
-    EXPECT_EQ(RootLineFields(" FORM|a "), (StringArray{"FORM", "a"}));
+TEST(StepList, RootLinesAreReadTrimmed) {
+    const RootLine blank = ParseRootLine("   ");
+    EXPECT_EQ(blank.command, RootCommand::Blank);
+    EXPECT_EQ(blank.argument, "");
+    const RootLine form = ParseRootLine(" FORM|a ");
+    EXPECT_EQ(form.command, RootCommand::Form);
+    EXPECT_EQ(form.argument, "a");
+    EXPECT_EQ(form.text, " FORM|a ");
 }
 
 TEST(StepList, EntryHeightsFollowTheTextAndTheScreen) {
     const pages::FixedMeasurer measurer;  // Arial 9: lines of 15 pixels, 6 pixels a character
     const auto step = [](std::string text) {
-        THotpoint entry = MakeHotpoint(RootLineFields("HOTPOINT|x|||" + text), 0);
+        THotpoint entry = MakeHotpoint(ParseRootLine("HOTPOINT|x|||" + text), 0);
         return entry;
     };
-    const THotpoint root = MakeHotpoint(RootLineFields("HOTPOINT|x||Sekcja||ROOT"), 0);
+    const THotpoint root = MakeHotpoint(ParseRootLine("HOTPOINT|x||Sekcja||ROOT"), 0);
     struct Case {
         const char* name;
         THotpoint entry;
@@ -61,7 +66,7 @@ TEST(StepList, EntryHeightsFollowTheTextAndTheScreen) {
 }
 
 TEST(StepList, LookOfAnEntryFollowsVisitsSelectionAndTheReturnMark) {
-    THotpoint step = MakeHotpoint(RootLineFields("HOTPOINT|x|||Krok"), 0);
+    THotpoint step = MakeHotpoint(ParseRootLine("HOTPOINT|x|||Krok"), 0);
     step.unvisited = false;
     THotpoint unvisited = step;
     unvisited.unvisited = true;
@@ -96,7 +101,7 @@ TEST(StepList, LookOfAnEntryFollowsVisitsSelectionAndTheReturnMark) {
     EXPECT_EQ(current.markerY, 59 / 2 - 12);
     EXPECT_EQ(LookOfEntry(step, 3, true, returnMark, 20, 24, "").markerY, 10);  // marker taller than the item
 
-    const THotpoint root = MakeHotpoint(RootLineFields("HOTPOINT|x||Sekcja||ROOT"), 0);
+    const THotpoint root = MakeHotpoint(ParseRootLine("HOTPOINT|x||Sekcja||ROOT"), 0);
     const EntryLook rootLook = LookOfEntry(root, 0, true, returnMark, 60, 24, "");
     EXPECT_EQ(rootLook.marker, EntryMarker::None);
     EXPECT_EQ(rootLook.font.size, kDefaultRootDrawSize);

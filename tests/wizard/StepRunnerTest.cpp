@@ -261,7 +261,7 @@ TEST(StepRunner, ARebuildKeepsWhatWasTypedOnThePage) {
     }
     ASSERT_GE(field, 0);
     page->SetAmount(field, 123.45);
-    wizard.Wizard().HandleCommand(kWizardRebuild, 0);
+    wizard.Wizard().HandleCommand(pages::kCommandRebuild, 0);
     EXPECT_EQ(wizard.Value("KWOTA"), "123,45");
     page = wizard.Wizard().ShownPage();
     ASSERT_NE(page, nullptr);

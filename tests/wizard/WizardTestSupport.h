@@ -27,9 +27,9 @@ class TestWizard {
 public:
     explicit TestWizard(const StringArray& root, Files files = {}) {
         for (const std::string& line : root) {
-            const StringArray fields = RootLineFields(line);
-            if (fields[0] == "FORM" && fields.size() > 1 && !files.count(fields[1]))
-                files[fields[1]] = {"HEAD|" + fields[1]};
+            const RootLine parsed = ParseRootLine(line);
+            if (parsed.command == RootCommand::Form && parsed.hasArgument && !files.count(parsed.argument))
+                files[parsed.argument] = {"HEAD|" + parsed.argument};
         }
         files["root"] = root;
         for (const auto& [name, lines] : files)

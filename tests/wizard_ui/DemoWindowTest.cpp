@@ -120,7 +120,7 @@ TEST_F(DemoWindow, PrintingToAFileHoldsEveryFormAsPreciselyAsThePdfs) {
     zeznik::test::TempFolder folder;
     const std::filesystem::path printed = folder.Path() / "wydruk.pdf";
     outputs.Printer().PrintToFile(QString::fromStdString(printed.string()));
-    window.PostWizardCommand(kWizardPrintAll, 0);
+    window.PostWizardCommand(pages::kCommandPrintAll, 0);
     Settle();
     EXPECT_GT(outputs.Printer().Device().resolution(), 300) << "printed at the printer's resolution";
 

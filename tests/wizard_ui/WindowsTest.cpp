@@ -7,12 +7,15 @@
 #include <QCheckBox>
 #include <QDir>
 #include <QDoubleSpinBox>
+#include <QLabel>
 #include <QListWidget>
 #include <QLocale>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
 #include <QTimer>
+#include <set>
+#include <utility>
 
 #include "Debug.h"
 #include "EfilingTestSupport.h"
@@ -94,7 +97,7 @@ TEST(WindowFlows, SaveNewAndOpenComeBackToTheSameStep) {
         instructed = true;
         dialog.reject();
     });
-    window.PostWizardCommand(kWizardSend, 0);
+    window.PostWizardCommand(pages::kCommandSend, 0);
     Settle();
     qunsetenv("APPDATA");
     EXPECT_TRUE(instructed);
@@ -105,6 +108,16 @@ TEST(WindowFlows, SaveNewAndOpenComeBackToTheSameStep) {
     EXPECT_TRUE(window.close());
 }
 
+// The sizes of the pictures the window's labels show; a picture the program lacks
+// shows as none.
+std::set<std::pair<int, int>> PictureSizes(const QWidget& window) {
+    std::set<std::pair<int, int>> sizes;
+    for (const QLabel* label : window.findChildren<QLabel*>()) {
+        if (!label->pixmap().isNull()) sizes.insert({label->pixmap().width(), label->pixmap().height()});
+    }
+    return sizes;
+}
+
 TEST(WindowPictures, TheSmallWindowsAsTheyLook) {
     QWidget owner;
     const QString folder = QStringLiteral(ZEZNIK_SCREENSHOT_DIR);
@@ -112,13 +125,16 @@ TEST(WindowPictures, TheSmallWindowsAsTheyLook) {
     TForm9 leave(&owner);
     leave.SetKind(LeaveKind::NewDeclaration);
     EXPECT_TRUE(leave.Message().startsWith(QStringLiteral("Wybrałeś opcję tworzenia nowego zeznania.")));
+    EXPECT_TRUE(PictureSizes(leave).count({580, 175}));
     leave.grab().save(folder + QStringLiteral("/window-koniec.png"));
     TForm11 about(&owner);
     EXPECT_FALSE(about.LinkAt(QPoint(74, 503)).isEmpty());
     EXPECT_TRUE(about.LinkAt(QPoint(73, 503)).isEmpty());
     EXPECT_FALSE(about.LinkAt(QPoint(399, 533)).isEmpty());
+    EXPECT_TRUE(PictureSizes(about).count({500, 540}));
     about.grab().save(folder + QStringLiteral("/window-about.png"));
     TForm12 opinion(&owner);
+    EXPECT_EQ(PictureSizes(opinion), (std::set<std::pair<int, int>>{{464, 386}, {464, 67}}));
     opinion.grab().save(folder + QStringLiteral("/window-opinia.png"));
     bool debugging = true;
     TForm4 debug(
@@ -136,6 +152,7 @@ TEST(WindowPictures, TheSmallWindowsAsTheyLook) {
     EXPECT_EQ(debug.List()->count(), 0);  // Refresh lists only while debugging is on
     debug.grab().save(folder + QStringLiteral("/window-debug.png"));
     TForm19 instructions(&owner, Fixture());
+    EXPECT_TRUE(PictureSizes(instructions).count({591, 426}));
     instructions.grab().save(folder + QStringLiteral("/window-instrukcja.png"));
 }
 

@@ -1,17 +1,22 @@
-// Paints the program's own window backgrounds and picture-button images as PNG files.
-// Run by hand when the artwork changes: paint_pictures OUTPUT_FOLDER; the files it
-// writes are committed under pages/ui/pictures/ and compiled in as Qt resources.
-// "paint_pictures --icons OUTPUT_FOLDER" paints the desktop icons instead (committed
-// under packaging/icons/).
+// Paints the window artwork of every program as PNG files. Run by hand when the
+// artwork changes: "paint_pictures SOURCE_FOLDER" writes pages/ui/pictures/,
+// wizard/ui/pictures/ and launcher/ui/pictures/ under the source tree; the files are
+// committed and compiled in as Qt resources. "paint_pictures --icons OUTPUT_FOLDER"
+// paints the desktop icons instead (committed under packaging/icons/).
+#include <QDir>
 #include <QGuiApplication>
 #include <QImage>
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
+#include <QSet>
 #include <cstdio>
 #include <cstring>
 
 #include "Icons.h"
+#include "PaintedPictures.h"
+
+namespace zeznik::tools {
 
 namespace {
 
@@ -69,11 +74,51 @@ QImage ButtonFace(int width, int height, const QColor& colour) {
     return image;
 }
 
-bool Save(const QImage& image, const QString& folder, const char* name) {
-    const QString path = folder + QLatin1Char('/') + QLatin1String(name) + QStringLiteral(".png");
-    if (image.save(path, "PNG")) return true;
-    std::fprintf(stderr, "cannot write %s\n", qPrintable(path));
-    return false;
+}  // namespace
+
+std::vector<Picture> PagePictures() {
+    return {
+        {"LITTLE_INFO_BG", Background(305, 177, 0)},
+        {"INFO_BG", Background(591, 426, 66)},
+        {"SUMATOR", Background(249, 377, 58)},
+        {"OPP_BG", Background(645, 500, 66)},
+        {"EDIT_US_BG", Background(468, 344, 66)},
+        {"LOADING", Background(353, 89, 0)},
+        {"CLOSE_BTN", CloseButton(false)},
+        {"CLOSE_BTN_OVER", CloseButton(true)},
+        {"OK_BTN", ButtonFace(163, 46, kGreen)},
+        {"SMALL_BTN", ButtonFace(100, 46, kGreen)},
+        {"SMALL_BTN_GREY", ButtonFace(100, 46, QColor(120, 120, 124))},
+    };
+}
+
+}  // namespace zeznik::tools
+
+namespace {
+
+// Writes the set into FOLDER; false when a file cannot be written or a name is taken
+// already (every program's pictures share one resource folder).
+bool Save(const std::vector<zeznik::tools::Picture>& pictures, const QString& folder, QSet<QString>& names) {
+    if (!QDir().mkpath(folder)) {
+        std::fprintf(stderr, "cannot make %s\n", qPrintable(folder));
+        return false;
+    }
+    bool ok = true;
+    for (const zeznik::tools::Picture& picture : pictures) {
+        const QString name = QLatin1String(picture.name);
+        if (names.contains(name)) {
+            std::fprintf(stderr, "the picture %s is painted twice\n", picture.name);
+            ok = false;
+            continue;
+        }
+        names.insert(name);
+        const QString path = folder + QLatin1Char('/') + name + QStringLiteral(".png");
+        if (!picture.image.save(path, "PNG")) {
+            std::fprintf(stderr, "cannot write %s\n", qPrintable(path));
+            ok = false;
+        }
+    }
+    return ok;
 }
 
 }  // namespace
@@ -88,23 +133,14 @@ int main(int argc, char** argv) {
                    : 1;
     }
     if (argc != 2) {
-        std::fprintf(stderr, "usage: paint_pictures OUTPUT_FOLDER | paint_pictures --icons OUTPUT_FOLDER\n");
+        std::fprintf(stderr, "usage: paint_pictures SOURCE_FOLDER | paint_pictures --icons OUTPUT_FOLDER\n");
         return 2;
     }
-    const QString out = QString::fromLocal8Bit(argv[1]);
+    const QString root = QString::fromLocal8Bit(argv[1]);
+    QSet<QString> names;
     bool ok = true;
-    ok &= Save(Background(305, 177, 0), out, "LITTLE_INFO_BG");
-    ok &= Save(Background(591, 426, 66), out, "INFO_BG");
-    ok &= Save(Background(249, 377, 58), out, "SUMATOR");
-    ok &= Save(Background(645, 500, 66), out, "OPP_BG");
-    ok &= Save(Background(468, 344, 66), out, "EDIT_US_BG");
-    ok &= Save(Background(353, 89, 0), out, "LOADING");
-    ok &= Save(Background(580, 175, 0), out, "KONIEC");
-    ok &= Save(Background(464, 386, 66), out, "OPINIA_BG");
-    ok &= Save(CloseButton(false), out, "CLOSE_BTN");
-    ok &= Save(CloseButton(true), out, "CLOSE_BTN_OVER");
-    ok &= Save(ButtonFace(163, 46, kGreen), out, "OK_BTN");
-    ok &= Save(ButtonFace(100, 46, kGreen), out, "SMALL_BTN");
-    ok &= Save(ButtonFace(100, 46, QColor(120, 120, 124)), out, "SMALL_BTN_GREY");
+    ok &= Save(zeznik::tools::PagePictures(), root + QStringLiteral("/pages/ui/pictures"), names);
+    ok &= Save(zeznik::tools::WizardPictures(), root + QStringLiteral("/wizard/ui/pictures"), names);
+    ok &= Save(zeznik::tools::LauncherPictures(), root + QStringLiteral("/launcher/ui/pictures"), names);
     return ok ? 0 : 1;
 }

@@ -54,7 +54,7 @@ void HeadlessWizard::RunQueue() {
     while (host_.HasCommand()) {
         if (++handled > kMaxCommandsPerRun) throw EngineError("The command queue does not empty");
         const auto [code, argument] = host_.TakeCommand();
-        if (code == kWizardNext) host_.AddTrace("step " + std::to_string(++steps_));
+        if (code == pages::kCommandNext) host_.AddTrace("step " + std::to_string(++steps_));
         try {
             wizard_.HandleCommand(code, argument);
         } catch (const std::exception& error) {

@@ -14,12 +14,12 @@ class RecordedOutputs final : public Outputs {
 public:
     const std::vector<int>& Requests() const { return requests_; }
     void PrintAll(WizardHost&, const TParser&, const std::vector<PrintTab>&) override {
-        requests_.push_back(kWizardPrintAll);
+        requests_.push_back(pages::kCommandPrintAll);
     }
     void SavePdfs(WizardHost&, const TParser&, const std::vector<PrintTab>&) override {
-        requests_.push_back(kWizardSavePdf);
+        requests_.push_back(pages::kCommandSavePdf);
     }
-    void HandOff(WizardHost&, const TParser&) override { requests_.push_back(kWizardSend); }
+    void HandOff(WizardHost&, const TParser&) override { requests_.push_back(pages::kCommandSend); }
 
 private:
     std::vector<int> requests_;

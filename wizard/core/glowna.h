@@ -23,25 +23,6 @@
 
 namespace zeznik::wizard {
 
-// Codes of the wizard's command queue.
-enum WizardCode : int {
-    kWizardNext = 1,
-    kWizardBack = 2,
-    kWizardRebuild = 3,
-    kWizardRestart = 4,
-    kWizardAutoSave = 9,
-    kWizardPrintTabShown = 10,
-    kWizardPrintAll = 20,
-    kWizardSaveAs = 21,
-    kWizardSavePdf = 22,
-    kWizardSend = 23,
-    kWizardImportTaxpayer = 24,
-    kWizardImportSpouse = 25,
-    kWizardNew = 30,
-    kWizardBackButton = 100,
-    kWizardPreviewButton = 101,
-};
-
 enum class ImportVariant { Taxpayer, Spouse };
 
 // The names ImportPersonalData copies, in order.
@@ -115,9 +96,9 @@ public:
     // Runs up to the HOTPOINT line of the entry at target; target follows its entry.
     void RefreshSteps(int& target, bool confirm);
     // 1 no change, 2 tab removed, 3 tab added.
-    int UpdatePrintTab(std::string_view line, bool mayCreate);
+    int UpdatePrintTab(const RootLine& line, bool mayCreate);
     // 1 no change, 2 entry removed, 3 entry added.
-    int PlaceEntry(std::string_view line, bool confirm);
+    int PlaceEntry(const RootLine& line, bool confirm);
     void ShowPage(const std::string& name, bool editable);
     void ClosePage(bool store);
     void TraceLine(std::string_view text);
@@ -129,7 +110,7 @@ public:
 
     TParser& Parser() { return *parser_; }
     const TParser& Parser() const { return *parser_; }
-    const StringArray& RootScript() const { return root_; }
+    const RootLines& RootScript() const { return root_; }
     const std::vector<THotpoint>& Entries() const { return entries_; }
     const std::vector<PrintTab>& PrintTabs() const { return printTabs_; }
     pages::TFrame1* ShownPage() { return page_.get(); }
@@ -171,7 +152,19 @@ private:
     int LastLine() const { return static_cast<int>(root_.size()) - 1; }
     std::string PagePath(std::string_view name) const;
     void LeaveRun();
-    void RunCmd(const StringArray& fields);
+    // How one walk over the root script, from the line after the current one, treats
+    // its lines. A run (Next) stops at the first FORM line and shows its page; a
+    // refresh shows no page, runs only the SCRIPT lines of IF blocks (of true ones),
+    // and stops after the HOTPOINT line of the entry at *target.
+    struct Walk {
+        bool refresh = false;
+        bool editable = true;   // run: the page is shown editable
+        int* target = nullptr;  // refresh: the entry's index, following it as entries come and go
+        bool confirm = false;   // refresh: the step list's tag follows the walk
+    };
+    void WalkRoot(const Walk& walk);
+    void RunRootScript(const std::string& name);
+    void RunCmd(const std::string& word);
     void ShowFirstTab();
     void BackMove();
     void RebuildPage();
@@ -203,7 +196,7 @@ private:
     std::string baseCaption_;
     std::string caption_;
     std::unique_ptr<TParser> parser_;
-    StringArray root_;
+    RootLines root_;
     std::unique_ptr<pages::TFrame1> page_;
     std::vector<THotpoint> entries_;
     std::vector<PrintTab> printTabs_;

@@ -109,15 +109,13 @@ int TWizard::StepCount() const {
     int steps = 0;
     int i = 0;
     while (i <= last) {
-        if (!TrimView(root_[i]).empty()) {
-            const StringArray fields = RootLineFields(root_[i]);
-            if (fields[0] == "FORM") {
-                ++steps;
-            } else if (fields[0] == "IF" && parser_->EvaluateCondition(fields.size() > 1 ? fields[1] : "") == 2) {
-                while (i < last) {
-                    ++i;
-                    if (RootLineFields(root_[i])[0] == "ENDIF" || i > currentLine_) break;
-                }
+        const RootLine& line = root_[i];
+        if (line.command == RootCommand::Form) {
+            ++steps;
+        } else if (line.command == RootCommand::If && parser_->EvaluateCondition(line.argument) == 2) {
+            while (i < last) {
+                ++i;
+                if (root_[i].command == RootCommand::EndIf || i > currentLine_) break;
             }
         }
         ++i;
@@ -237,7 +235,7 @@ void TWizard::LoadDeclaration(std::string_view path) {
     // Each step runs at least one line, so more steps than lines replay nothing more.
     const int replayed = std::clamp(steps, 0, static_cast<int>(root_.size()));
     for (int step = 0; step < replayed; ++step)
-        Post(kWizardNext, 0);
+        Post(pages::kCommandNext, 0);
     modified_ = false;
     Changed();
     if (lost.unreadable || !lost.keys.empty()) host_.ShowMessage("Uwaga", SheetsLossMessage(lost), false);
@@ -308,7 +306,7 @@ void TWizard::NewDeclaration() {
         parser_->LoadPatterns();
     }
     returnMarkFixed_ = false;
-    Post(kWizardRestart, 0);
+    Post(pages::kCommandRestart, 0);
     modified_ = false;
     Changed();
 }

@@ -21,7 +21,7 @@ void TWizard::ClickEntry(int index) {
         if (index >= 0 && index < static_cast<int>(entries_.size())) {
             currentEntry_ = index;
             currentLine_ = entries_[index].line;
-            Post(kWizardNext, index > returnMark_ ? 0 : 1);
+            Post(pages::kCommandNext, index > returnMark_ ? 0 : 1);
         }
     }
     listTag_ = currentEntry_;
@@ -35,14 +35,14 @@ void TWizard::PressNext() {
     if (!nextEnabled_) return;
     host_.AdvanceBanner();
     // Without a page (a step that failed) Next goes on with the following line.
-    if (PageMayBeLeft()) Post(kWizardNext, returnMark_ >= currentEntry_ + 1 ? 1 : 0);
+    if (PageMayBeLeft()) Post(pages::kCommandNext, returnMark_ >= currentEntry_ + 1 ? 1 : 0);
     modified_ = true;
     Changed();
 }
 
 void TWizard::PressBack() {
     if (currentEntry_ == 1 || !backVisible_) return;
-    if (PageMayBeLeft()) Post(kWizardBack, 0);
+    if (PageMayBeLeft()) Post(pages::kCommandBack, 0);
     modified_ = true;
     Changed();
 }
@@ -71,7 +71,7 @@ void TWizard::BackMove() {
 
 void TWizard::PrintTabShown(std::string_view id) {
     shownPrintTab_ = std::string(id);
-    Post(kWizardPrintTabShown, 0);
+    Post(pages::kCommandPrintTabShown, 0);
 }
 
 std::optional<std::string> TWizard::PreviewTabId() const {
@@ -112,12 +112,10 @@ void TWizard::RefreshPrintTab() {
 
 void TWizard::UpdateProgress() {
     int maximum = 0;
-    for (const std::string& line : root_) {
-        const StringArray fields = RootLineFields(line);
-        if (fields.size() < 2 || fields[0] != "HOTPOINT") continue;
-        if (fields.size() > 5 && fields[5] == "ROOT") continue;
-        const std::string condition = fields.size() > 2 ? fields[2] : std::string();
-        if (condition.empty() || parser_->EvaluateCondition(condition) == 1) ++maximum;
+    for (const RootLine& line : root_) {
+        // A bare HOTPOINT line (one left unnumbered) is no step.
+        if (line.command != RootCommand::Hotpoint || !line.hasArgument || line.rootEntry) continue;
+        if (line.condition.empty() || parser_->EvaluateCondition(line.condition) == 1) ++maximum;
     }
     const int reached = static_cast<int>(
         std::count_if(entries_.begin(), entries_.end(), [](const THotpoint& entry) { return !entry.rootEntry; }));

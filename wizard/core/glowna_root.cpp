@@ -1,5 +1,6 @@
 // Root script preparation and the start-up command line.
 #include <algorithm>
+#include <utility>
 
 #include "Biblioteka.h"
 #include "Errors.h"
@@ -57,14 +58,71 @@ void NumberHotpoints(StringArray& lines) {
     }
 }
 
-StringArray PrepareRootScript(const TParser& parser) {
-    StringArray lines = ExpandIncludes(parser, parser.ReadScriptLines(parser.ScriptPath("root")));
-    NumberHotpoints(lines);
-    return lines;
+RootLine ParseRootLine(std::string_view line) {
+    static const std::pair<std::string_view, RootCommand> kCommands[] = {
+        {"FORM", RootCommand::Form},
+        {"SCRIPT", RootCommand::Script},
+        {"IF", RootCommand::If},
+        {"ENDIF", RootCommand::EndIf},
+        {"SETMINGOTO", RootCommand::SetMinGoto},
+        {"DEBUG", RootCommand::Debug},
+        {"SIMPLEDEBUG", RootCommand::SimpleDebug},
+        {"HOTPOINT", RootCommand::Hotpoint},
+        {"PRINT", RootCommand::Print},
+        {"DELPRINT", RootCommand::DelPrint},
+        {"CMD", RootCommand::Cmd},
+    };
+    RootLine parsed;
+    parsed.text = std::string(line);
+    const std::string_view trimmed = TrimView(line);
+    if (trimmed.empty()) return parsed;
+    const StringArray fields = SplitText(trimmed, "|");
+    const auto field = [&fields](std::size_t i) { return i < fields.size() ? fields[i] : std::string(); };
+    parsed.command = RootCommand::Other;
+    for (const auto& [word, command] : kCommands) {
+        if (field(0) == word) parsed.command = command;
+    }
+    parsed.argument = field(1);
+    parsed.hasArgument = fields.size() > 1;
+    switch (parsed.command) {
+        case RootCommand::Hotpoint:
+            parsed.condition = field(2);
+            parsed.caption = field(3);
+            if (fields.size() >= 5) parsed.stepCaption = field(4);
+            parsed.rootEntry = field(5) == "ROOT";
+            break;
+        case RootCommand::Print:
+        case RootCommand::DelPrint:
+            parsed.condition = field(2);
+            parsed.pattern = field(3);
+            parsed.caption = field(4);
+            break;
+        default:
+            break;
+    }
+    return parsed;
 }
 
-void SaveRootDebug(const TParser& parser, const StringArray& lines) {
-    WriteFileAtomically(parser.ProgramFolder() + "Dane/root_debug.pit", JoinLines(lines));
+StringArray RootTexts(const RootLines& script) {
+    StringArray texts;
+    texts.reserve(script.size());
+    for (const RootLine& line : script)
+        texts.push_back(line.text);
+    return texts;
+}
+
+RootLines PrepareRootScript(const TParser& parser) {
+    StringArray lines = ExpandIncludes(parser, parser.ReadScriptLines(parser.ScriptPath("root")));
+    NumberHotpoints(lines);
+    RootLines script;
+    script.reserve(lines.size());
+    for (const std::string& line : lines)
+        script.push_back(ParseRootLine(line));
+    return script;
+}
+
+void SaveRootDebug(const TParser& parser, const RootLines& script) {
+    WriteFileAtomically(parser.ProgramFolder() + "Dane/root_debug.pit", JoinLines(RootTexts(script)));
 }
 
 StartAction StartActionOf(std::string_view firstArgument) {

@@ -62,46 +62,9 @@ std::string TWizard::PagePath(std::string_view name) const { return parser_->Scr
 
 void TWizard::RunSteps(bool editable) {
     try {
-        while (currentLine_ < LastLine()) {
-            ++currentLine_;
-            const std::string& line = root_[currentLine_];
-            const StringArray fields = RootLineFields(line);
-            const std::string& command = fields[0];
-            const std::string argument = fields.size() > 1 ? fields[1] : std::string();
-            if (traceOn_) TraceLine("ROOT: " + Trim(line));
-            if (command == "FORM") {
-                if (traceOn_) TraceLine(PagePath(argument));
-                ShowPage(argument, editable);
-                break;
-            }
-            if (command == "SCRIPT") {
-                if (traceOn_) TraceLine(PagePath(argument));
-                parser_->RunScriptFile(PagePath(argument));
-            } else if (command == "SETMINGOTO") {
-                returnMarkFixed_ = true;
-                returnMark_ = currentEntry_;
-            } else if (command == "IF") {
-                if (parser_->EvaluateCondition(argument) == 2) {
-                    // Skip to the first ENDIF (blocks do not nest) or to the last line.
-                    while (currentLine_ < LastLine() && RootLineFields(root_[currentLine_])[0] != "ENDIF")
-                        ++currentLine_;
-                }
-            } else if (command == "DEBUG") {
-                debugOn_ = argument == "1" && fields.size() > 1;
-                host_.ShowDebugWindow(debugOn_);
-            } else if (command == "SIMPLEDEBUG") {
-                traceOn_ = argument == "1" && fields.size() > 1;
-            } else if (command == "HOTPOINT") {
-                PlaceEntry(line, true);
-                if (currentEntry_ >= 0 && currentEntry_ < static_cast<int>(entries_.size()))
-                    entries_[currentEntry_].unvisited = false;
-                host_.StepListChanged();
-            } else if (command == "PRINT" || command == "DELPRINT") {
-                UpdatePrintTab(line, command == "PRINT");
-            } else if (command == "CMD") {
-                RunCmd(fields);
-            }
-        }
+        Walk run;
+        run.editable = editable;
+        WalkRoot(run);
     } catch (const std::exception& error) {
         // The run stops on the failing line without a message; Next goes on after it.
         host_.StepFailed(error.what());
@@ -116,61 +79,26 @@ void TWizard::LeaveRun() {
     Changed();
 }
 
-void TWizard::RunCmd(const StringArray& fields) {
-    const std::string word = fields.size() > 1 ? fields[1] : std::string();
-    if (word == "SHOWBACK") Post(kWizardBackButton, 1);
-    if (word == "HIDEBACK") Post(kWizardBackButton, 0);
-    if (word == "SHOWPRINTPREV") Post(kWizardPreviewButton, 1);
-    if (word == "HIDEPRINTPREV") Post(kWizardPreviewButton, 0);
+void TWizard::RunCmd(const std::string& word) {
+    if (word == "SHOWBACK") Post(pages::kCommandBackButton, 1);
+    if (word == "HIDEBACK") Post(pages::kCommandBackButton, 0);
+    if (word == "SHOWPRINTPREV") Post(pages::kCommandPreviewButton, 1);
+    if (word == "HIDEPRINTPREV") Post(pages::kCommandPreviewButton, 0);
 }
 
 void TWizard::RefreshSteps(int& target, bool confirm) {
     const int startLine = currentLine_;
-    const auto placeAndFollow = [this, &target, confirm](const std::string& line) {
-        const int result = PlaceEntry(line, confirm);
-        if (result == 3) ++target;
-        if (result == 2) --target;
-    };
-    const auto runScript = [this](const std::string& name) {
-        if (traceOn_) TraceLine(PagePath(name));
-        parser_->RunScriptFile(PagePath(name));
-    };
     const auto finish = [this, startLine, confirm] {
         if (!confirm) currentLine_ = startLine;
         nextEnabled_ = currentLine_ < LastLine();
         Changed();
     };
     try {
-        while (currentLine_ < LastLine()) {
-            ++currentLine_;
-            const std::string& line = root_[currentLine_];
-            if (TrimView(line).empty()) continue;
-            if (traceOn_) TraceLine("ROOT: " + Trim(line));
-            const StringArray fields = RootLineFields(line);
-            const std::string& command = fields[0];
-            const std::string argument = fields.size() > 1 ? fields[1] : std::string();
-            if (command == "SCRIPT") {
-                runScript(argument);
-            } else if (command == "IF") {
-                // Only the SCRIPT lines of a true block run in this walk.
-                const bool holds = parser_->EvaluateCondition(argument) == 1;
-                while (currentLine_ < LastLine()) {
-                    ++currentLine_;
-                    const StringArray inner = RootLineFields(root_[currentLine_]);
-                    if (inner[0] == "ENDIF") break;
-                    if (holds && inner[0] == "SCRIPT") runScript(inner.size() > 1 ? inner[1] : std::string());
-                }
-            } else if (command == "PRINT" || command == "DELPRINT") {
-                UpdatePrintTab(line, command == "PRINT");
-            } else if (command == "CMD") {
-                RunCmd(fields);
-            } else if (command == "HOTPOINT") {
-                const bool atTarget =
-                    target >= 0 && target < static_cast<int>(entries_.size()) && argument == entries_[target].id;
-                placeAndFollow(line);
-                if (atTarget) break;
-            }
-        }
+        Walk refresh;
+        refresh.refresh = true;
+        refresh.target = &target;
+        refresh.confirm = confirm;
+        WalkRoot(refresh);
     } catch (...) {
         finish();
         throw;
@@ -178,15 +106,91 @@ void TWizard::RefreshSteps(int& target, bool confirm) {
     finish();
 }
 
-int TWizard::PlaceEntry(std::string_view line, bool confirm) {
-    const StringArray fields = RootLineFields(line);
-    const std::string id = fields.size() > 1 ? fields[1] : std::string();
-    const std::string condition = fields.size() > 2 ? fields[2] : std::string();
-    const bool holds = condition.empty() || parser_->EvaluateCondition(condition) == 1;
+void TWizard::RunRootScript(const std::string& name) {
+    if (traceOn_) TraceLine(PagePath(name));
+    parser_->RunScriptFile(PagePath(name));
+}
+
+void TWizard::WalkRoot(const Walk& walk) {
+    while (currentLine_ < LastLine()) {
+        ++currentLine_;
+        const RootLine& line = root_[currentLine_];
+        if (walk.refresh && line.command == RootCommand::Blank) continue;
+        if (traceOn_) TraceLine("ROOT: " + Trim(line.text));
+        switch (line.command) {
+            case RootCommand::Form:
+                if (walk.refresh) break;
+                if (traceOn_) TraceLine(PagePath(line.argument));
+                ShowPage(line.argument, walk.editable);
+                return;
+            case RootCommand::Script:
+                RunRootScript(line.argument);
+                break;
+            case RootCommand::SetMinGoto:
+                if (walk.refresh) break;
+                returnMarkFixed_ = true;
+                returnMark_ = currentEntry_;
+                break;
+            case RootCommand::If:
+                if (walk.refresh) {
+                    // Only the SCRIPT lines of a true block run in this walk.
+                    const bool holds = parser_->EvaluateCondition(line.argument) == 1;
+                    while (currentLine_ < LastLine()) {
+                        const RootLine& inner = root_[++currentLine_];
+                        if (inner.command == RootCommand::EndIf) break;
+                        if (holds && inner.command == RootCommand::Script) RunRootScript(inner.argument);
+                    }
+                } else if (parser_->EvaluateCondition(line.argument) == 2) {
+                    // Skip to the first ENDIF (blocks do not nest) or to the last line.
+                    while (currentLine_ < LastLine() && root_[currentLine_].command != RootCommand::EndIf)
+                        ++currentLine_;
+                }
+                break;
+            case RootCommand::Debug:
+                if (walk.refresh) break;
+                debugOn_ = line.argument == "1";
+                host_.ShowDebugWindow(debugOn_);
+                break;
+            case RootCommand::SimpleDebug:
+                if (!walk.refresh) traceOn_ = line.argument == "1";
+                break;
+            case RootCommand::Hotpoint:
+                if (walk.refresh) {
+                    int& target = *walk.target;
+                    const bool atTarget = target >= 0 && target < static_cast<int>(entries_.size()) &&
+                                          line.argument == entries_[target].id;
+                    const int result = PlaceEntry(line, walk.confirm);
+                    if (result == 3) ++target;
+                    if (result == 2) --target;
+                    if (atTarget) return;
+                } else {
+                    PlaceEntry(line, true);
+                    if (currentEntry_ >= 0 && currentEntry_ < static_cast<int>(entries_.size()))
+                        entries_[currentEntry_].unvisited = false;
+                    host_.StepListChanged();
+                }
+                break;
+            case RootCommand::Print:
+            case RootCommand::DelPrint:
+                UpdatePrintTab(line, line.command == RootCommand::Print);
+                break;
+            case RootCommand::Cmd:
+                RunCmd(line.argument);
+                break;
+            case RootCommand::Blank:
+            case RootCommand::EndIf:
+            case RootCommand::Other:
+                break;
+        }
+    }
+}
+
+int TWizard::PlaceEntry(const RootLine& line, bool confirm) {
+    const bool holds = line.condition.empty() || parser_->EvaluateCondition(line.condition) == 1;
 
     int found = -1;
     for (std::size_t i = 0; i < entries_.size(); ++i) {
-        if (entries_[i].id == id) {
+        if (entries_[i].id == line.argument) {
             found = static_cast<int>(i);
             break;
         }
@@ -203,7 +207,7 @@ int TWizard::PlaceEntry(std::string_view line, bool confirm) {
         result = 2;
     } else if (found < 0 && holds) {
         ++currentEntry_;
-        entries_.insert(entries_.begin() + currentEntry_, MakeHotpoint(fields, currentLine_));
+        entries_.insert(entries_.begin() + currentEntry_, MakeHotpoint(line, currentLine_));
         RenumberEntries(entries_);
         host_.EntryAdded(currentEntry_, entries_[currentEntry_]);
         if (!returnMarkFixed_) returnMark_ = currentEntry_ - 1;
@@ -217,17 +221,14 @@ int TWizard::PlaceEntry(std::string_view line, bool confirm) {
     return result;
 }
 
-int TWizard::UpdatePrintTab(std::string_view line, bool mayCreate) {
-    const StringArray fields = RootLineFields(line);
-    const auto field = [&fields](std::size_t i) { return i < fields.size() ? fields[i] : std::string(); };
-    const std::string condition = field(2);
-    const bool holds = condition.empty() || parser_->EvaluateCondition(condition) == 1;
+int TWizard::UpdatePrintTab(const RootLine& line, bool mayCreate) {
+    const bool holds = line.condition.empty() || parser_->EvaluateCondition(line.condition) == 1;
 
     int result = 1;
-    const auto tab =
-        std::find_if(printTabs_.begin(), printTabs_.end(), [&field](const PrintTab& t) { return t.id == field(1); });
+    const auto tab = std::find_if(printTabs_.begin(), printTabs_.end(),
+                                  [&line](const PrintTab& t) { return t.id == line.argument; });
     if (tab == printTabs_.end() && holds && mayCreate) {
-        printTabs_.push_back(PrintTab{field(4), field(3), field(1)});
+        printTabs_.push_back(PrintTab{line.caption, line.pattern, line.argument});
         try {
             host_.PrintTabAdded(printTabs_.back());
         } catch (...) {
@@ -292,11 +293,11 @@ void TWizard::StorePageForOutput() {
 }
 
 void TWizard::HandleCommand(int code, std::int64_t argument) {
-    const bool busyCode = code >= kWizardNext && code <= kWizardRestart;
+    const bool busyCode = code >= pages::kCommandNext && code <= pages::kCommandRestart;
     std::optional<Busy> busy;
     if (busyCode) busy.emplace(host_);
     switch (code) {
-        case kWizardNext:
+        case pages::kCommandNext:
             if (currentLine_ < LastLine()) {
                 ClosePage(true);
                 RunSteps(argument != 1);
@@ -304,53 +305,53 @@ void TWizard::HandleCommand(int code, std::int64_t argument) {
             ShowFirstTab();
             UpdateProgress();
             break;
-        case kWizardBack:
+        case pages::kCommandBack:
             BackMove();
             break;
-        case kWizardRebuild:
+        case pages::kCommandRebuild:
             RebuildPage();
             break;
-        case kWizardRestart:
+        case pages::kCommandRestart:
             ClosePage(false);
             RunSteps(true);
             ShowFirstTab();
             UpdateProgress();
             break;
-        case kWizardAutoSave:
+        case pages::kCommandAutoSave:
             if (modified_ && declarationPath_.empty()) SaveAs();
             break;
-        case kWizardPrintTabShown:
+        case pages::kCommandPrintTabShown:
             RefreshPrintTab();
             break;
-        case kWizardPrintAll:
+        case pages::kCommandPrintAll:
             StorePageForOutput();
             outputs_.PrintAll(host_, *parser_, printTabs_);
             break;
-        case kWizardSaveAs:
+        case pages::kCommandSaveAs:
             SaveAs();
             break;
-        case kWizardSavePdf:
+        case pages::kCommandSavePdf:
             StorePageForOutput();
             outputs_.SavePdfs(host_, *parser_, printTabs_);
             break;
-        case kWizardSend:
+        case pages::kCommandSend:
             StorePageForOutput();
             outputs_.HandOff(host_, *parser_);
             break;
-        case kWizardImportTaxpayer:
+        case pages::kCommandImportTaxpayer:
             ImportPersonalData(ImportVariant::Taxpayer);
             break;
-        case kWizardImportSpouse:
+        case pages::kCommandImportSpouse:
             ImportPersonalData(ImportVariant::Spouse);
             break;
-        case kWizardNew:
+        case pages::kCommandNewDeclaration:
             NewDeclaration();
             break;
-        case kWizardBackButton:
+        case pages::kCommandBackButton:
             backVisible_ = argument == 1;
             Changed();
             break;
-        case kWizardPreviewButton:
+        case pages::kCommandPreviewButton:
             previewVisible_ = argument == 1;
             Changed();
             break;
@@ -372,9 +373,9 @@ void TWizard::RebuildPage() {
 
 void TWizard::ReopenPage(const std::function<void()>& meanwhile) {
     if (!page_ || currentLine_ < 0 || currentLine_ > LastLine()) return;
-    const StringArray fields = RootLineFields(root_[currentLine_]);
-    if (fields[0] != "FORM") return;
-    const std::string name = fields.size() > 1 ? fields[1] : std::string();
+    const RootLine& line = root_[currentLine_];
+    if (line.command != RootCommand::Form) return;
+    const std::string name = line.argument;
     ClosePage(true);
     if (traceOn_) TraceLine(PagePath(name));
     if (meanwhile) meanwhile();

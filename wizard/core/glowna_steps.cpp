@@ -27,21 +27,14 @@ std::string THotpoint::CaptionPart(int part) const {
     return part < static_cast<int>(parts.size()) ? parts[part] : std::string();
 }
 
-StringArray RootLineFields(std::string_view line) {
-    StringArray fields = SplitText(TrimView(line), "|");
-    if (fields.empty()) fields.emplace_back();
-    return fields;
-}
-
-THotpoint MakeHotpoint(const StringArray& fields, int line) {
-    const auto field = [&fields](std::size_t i) { return i < fields.size() ? fields[i] : std::string(); };
+THotpoint MakeHotpoint(const RootLine& hotpoint, int line) {
     THotpoint entry;
-    entry.id = field(1);
-    entry.rawCaption = field(3) + "|";
-    if (fields.size() >= 5) entry.rawCaption += field(4) + "|";
+    entry.id = hotpoint.argument;
+    entry.rawCaption = hotpoint.caption + "|";
+    if (hotpoint.stepCaption) entry.rawCaption += *hotpoint.stepCaption + "|";
     entry.caption = entry.rawCaption;
     entry.line = line;
-    entry.rootEntry = field(5) == "ROOT";
+    entry.rootEntry = hotpoint.rootEntry;
     return entry;
 }
 

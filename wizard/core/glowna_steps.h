@@ -9,6 +9,7 @@
 
 #include "PageModel.h"
 #include "SplitLib.h"
+#include "glowna_root.h"
 
 namespace zeznik::wizard {
 
@@ -16,7 +17,7 @@ namespace zeznik::wizard {
 struct THotpoint {
     std::string id;          // "ROOT" + line index
     std::string caption;     // rawCaption with "$krok" replaced by the 1-based position
-    std::string rawCaption;  // field 3 + "|", then field 4 + "|" when the line has it
+    std::string rawCaption;  // caption + "|", then the step caption + "|" when the line has it
     int line = -1;           // index of the HOTPOINT line in the root script
     bool unvisited = true;   // until the run passes the line or the entry is clicked
     bool rootEntry = false;  // a section header (field 5 "ROOT")
@@ -27,12 +28,8 @@ struct THotpoint {
     std::string ShownText() const { return CaptionPart(rootEntry ? 0 : 1); }
 };
 
-// The fields of a root script line as the runner reads it: trimmed, split at "|";
-// a blank line gives one empty field.
-StringArray RootLineFields(std::string_view line);
-
-// A new entry for a HOTPOINT line's fields, placed at a root script line.
-THotpoint MakeHotpoint(const StringArray& fields, int line);
+// A new entry for a HOTPOINT line, placed at a root script line.
+THotpoint MakeHotpoint(const RootLine& hotpoint, int line);
 
 // Every caption := raw caption with "$krok" replaced by the entry's index + 1.
 void RenumberEntries(std::vector<THotpoint>& entries);

@@ -8,11 +8,11 @@
 #include <QShowEvent>
 #include <QTextEdit>
 
+#include "PictureResources.h"
 #include "Pictures.h"
 #include "RtfDocument.h"
 #include "Shell.h"
 #include "TextFile.h"
-#include "WizardArtwork.h"
 
 namespace zeznik::wizard::ui {
 
@@ -34,7 +34,7 @@ TForm19::TForm19(QWidget* parent, std::string programFolder)
     setFixedSize(591, 426);
     auto* background = new QLabel(this);
     background->setGeometry(0, 0, 591, 426);
-    background->setPixmap(WizardPicture(QStringLiteral("EDEKLARACJE_BG")));
+    background->setPixmap(platform::PictureResource(QStringLiteral("EDEKLARACJE_BG")));
     auto* heading = new QLabel(QStringLiteral("Instrukcja postępowania"), this);
     heading->setGeometry(30, 35, 480, 30);
     QFont font(QStringLiteral("Calibri"));

@@ -4,9 +4,9 @@
 #include <QLabel>
 #include <QMouseEvent>
 
+#include "PictureResources.h"
 #include "Pictures.h"
 #include "Shell.h"
-#include "WizardArtwork.h"
 
 namespace zeznik::wizard::ui {
 
@@ -34,7 +34,7 @@ TForm11::TForm11(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::FramelessWi
     setMouseTracking(true);
     auto* picture = new QLabel(this);
     picture->setGeometry(0, 0, 500, 540);
-    picture->setPixmap(WizardPicture(QStringLiteral("ABOUT")));
+    picture->setPixmap(platform::PictureResource(QStringLiteral("ABOUT")));
     picture->setAttribute(Qt::WA_TransparentForMouseEvents);
     AddCloseButton(this, 440, 22);
     links_ = {{QRect(QPoint(74, 503), QPoint(199, 533)), kPartnerAddress},
@@ -104,8 +104,8 @@ bool TForm12::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void TForm12::LoadPictures() {
-    background_->setPixmap(WizardPicture(QStringLiteral("OPINIA_BG")));
-    logo_->setPixmap(WizardPicture(QStringLiteral("AUDIT_LOGO")));
+    background_->setPixmap(platform::PictureResource(QStringLiteral("OPINIA_BG")));
+    logo_->setPixmap(platform::PictureResource(QStringLiteral("AUDIT_LOGO")));
 }
 
 }  // namespace zeznik::wizard::ui

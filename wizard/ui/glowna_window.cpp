@@ -24,11 +24,11 @@
 #include "HintForm.h"
 #include "Instrukcja.h"
 #include "PageWindows.h"
+#include "PictureResources.h"
 #include "Pictures.h"
 #include "PrintFrame.h"
 #include "QtBridge.h"
 #include "Shell.h"
-#include "WizardArtwork.h"
 #include "about.h"
 #include "glowna_steplist.h"
 #include "koniec.h"
@@ -75,7 +75,7 @@ TForm1::TForm1(const std::string& programFolder, const std::string& versionText,
     rebuildTimer_ = new QTimer(this);
     rebuildTimer_->setSingleShot(true);
     rebuildTimer_->setInterval(500);
-    connect(rebuildTimer_, &QTimer::timeout, this, [this] { PostWizardCommand(kWizardRebuild, 0); });
+    connect(rebuildTimer_, &QTimer::timeout, this, [this] { PostWizardCommand(pages::kCommandRebuild, 0); });
     resize(1030, 740);
 }
 
@@ -108,13 +108,14 @@ void TForm1::BuildMenus() {
     add(file, QStringLiteral("Zapisz jako ..."), {}, [this] { wizard_->SaveAs(); });
     file->addSeparator();
     printAction_ = add(file, QStringLiteral("Drukuj zeznanie"), QKeySequence(Qt::CTRL | Qt::Key_P),
-                       [this] { PostWizardCommand(kWizardPrintAll, 0); });
+                       [this] { PostWizardCommand(pages::kCommandPrintAll, 0); });
     printAction_->setEnabled(false);
-    pdfAction_ = add(file, QStringLiteral("Zapisz jako PDF"), {}, [this] { PostWizardCommand(kWizardSavePdf, 0); });
+    pdfAction_ =
+        add(file, QStringLiteral("Zapisz jako PDF"), {}, [this] { PostWizardCommand(pages::kCommandSavePdf, 0); });
     pdfAction_->setEnabled(false);
     pdfAction_->setVisible(false);
     add(file, QStringLiteral("Wyślij internetem"), {}, [this] {
-        PostWizardCommand(kWizardSend, 0);
+        PostWizardCommand(pages::kCommandSend, 0);
     })->setVisible(false);
     file->addSeparator();
     add(file, QStringLiteral("Zamknij"), {}, [this] { close(); });
@@ -154,8 +155,9 @@ void TForm1::BuildPanels() {
     leftPanel_->setObjectName(QStringLiteral("leftPanel"));
     leftPanel_->setStyleSheet(QStringLiteral("#leftPanel { background: rgb(79, 79, 81); }"));
     stepList_ = new TBGListBox(*wizard_, leftPanel_);
-    stepList_->SetPictures(WizardPicture(QStringLiteral("MENU_BG")), WizardPicture(QStringLiteral("MENU_DONE")),
-                           WizardPicture(QStringLiteral("MENU_CURR")));
+    stepList_->SetPictures(platform::PictureResource(QStringLiteral("MENU_BG")),
+                           platform::PictureResource(QStringLiteral("MENU_DONE")),
+                           platform::PictureResource(QStringLiteral("MENU_CURR")));
     stepList_->setAccessibleName(QStringLiteral("Kroki"));
     connect(stepList_, &TBGListBox::EntryChosen, this,
             [this](int index) { Guarded([this, index] { wizard_->ClickEntry(index); }); });
@@ -179,14 +181,14 @@ void TForm1::BuildPanels() {
     pageControl_->installEventFilter(this);
     connect(pageControl_, &QTabWidget::currentChanged, this, &TForm1::OnTabChanged);
     pageArea_ = new QWidget(firstTab_);
-    back_ = new PictureButton(WizardPicture(QStringLiteral("BTN_BACK")), QPixmap(), firstTab_);
+    back_ = new PictureButton(platform::PictureResource(QStringLiteral("BTN_BACK")), QPixmap(), firstTab_);
     back_->setAccessibleName(QStringLiteral("Wstecz"));
     // Next and Back take the focus when clicked, so the field being left finishes first.
     back_->setFocusPolicy(Qt::StrongFocus);
     back_->setShortcut(QKeySequence(Qt::ALT | Qt::Key_Left));
-    preview_ = new PictureButton(WizardPicture(QStringLiteral("BTN_PREVIEW")), QPixmap(), firstTab_);
+    preview_ = new PictureButton(platform::PictureResource(QStringLiteral("BTN_PREVIEW")), QPixmap(), firstTab_);
     preview_->setAccessibleName(QStringLiteral("Podgląd wydruku"));
-    next_ = new PictureButton(WizardPicture(QStringLiteral("BTN_NEXT")), QPixmap(), firstTab_);
+    next_ = new PictureButton(platform::PictureResource(QStringLiteral("BTN_NEXT")), QPixmap(), firstTab_);
     next_->setAccessibleName(QStringLiteral("Dalej"));
     next_->setFocusPolicy(Qt::StrongFocus);
     next_->setShortcut(QKeySequence(Qt::ALT | Qt::Key_Right));
@@ -213,7 +215,7 @@ void TForm1::BuildPanels() {
         QStringLiteral("QProgressBar { background: rgb(245, 245, 245); border: none; }"
                        "QProgressBar::chunk { background: rgb(137, 202, 20); }"));
     startMarker_ = new QLabel(gaugePanel_);
-    startMarker_->setPixmap(WizardPicture(QStringLiteral("GAUGE_1")));
+    startMarker_->setPixmap(platform::PictureResource(QStringLiteral("GAUGE_1")));
     middle_ = new QLabel(gaugePanel_);
     end_ = new QLabel(gaugePanel_);
     SetMarker(middle_, QStringLiteral("GAUGE_2_OFF"));
@@ -223,7 +225,7 @@ void TForm1::BuildPanels() {
 
 void TForm1::SetMarker(QLabel* marker, const QString& name) {
     (marker == middle_ ? middleMarker_ : endMarker_) = name;
-    marker->setPixmap(WizardPicture(name));
+    marker->setPixmap(platform::PictureResource(name));
     marker->adjustSize();
     marker->repaint();
 }
@@ -521,7 +523,7 @@ void TForm1::AdvanceBanner() {
     const Step steps[] = {
         {"FUNDACJA_KRESKO", kPartnerAddress}, {"NGO_KRESKO", kPortalAddress}, {"FUNDACJA_KRESKO2", kPartnerAddress}};
     const Step& step = steps[std::clamp(leftBannerTag_, 0, 2)];
-    leftBanner_->setPixmap(WizardPicture(QString::fromLatin1(step.picture)));
+    leftBanner_->setPixmap(platform::PictureResource(QString::fromLatin1(step.picture)));
     leftBanner_->setToolTip(step.link);
     leftBannerTag_ = (leftBannerTag_ + 1) % 3;
 }
@@ -529,7 +531,7 @@ void TForm1::AdvanceBanner() {
 void TForm1::ShowBanner(int number, std::string_view resource, std::string_view, std::string_view target) {
     QLabel* banner = number == 4 ? rightBanner_ : number == 8 ? topBanner_ : number == 5 ? leftBanner_ : nullptr;
     if (!banner) return;
-    banner->setPixmap(WizardPicture(ToQt(resource)));
+    banner->setPixmap(platform::PictureResource(ToQt(resource)));
     banner->setToolTip(ToQt(target));
 }
 

@@ -3,8 +3,8 @@
 
 #include <QLabel>
 
+#include "PictureResources.h"
 #include "Pictures.h"
-#include "WizardArtwork.h"
 
 namespace zeznik::wizard::ui {
 
@@ -13,7 +13,7 @@ TForm9::TForm9(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::FramelessWind
     setModal(true);
     auto* background = new QLabel(this);
     background->setGeometry(0, 0, 580, 175);
-    background->setPixmap(WizardPicture(QStringLiteral("KONIEC")));
+    background->setPixmap(platform::PictureResource(QStringLiteral("KONIEC")));
     message_ = new QLabel(this);
     message_->setGeometry(82, 24, 417, 53);
     message_->setAlignment(Qt::AlignCenter);
@@ -51,8 +51,10 @@ void TForm9::SetKind(LeaveKind kind) {
     message_->setText(first + QStringLiteral("\n\rCzy chcesz zapisać wprowadzone dane?"));
     const QString yes = closing ? QStringLiteral("YES_CLOSE_") : QStringLiteral("YES_BTN_");
     const QString no = closing ? QStringLiteral("NO_CLOSE_") : QStringLiteral("NO_BTN_");
-    save_->SetPictures(WizardPicture(yes + QStringLiteral("NORMAL")), WizardPicture(yes + QStringLiteral("OVER")));
-    discard_->SetPictures(WizardPicture(no + QStringLiteral("NORMAL")), WizardPicture(no + QStringLiteral("OVER")));
+    save_->SetPictures(platform::PictureResource(yes + QStringLiteral("NORMAL")),
+                       platform::PictureResource(yes + QStringLiteral("OVER")));
+    discard_->SetPictures(platform::PictureResource(no + QStringLiteral("NORMAL")),
+                          platform::PictureResource(no + QStringLiteral("OVER")));
     save_->setAccessibleName(closing ? QStringLiteral("Zapisz i zakończ") : QStringLiteral("Zapisz"));
     discard_->setAccessibleName(closing ? QStringLiteral("Zakończ bez zapisu") : QStringLiteral("Nie zapisuj"));
 }

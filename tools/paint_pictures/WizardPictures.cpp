@@ -1,14 +1,15 @@
-// The main window's pictures, painted with QPainter so that they follow the program's
-// look and need no binary files in the source tree.
-#include "WizardArtwork.h"
-
-#include <QHash>
+// The wizard's pictures: the step list's background and markers, the progress
+// markers, the picture buttons, the question window, the about and opinion windows
+// and the banners.
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
-#include <functional>
+#include <QPixmap>
+#include <vector>
 
-namespace zeznik::wizard::ui {
+#include "PaintedPictures.h"
+
+namespace zeznik::tools {
 
 namespace {
 
@@ -152,66 +153,57 @@ QPixmap Question() {
     return pixmap;
 }
 
-using Painter = std::function<QPixmap()>;
+}  // namespace
 
-const QHash<QString, Painter>& Painters() {
-    static const QHash<QString, Painter> painters = {
-        {QStringLiteral("MENU_BG"), ListBackground},
-        {QStringLiteral("MENU_DONE"), [] { return Marker(kGrey, 12, false); }},
-        {QStringLiteral("MENU_CURR"), [] { return Marker(kAccent, 24, true); }},
-        {QStringLiteral("GAUGE_1"), [] { return Marker(kAccent, 19, false); }},
-        {QStringLiteral("GAUGE_2_ON"), [] { return Marker(kAccent, 19, false); }},
-        {QStringLiteral("GAUGE_2_OFF"), [] { return Marker(kGrey, 19, false); }},
-        {QStringLiteral("GAUGE_3_ON"), [] { return Marker(kAccent, 19, false); }},
-        {QStringLiteral("GAUGE_3_OFF"), [] { return Marker(kGrey, 19, false); }},
-        {QStringLiteral("BTN_NEXT"), [] { return Button(100, 46, QStringLiteral("Dalej \u203A"), kAccentDark, 16); }},
-        {QStringLiteral("BTN_BACK"), [] { return Button(100, 46, QStringLiteral("\u2039 Wstecz"), kGrey, 16); }},
-        {QStringLiteral("BTN_PREVIEW"), [] { return Button(241, 46, QStringLiteral("Podgląd wydruku"), kPanel, 16); }},
-        {QStringLiteral("KONIEC"), Question},
-        {QStringLiteral("YES_CLOSE_NORMAL"),
-         [] { return Button(288, 80, QStringLiteral("Zapisz i zakończ"), kAccentDark, 18); }},
-        {QStringLiteral("YES_CLOSE_OVER"),
-         [] { return Button(288, 80, QStringLiteral("Zapisz i zakończ"), kAccent, 18); }},
-        {QStringLiteral("NO_CLOSE_NORMAL"),
-         [] { return Button(292, 80, QStringLiteral("Zakończ bez zapisu"), kGrey, 18); }},
-        {QStringLiteral("NO_CLOSE_OVER"),
-         [] { return Button(292, 80, QStringLiteral("Zakończ bez zapisu"), kGrey.lighter(115), 18); }},
-        {QStringLiteral("YES_BTN_NORMAL"), [] { return Button(288, 80, QStringLiteral("Zapisz"), kAccentDark, 18); }},
-        {QStringLiteral("YES_BTN_OVER"), [] { return Button(288, 80, QStringLiteral("Zapisz"), kAccent, 18); }},
-        {QStringLiteral("NO_BTN_NORMAL"), [] { return Button(292, 80, QStringLiteral("Nie zapisuj"), kGrey, 18); }},
-        {QStringLiteral("NO_BTN_OVER"),
-         [] { return Button(292, 80, QStringLiteral("Nie zapisuj"), kGrey.lighter(115), 18); }},
-        {QStringLiteral("ABOUT"), About},
-        {QStringLiteral("EDEKLARACJE_BG"), [] { return Window(591, 426, QString(), QString()); }},
-        {QStringLiteral("OPINIA_BG"), [] { return Window(464, 386, QString(), QString()); }},
-        {QStringLiteral("AUDIT_LOGO"),
+std::vector<Picture> WizardPictures() {
+    const std::pair<const char*, QPixmap (*)()> painters[] = {
+        {"MENU_BG", ListBackground},
+        {"MENU_DONE", [] { return Marker(kGrey, 12, false); }},
+        {"MENU_CURR", [] { return Marker(kAccent, 24, true); }},
+        {"GAUGE_1", [] { return Marker(kAccent, 19, false); }},
+        {"GAUGE_2_ON", [] { return Marker(kAccent, 19, false); }},
+        {"GAUGE_2_OFF", [] { return Marker(kGrey, 19, false); }},
+        {"GAUGE_3_ON", [] { return Marker(kAccent, 19, false); }},
+        {"GAUGE_3_OFF", [] { return Marker(kGrey, 19, false); }},
+        {"BTN_NEXT", [] { return Button(100, 46, QStringLiteral("Dalej \u203A"), kAccentDark, 16); }},
+        {"BTN_BACK", [] { return Button(100, 46, QStringLiteral("\u2039 Wstecz"), kGrey, 16); }},
+        {"BTN_PREVIEW", [] { return Button(241, 46, QStringLiteral("Podgląd wydruku"), kPanel, 16); }},
+        {"KONIEC", Question},
+        {"YES_CLOSE_NORMAL", [] { return Button(288, 80, QStringLiteral("Zapisz i zakończ"), kAccentDark, 18); }},
+        {"YES_CLOSE_OVER", [] { return Button(288, 80, QStringLiteral("Zapisz i zakończ"), kAccent, 18); }},
+        {"NO_CLOSE_NORMAL", [] { return Button(292, 80, QStringLiteral("Zakończ bez zapisu"), kGrey, 18); }},
+        {"NO_CLOSE_OVER", [] { return Button(292, 80, QStringLiteral("Zakończ bez zapisu"), kGrey.lighter(115), 18); }},
+        {"YES_BTN_NORMAL", [] { return Button(288, 80, QStringLiteral("Zapisz"), kAccentDark, 18); }},
+        {"YES_BTN_OVER", [] { return Button(288, 80, QStringLiteral("Zapisz"), kAccent, 18); }},
+        {"NO_BTN_NORMAL", [] { return Button(292, 80, QStringLiteral("Nie zapisuj"), kGrey, 18); }},
+        {"NO_BTN_OVER", [] { return Button(292, 80, QStringLiteral("Nie zapisuj"), kGrey.lighter(115), 18); }},
+        {"ABOUT", About},
+        {"EDEKLARACJE_BG", [] { return Window(591, 426, QString(), QString()); }},
+        {"OPINIA_BG", [] { return Window(464, 386, QString(), QString()); }},
+        {"AUDIT_LOGO",
          [] {
              return Banner(464, 67, QStringLiteral("Zeznik 2016"), QStringLiteral("przykłady przeliczone ręcznie"),
                            kPanelDark);
          }},
-        {QStringLiteral("FUNDACJA_KRESKO"),
+        {"FUNDACJA_KRESKO",
          [] {
              return Banner(172, 152, QStringLiteral("Fundacja"), QStringLiteral("Przekaż 1% podatku"), kAccentDark);
          }},
-        {QStringLiteral("NGO_KRESKO"),
+        {"NGO_KRESKO",
          [] {
              return Banner(172, 152, QStringLiteral("Organizacje"),
                            QStringLiteral("Znajdź organizację pożytku publicznego"), QColor(0x3B, 0x6E, 0xA8));
          }},
-        {QStringLiteral("FUNDACJA_KRESKO2"),
+        {"FUNDACJA_KRESKO2",
          [] {
              return Banner(172, 152, QStringLiteral("1% dla potrzebujących"),
                            QStringLiteral("Wystarczy wpisać numer KRS"), kAccentDark);
          }},
     };
-    return painters;
+    std::vector<Picture> pictures;
+    for (const auto& [name, paint] : painters)
+        pictures.push_back({name, paint().toImage()});
+    return pictures;
 }
 
-}  // namespace
-
-QPixmap WizardPicture(const QString& name) {
-    const auto painter = Painters().constFind(name);
-    return painter == Painters().constEnd() ? QPixmap() : (*painter)();
-}
-
-}  // namespace zeznik::wizard::ui
+}  // namespace zeznik::tools

@@ -1,13 +1,14 @@
-// Draws the launcher's pictures (the top and bottom bands, the partners' logos and
-// the buttons) into PNG files. Run once when the artwork changes:
-//   launcher_artwork launcher/ui/artwork
-#include <QDir>
-#include <QGuiApplication>
+// The launcher's pictures: the top and bottom bands, the partners' logos and the
+// buttons.
 #include <QImage>
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
-#include <cstdio>
+#include <vector>
+
+#include "PaintedPictures.h"
+
+namespace zeznik::tools {
 
 namespace {
 
@@ -135,30 +136,16 @@ QImage CloseButton() {
 
 }  // namespace
 
-int main(int argc, char** argv) {
-    QGuiApplication app(argc, argv);
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: launcher_artwork FOLDER\n");
-        return 2;
-    }
-    const QDir folder(QString::fromLocal8Bit(argv[1]));
-    const struct {
-        const char* name;
-        QImage image;
-    } pictures[] = {
-        {"TOP_SPLASH.png", TopSplash()},
-        {"PIT_INSTALL.png", PitInstall()},
-        {"LOGOS.png", Logos()},
-        {"BTN_UPDATE.png", Button(114, 68, QStringLiteral("Aktualizuj"), kGreen)},
-        {"BTN_START.png", Button(200, 56, QStringLiteral("Uruchom program"), kGreen)},
-        {"BTN_OPEN.png", Button(200, 56, QStringLiteral("Otwórz zeznanie"), QColor(0x1e, 0x4f, 0x8c))},
-        {"BTN_CLOSE.png", CloseButton()},
+std::vector<Picture> LauncherPictures() {
+    return {
+        {"TOP_SPLASH", TopSplash()},
+        {"PIT_INSTALL", PitInstall()},
+        {"LOGOS", Logos()},
+        {"BTN_UPDATE", Button(114, 68, QStringLiteral("Aktualizuj"), kGreen)},
+        {"BTN_START", Button(200, 56, QStringLiteral("Uruchom program"), kGreen)},
+        {"BTN_OPEN", Button(200, 56, QStringLiteral("Otwórz zeznanie"), QColor(0x1e, 0x4f, 0x8c))},
+        {"BTN_CLOSE", CloseButton()},
     };
-    for (const auto& picture : pictures) {
-        if (!picture.image.save(folder.filePath(QString::fromLatin1(picture.name)), "PNG")) {
-            std::fprintf(stderr, "cannot write %s\n", picture.name);
-            return 1;
-        }
-    }
-    return 0;
 }
+
+}  // namespace zeznik::tools
