@@ -92,6 +92,25 @@ TEST(ScriptCache, KeptLineFollowsItsValues) {
     EXPECT_EQ(parser.Evaluate("NOWA + 1").ToText(), "5");
 }
 
+// A loaded declaration replaces the whole table, its names in another order: kept
+// lines read the new table's values, not what stood at the old places.
+TEST(ScriptCache, KeptLinesReadATableLoadedUnderThem) {
+    TParser parser;
+    parser.SetValue("A", Value::Int(1));
+    parser.SetValue("B", Value::Int(2));
+    const StringArray block = {"SET C = A + B * 10", "SET D = C"};
+    parser.RunScript(block);
+    EXPECT_EQ(parser.GetValue("C").ToText(), "30");
+
+    TParser other;
+    other.SetValue("B", Value::Int(5));
+    other.SetValue("X", Value::Int(7));
+    other.SetValue("A", Value::Int(3));
+    ASSERT_EQ(parser.LoadVariablesFrom(other.DeclarationBytes(4, ""), ""), 4);
+    parser.RunScript(block);
+    EXPECT_EQ(parser.ShowVariables(), (StringArray{"B = 5", "X = 7", "A = 3", "C = 80", "D = 80"}));
+}
+
 // A script file rewritten between two runs: the new text runs, not the kept one.
 TEST(ScriptCache, ChangedScriptFileRunsItsNewLines) {
     const test::ProgramFolder folder;
