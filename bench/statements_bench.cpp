@@ -52,12 +52,15 @@ std::string Block() {
     return text;
 }
 
+// state.range(0): 1 with the kept lines (as the program runs), 0 with every line read
+// afresh on every run, which is what the kept lines save.
 void RunStatementBlock(benchmark::State& state) {
     const zeznik::bench::TempProgramFolder program("zeznik-statements-bench-");
     const std::filesystem::path& folder = program.Path();
     zeznik::WriteWholeFile(folder / "Dane" / "oblicz.pit", Block());
 
     zeznik::TParser parser(folder.generic_string());
+    if (state.range(0) == 0) parser.SetScriptCacheBudget(0);
     parser.LoadScriptStore();
     for (unsigned i = 0; i < kNames; ++i) {
         parser.SetValue(Name(i), zeznik::Value::Text(std::to_string(1000 + i * 37) + ",5"));
@@ -69,7 +72,7 @@ void RunStatementBlock(benchmark::State& state) {
     }
     state.SetItemsProcessed(state.iterations() * kLines);
 }
-BENCHMARK(RunStatementBlock)->Unit(benchmark::kMillisecond);
+BENCHMARK(RunStatementBlock)->ArgName("kept")->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "AssocArray.h"
+#include "Parser_cache.h"
 #include "SplitLib.h"
 #include "Value.h"
 #include "Variables.h"
@@ -78,6 +79,14 @@ public:
     // One "name = value" line per named value, in table order.
     StringArray ShowVariables() const;
 
+    // Statement lines and flat expressions are read once and kept by their text,
+    // within a budget of bytes each; a budget of 0 keeps nothing (every line read
+    // again on every run, as a check of the kept ones). Setting a budget empties both.
+    static constexpr std::size_t kDefaultScriptCacheBudget = std::size_t{4} << 20;
+    void SetScriptCacheBudget(std::size_t bytes);
+    // Bytes the kept lines and expressions take, by the budget's reckoning.
+    std::size_t ScriptCacheBytes() const { return lineCache_.UsedBytes() + flatCache_.UsedBytes(); }
+
     // --- declaration files ---
 
     // Writes the whole table as a declaration file: the header line, the step
@@ -120,7 +129,26 @@ public:
 
 private:
     void Report(int code, std::int64_t argument) const;
-    void RunSet(const StringArray& words);
+    // Visits the plain lines of a script as ReadScriptLines gives them, without
+    // copying the lines of an unscrambled one.
+    void ForEachScriptLine(std::string_view path, const std::function<void(std::string_view)>& visit) const;
+    enum class BlockState { Outside, Running, Skipping };
+    struct BlockRun {
+        BlockState state = BlockState::Outside;
+        // The line run last, when the line cache holds it, and the cache's generation then.
+        const detail::CompiledLine* previous = nullptr;
+        std::uint64_t generation = 0;
+    };
+    void RunLine(std::string_view rawLine, BlockRun& run, const DebugListCallback& debugList);
+    std::shared_ptr<const detail::CompiledLine> CompiledLineOf(std::string_view trimmedLine, bool& kept);
+    // The index of the name in the table (created when absent), through the slot.
+    std::size_t SlotOf(const std::string& name, std::size_t& slot);
+    const Value* FindNamed(const detail::CompiledOperand& operand) const;
+    std::shared_ptr<const detail::CompiledFlat> CompiledFlatOf(std::string_view expression) const;
+    Value RunFlat(const detail::CompiledFlat& flat) const;
+    Value OperandValue(const detail::CompiledOperand& operand) const;
+    double OperandNumber(const detail::CompiledOperand& operand) const;
+    void RunSet(const detail::CompiledLine& line);
     void RunSums(const StringArray& words);
     void RunGetFile(const StringArray& words);
 
@@ -130,6 +158,9 @@ private:
     VariableTable variables_;
     StringArray special_;
     ProgressCallback progress_;
+    detail::BoundedCache<detail::CompiledLine> lineCache_{kDefaultScriptCacheBudget};
+    // Evaluation is const to its callers; the kept expressions do not change a result.
+    mutable detail::BoundedCache<detail::CompiledFlat> flatCache_{kDefaultScriptCacheBudget};
 };
 
 // Receives one unscrambled (name, value) pair of a declaration file; false stops.

@@ -84,27 +84,134 @@ Value TParser::ReadOperand(std::string_view token) const {
     return Value::Int(0);
 }
 
-Value TParser::EvaluateFlat(std::string_view expression) const {
-    if (expression.empty()) return Value::Text({});
+namespace {
+
+detail::CompiledOperand CompileOperand(const TParser& parser, std::string_view token) {
+    detail::CompiledOperand operand;
+    if (token.find('"') == std::string_view::npos && (token.empty() || !IsDigit(token.front()))) {
+        operand.kind = detail::CompiledOperand::Kind::Name;
+        operand.text = std::string(token);
+        operand.absentReadsTrue = token.find("TRUE") != std::string_view::npos;
+        return operand;
+    }
+    // Quoted text and numbers read the same whatever the named values are.
+    try {
+        operand.constant = parser.ReadOperand(token);
+    } catch (const EngineError&) {
+        operand.kind = detail::CompiledOperand::Kind::Raw;
+        operand.text = std::string(token);
+    }
+    return operand;
+}
+
+detail::CompiledFlat CompileFlat(const TParser& parser, std::string_view expression) {
+    detail::CompiledFlat flat;
+    if (expression.empty()) {
+        flat.empty = true;
+        return flat;
+    }
     StringArray tokens;
-    if (expression.size() >= 1 && expression.front() == '"' && expression.back() == '"') {
+    if (expression.front() == '"' && expression.back() == '"') {
         tokens.emplace_back(expression);
     } else {
         tokens = SplitText(expression, " ");
     }
-    Value first = ReadOperand(tokens.front());
-    if (tokens.size() <= 1) return first;
-
-    double acc = first.ToDouble();
+    flat.first = CompileOperand(parser, tokens.front());
+    flat.single = tokens.size() <= 1;
     for (std::size_t k = 1; k + 1 < tokens.size(); k += 2) {
-        const Value operand = ReadOperand(tokens[k + 1]);
-        if (!IsArithmeticOperator(tokens[k])) continue;
-        acc = Apply(tokens[k].front(), acc, operand.ToDouble());
+        const char op = IsArithmeticOperator(tokens[k]) ? tokens[k].front() : 0;
+        flat.steps.push_back({op, CompileOperand(parser, tokens[k + 1])});
+    }
+    return flat;
+}
+
+std::size_t CostOfOperand(const detail::CompiledOperand& operand) {
+    const std::string* text = operand.constant.AsText();
+    return sizeof operand + operand.text.capacity() + (text ? text->capacity() : 0);
+}
+
+}  // namespace
+
+namespace detail {
+
+std::size_t CostOf(const CompiledFlat& flat) {
+    std::size_t cost = sizeof flat + CostOfOperand(flat.first);
+    for (const CompiledFlat::Step& step : flat.steps)
+        cost += CostOfOperand(step.operand);
+    return cost;
+}
+
+}  // namespace detail
+
+std::shared_ptr<const detail::CompiledFlat> TParser::CompiledFlatOf(std::string_view expression) const {
+    if (auto kept = flatCache_.Find(expression)) return kept;
+    auto flat = std::make_shared<const detail::CompiledFlat>(CompileFlat(*this, expression));
+    const std::size_t cost = detail::CostOf(*flat);
+    return flatCache_.Keep(expression, std::move(flat), cost);
+}
+
+const Value* TParser::FindNamed(const detail::CompiledOperand& operand) const {
+    const std::vector<TZmienna>& entries = variables_.Entries();
+    if (operand.slot < entries.size() && entries[operand.slot].name == operand.text) {
+        return &entries[operand.slot].value;
+    }
+    const int index = variables_.IndexOf(operand.text);
+    if (index < 0) return nullptr;
+    operand.slot = static_cast<std::size_t>(index);
+    return &entries[operand.slot].value;
+}
+
+std::size_t TParser::SlotOf(const std::string& name, std::size_t& slot) {
+    const std::vector<TZmienna>& entries = variables_.Entries();
+    if (slot < entries.size() && entries[slot].name == name) return slot;
+    slot = static_cast<std::size_t>(variables_.IndexOfName(name, true));
+    return slot;
+}
+
+Value TParser::OperandValue(const detail::CompiledOperand& operand) const {
+    switch (operand.kind) {
+        case detail::CompiledOperand::Kind::Constant:
+            return operand.constant;
+        case detail::CompiledOperand::Kind::Name:
+            if (const Value* named = FindNamed(operand)) return *named;
+            return Value::Int(operand.absentReadsTrue ? 1 : 0);
+        case detail::CompiledOperand::Kind::Raw:
+            break;
+    }
+    return ReadOperand(operand.text);
+}
+
+// OperandValue(operand).ToDouble() without copying a named value.
+double TParser::OperandNumber(const detail::CompiledOperand& operand) const {
+    if (operand.kind == detail::CompiledOperand::Kind::Name) {
+        if (const Value* named = FindNamed(operand)) return named->ToDouble();
+        return operand.absentReadsTrue ? 1.0 : 0.0;
+    }
+    return OperandValue(operand).ToDouble();
+}
+
+Value TParser::RunFlat(const detail::CompiledFlat& flat) const {
+    if (flat.empty) return Value::Text({});
+    if (flat.single) return OperandValue(flat.first);
+    double acc = OperandNumber(flat.first);
+    for (const detail::CompiledFlat::Step& step : flat.steps) {
+        if (step.op == 0) {
+            // Read for its errors only, as a token between two others always is.
+            if (step.operand.kind == detail::CompiledOperand::Kind::Raw) ReadOperand(step.operand.text);
+            continue;
+        }
+        acc = Apply(step.op, acc, OperandNumber(step.operand));
     }
     return Value::FromCurrency(DoubleToCurrency(acc));
 }
 
+// Parts of a parenthesised expression change with the values substituted into it, so
+// they are read here without being kept.
+Value TParser::EvaluateFlat(std::string_view expression) const { return RunFlat(CompileFlat(*this, expression)); }
+
 Value TParser::Evaluate(std::string_view expression) const {
+    // Without parentheses the text is never rewritten: it is read once and kept.
+    if (expression.find('(') == std::string_view::npos) return RunFlat(*CompiledFlatOf(expression));
     std::string text(expression);
     // Every round replaces the innermost group written in the expression, so an
     // expression needs at most as many rounds as it has "(". A value whose own text

@@ -14,8 +14,6 @@ namespace zeznik {
 
 namespace {
 
-enum class ConditionState { Outside, Running, Skipping };
-
 std::string JoinWords(const StringArray& words, std::size_t from) {
     std::string text;
     for (std::size_t i = from; i < words.size(); ++i) {
@@ -45,8 +43,7 @@ void PrepareSetLine(std::string& line) {
     line = ReplaceAll(line, quoted, ReplaceAll(quoted, " ", "^^"));
 }
 
-// The SET functions, in the order in which they are recognised.
-enum class SetFunction { None, Round, Trunc, TrcStr, Trim, Replace, Slownie, FormatZl, TextUnsquare, Text, Uppercase };
+using detail::SetFunction;
 
 SetFunction FindFunction(std::string_view firstWord) {
     static constexpr std::pair<std::string_view, SetFunction> kOrder[] = {
@@ -91,62 +88,163 @@ std::string RemoveFirstBracketPart(std::string text) {
     return Trim(text);
 }
 
+// Everything about a line that its text alone decides: operator spacing, the SET
+// preparation, the words, and for SET the expression and the function's arguments.
+detail::CompiledLine CompileLine(std::string_view trimmedLine) {
+    using Kind = detail::CompiledLine::Kind;
+    detail::CompiledLine compiled;
+    std::string line(trimmedLine);
+    SpaceOperators(line);
+    if (line.find("SET") != std::string::npos) PrepareSetLine(line);
+    compiled.words = SplitText(line, " ");
+    const StringArray& words = compiled.words;
+    const std::string& keyword = words.front();
+    if (keyword == "IF") {
+        compiled.kind = Kind::If;
+        compiled.text = JoinWords(words, 1);
+    } else if (keyword == "ELSE") {
+        compiled.kind = Kind::Else;
+    } else if (keyword == "ENDIF") {
+        compiled.kind = Kind::Endif;
+    } else if (keyword == "SET") {
+        compiled.kind = Kind::Set;
+        if (words.size() >= 3) {
+            compiled.text = JoinWords(words, 2);
+            compiled.function = FindFunction(words[2]);
+            compiled.argumentText = ExtractWordN(2, compiled.text, kBracketChars).word;
+            compiled.arguments = SplitText(compiled.argumentText, ",");
+        }
+    } else if (keyword == "SUMS") {
+        compiled.kind = Kind::Sums;
+    } else if (keyword == "GETFILE") {
+        compiled.kind = Kind::GetFile;
+    } else if (keyword == "SPECIAL") {
+        compiled.kind = Kind::Special;
+    }
+    return compiled;
+}
+
+std::size_t CostOfWords(const StringArray& words) {
+    std::size_t cost = words.capacity() * sizeof(std::string);
+    for (const std::string& word : words)
+        cost += word.capacity() > 15 ? word.capacity() : 0;
+    return cost;
+}
+
 }  // namespace
 
-void TParser::RunScript(const StringArray& lines, const DebugListCallback& debugList) {
-    ConditionState state = ConditionState::Outside;
-    for (const std::string& rawLine : lines) {
-        std::string line = Trim(rawLine);
-        if (line.empty() || line.front() == '#') continue;
-        SpaceOperators(line);
-        if (line.find("SET") != std::string::npos) PrepareSetLine(line);
-        const StringArray words = SplitText(line, " ");
-        const std::string& keyword = words.front();
+namespace detail {
 
-        if (keyword == "IF") {
-            state = EvaluateCondition(JoinWords(words, 1)) == 1 ? ConditionState::Running : ConditionState::Skipping;
-        } else if (keyword == "ELSE") {
-            state = state == ConditionState::Skipping ? ConditionState::Running : ConditionState::Skipping;
-            continue;
-        } else if (keyword == "ENDIF") {
-            state = ConditionState::Outside;
-        } else if (state == ConditionState::Skipping) {
-            continue;
-        } else if (keyword == "SET") {
-            RunSet(words);
-        } else if (keyword == "SUMS") {
-            RunSums(words);
-        } else if (keyword == "GETFILE") {
-            RunGetFile(words);
-        } else if (keyword == "SPECIAL") {
-            for (std::size_t i = 1; i < words.size(); ++i)
-                special_.push_back(Trim(words[i]));
-        }
-        if (debugList) debugList(ShowVariables());
+std::size_t CostOf(const CompiledLine& line) {
+    return sizeof line + line.key.capacity() + CostOfWords(line.words) + line.text.capacity() +
+           line.argumentText.capacity() + CostOfWords(line.arguments) + (line.flat ? CostOf(*line.flat) : 0);
+}
+
+}  // namespace detail
+
+std::shared_ptr<const detail::CompiledLine> TParser::CompiledLineOf(std::string_view trimmedLine, bool& kept) {
+    if (auto found = lineCache_.Find(trimmedLine)) {
+        kept = true;
+        return found;
     }
+    detail::CompiledLine line = CompileLine(trimmedLine);
+    line.key = std::string(trimmedLine);
+    if (line.kind == detail::CompiledLine::Kind::Set && line.function == SetFunction::None &&
+        line.text.find('(') == std::string::npos) {
+        // The line holds its expression itself: one look-up a run instead of two.
+        line.flat = CompiledFlatOf(line.text);
+    }
+    const std::size_t cost = detail::CostOf(line);
+    return lineCache_.Keep(trimmedLine, std::make_shared<const detail::CompiledLine>(std::move(line)), cost, &kept);
+}
+
+void TParser::SetScriptCacheBudget(std::size_t bytes) {
+    lineCache_.SetBudget(bytes);
+    flatCache_.SetBudget(bytes);
+}
+
+void TParser::RunScript(const StringArray& lines, const DebugListCallback& debugList) {
+    BlockRun run;
+    for (const std::string& line : lines)
+        RunLine(line, run, debugList);
 }
 
 void TParser::RunScriptFile(std::string_view path, const DebugListCallback& debugList) {
-    RunScript(ReadScriptLines(path), debugList);
+    BlockRun run;
+    ForEachScriptLine(path, [&](std::string_view line) { RunLine(line, run, debugList); });
 }
 
-void TParser::RunSet(const StringArray& words) {
+void TParser::RunLine(std::string_view rawLine, BlockRun& run, const DebugListCallback& debugList) {
+    using Kind = detail::CompiledLine::Kind;
+    const std::string_view trimmed = TrimView(rawLine);
+    if (trimmed.empty() || trimmed.front() == '#') return;
+
+    // The line that followed the previous one last time, when it is this one;
+    // otherwise the cache by the line's text.
+    const std::uint64_t generation = lineCache_.Generation();
+    const detail::CompiledLine* previous = run.generation == generation ? run.previous : nullptr;
+    const detail::CompiledLine* line = nullptr;
+    std::shared_ptr<const detail::CompiledLine> found;
+    bool kept = true;
+    if (previous && previous->next && previous->nextGeneration == generation && previous->next->key == trimmed) {
+        line = previous->next;
+    } else {
+        found = CompiledLineOf(trimmed, kept);
+        line = found.get();
+        // Keeping it may have emptied the cache, and the previous line with it.
+        if (kept && previous && lineCache_.Generation() == generation) {
+            previous->next = line;
+            previous->nextGeneration = generation;
+        }
+    }
+    // A kept line stays valid while it runs: nothing a line does empties the line cache.
+    run.previous = kept ? line : nullptr;
+    run.generation = lineCache_.Generation();
+
+    const StringArray& words = line->words;
+    switch (line->kind) {
+        case Kind::If:
+            run.state = EvaluateCondition(line->text) == 1 ? BlockState::Running : BlockState::Skipping;
+            break;
+        case Kind::Else:
+            run.state = run.state == BlockState::Skipping ? BlockState::Running : BlockState::Skipping;
+            return;
+        case Kind::Endif:
+            run.state = BlockState::Outside;
+            break;
+        default:
+            if (run.state == BlockState::Skipping) return;
+            if (line->kind == Kind::Set) {
+                RunSet(*line);
+            } else if (line->kind == Kind::Sums) {
+                RunSums(words);
+            } else if (line->kind == Kind::GetFile) {
+                RunGetFile(words);
+            } else if (line->kind == Kind::Special) {
+                for (std::size_t i = 1; i < words.size(); ++i)
+                    special_.push_back(Trim(words[i]));
+            }
+            break;
+    }
+    if (debugList) debugList(ShowVariables());
+}
+
+void TParser::RunSet(const detail::CompiledLine& line) {
+    const StringArray& words = line.words;
     if (words.size() < 2) return;
-    const std::string& name = words[1];
-    const std::size_t index = static_cast<std::size_t>(variables_.IndexOfName(name, true));
+    const std::size_t index = SlotOf(words[1], line.targetSlot);
     if (words.size() < 3) {
         variables_.SetAt(index, Value::Text({}));
         return;
     }
-    const std::string expression = JoinWords(words, 2);
-    const SetFunction function = FindFunction(words[2]);
-    const std::string argumentText = ExtractWordN(2, expression, kBracketChars).word;
-    const StringArray arguments = SplitText(argumentText, ",");
+    const std::string& expression = line.text;
+    const std::string& argumentText = line.argumentText;
+    const StringArray& arguments = line.arguments;
 
     Value result;
-    switch (function) {
+    switch (line.function) {
         case SetFunction::None:
-            result = Evaluate(expression);
+            result = line.flat ? RunFlat(*line.flat) : Evaluate(expression);
             break;
         case SetFunction::Round: {
             const Currency amount = DoubleToCurrency(Evaluate(ArgumentAt(arguments, 0)).ToDouble());

@@ -29,6 +29,8 @@ std::string TParser::StoreKey(std::string_view path) {
 
 void TParser::LoadScriptStore() {
     store_.Clear();
+    lineCache_.Clear();
+    flatCache_.Clear();
     const std::string danePrefix = programFolder_ + "Dane/";
     const auto archivePath = LocateFile(programFolder_ + "scripts.pak");
     if (!archivePath) {
@@ -69,7 +71,7 @@ void TParser::LoadPatterns() {
     Report(kProgressEnd, 0);
 }
 
-StringArray TParser::ReadScriptLines(std::string_view path) const {
+void TParser::ForEachScriptLine(std::string_view path, const std::function<void(std::string_view)>& visit) const {
     std::string fromDisk;
     std::string_view text;
     if (const Value* stored = store_.Find(StoreKey(path)); stored != nullptr && stored->AsText() != nullptr) {
@@ -80,7 +82,6 @@ StringArray TParser::ReadScriptLines(std::string_view path) const {
     }
     // Plain files come back line by line; a file opened by the marker line has
     // every following line unscrambled on the way.
-    StringArray lines;
     bool first = true;
     bool scrambled = false;
     ForEachLine(text, [&](std::string_view line) {
@@ -89,10 +90,19 @@ StringArray TParser::ReadScriptLines(std::string_view path) const {
             scrambled = IsScrambleMarker(line);
             if (scrambled) return;
         }
-        lines.push_back(scrambled ? UnscrambleText(kScramblerKey, line) : std::string(line));
+        if (scrambled) {
+            visit(UnscrambleText(kScramblerKey, line));
+        } else {
+            visit(line);
+        }
     });
     // The first line is always examined, so a file without lines cannot be read.
     if (first) throw IndexError("List index out of bounds (0)");
+}
+
+StringArray TParser::ReadScriptLines(std::string_view path) const {
+    StringArray lines;
+    ForEachScriptLine(path, [&lines](std::string_view line) { lines.emplace_back(line); });
     return lines;
 }
 

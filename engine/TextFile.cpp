@@ -1,6 +1,7 @@
 // Line splitting and file access for the engine.
 #include "TextFile.h"
 
+#include <cstdint>
 #include <cstring>
 #include <fstream>
 #include <random>
@@ -16,6 +17,9 @@
 #else
 #include <fcntl.h>
 #include <unistd.h>
+#endif
+#if defined(__linux__)
+#include <sys/mman.h>
 #endif
 
 namespace zeznik {
@@ -59,7 +63,9 @@ bool HasOnlyCrLfBreaks(std::string_view text) {
 }  // namespace
 
 std::string NormalizeLineBreaks(std::string text) {
-    return HasOnlyCrLfBreaks(text) ? text : JoinLines(SplitLines(text));
+    // Returned as it is, the text is moved, not copied (a script can be megabytes).
+    if (HasOnlyCrLfBreaks(text)) return text;
+    return JoinLines(SplitLines(text));
 }
 
 std::string JoinLines(const StringArray& lines) {
@@ -114,12 +120,31 @@ StringArray ReadListFile(std::string_view enginePath) {
     return lines;
 }
 
+namespace {
+
+// A file of megabytes (a long statement block) is mostly the cost of faulting in its
+// pages one by one; where the system offers large pages for such a buffer, ask for them.
+void AdviseLargeBuffer([[maybe_unused]] char* data, [[maybe_unused]] std::size_t size) {
+#if defined(__linux__) && defined(MADV_HUGEPAGE)
+    constexpr std::size_t kLarge = std::size_t{2} << 20;
+    if (size < 2 * kLarge) return;
+    const auto start = reinterpret_cast<std::uintptr_t>(data);
+    const std::uintptr_t first = (start + kLarge - 1) & ~(kLarge - 1);
+    const std::uintptr_t last = (start + size) & ~(kLarge - 1);
+    if (last > first) madvise(reinterpret_cast<void*>(first), last - first, MADV_HUGEPAGE);
+#endif
+}
+
+}  // namespace
+
 std::string ReadNativeFile(const std::filesystem::path& path) {
     std::ifstream in(path, std::ios::binary | std::ios::ate);
     if (!in) throw FileError("Cannot open file \"" + EngineName(path) + "\"");
     const std::streamoff size = in.tellg();
     std::string bytes;
     if (size > 0) {
+        bytes.reserve(static_cast<std::size_t>(size));
+        AdviseLargeBuffer(bytes.data(), static_cast<std::size_t>(size));
         bytes.resize(static_cast<std::size_t>(size));
         in.seekg(0);
         in.read(bytes.data(), size);

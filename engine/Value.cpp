@@ -235,7 +235,10 @@ std::int64_t RoundHalfEven(long double value) {
     // 2^63 is the first magnitude a 64-bit integer cannot hold.
     constexpr long double kLimit = 9223372036854775808.0L;
     if (!std::isfinite(value)) throw InvalidOperationError("invalid floating point operation");
-    const long double rounded = std::nearbyint(value);
+    // rint rounds as nearbyint does (the current mode, to nearest even by default)
+    // without saving and restoring the floating-point state, which costs more than
+    // the rounding itself; the inexact flag it may raise is read nowhere.
+    const long double rounded = std::rint(value);
     if (rounded >= kLimit || rounded < -kLimit) throw InvalidOperationError("invalid floating point operation");
     return static_cast<std::int64_t>(rounded);
 }

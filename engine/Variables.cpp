@@ -15,6 +15,11 @@ void VariableTable::SetValue(std::string_view name, Value value) {
     entries_[static_cast<std::size_t>(IndexOfName(name, true))].value = std::move(value);
 }
 
+int VariableTable::IndexOf(std::string_view name) const {
+    const auto found = index_.find(name);
+    return found == index_.end() ? -1 : static_cast<int>(found->second);
+}
+
 const Value* VariableTable::Find(std::string_view name) const {
     const auto found = index_.find(name);
     return found == index_.end() ? nullptr : &entries_[found->second].value;

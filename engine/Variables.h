@@ -32,6 +32,8 @@ public:
     Value GetValueOrEmpty(std::string_view name) const;
     // nullptr when absent.
     const Value* Find(std::string_view name) const;
+    // Index of the name, or -1 when absent.
+    int IndexOf(std::string_view name) const;
 
     const std::vector<TZmienna>& Entries() const { return entries_; }
     std::size_t Count() const { return entries_.size(); }

@@ -2,9 +2,11 @@
 #include "VersionBlock.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <fstream>
-#include <iterator>
+#include <functional>
 #include <string_view>
+#include <vector>
 
 namespace zeznik::version {
 
@@ -43,28 +45,56 @@ std::array<unsigned char, kVersionBlockSize> MakeVersionBlock(const VersionInfo&
     return block;
 }
 
+namespace {
+
+// The block at the start of the bytes, when they hold a whole, well-formed one.
+std::optional<VersionInfo> BlockAt(const unsigned char* block) {
+    const auto& end = EndMark();
+    if (!std::equal(end.begin(), end.end(), block + kVersionBlockSize - kVersionMarkSize)) return std::nullopt;
+    const unsigned char* description = block + kVersionMarkSize + 8;
+    // The description ends with a zero inside its field.
+    if (description[kVersionDescriptionSize - 1] != 0) return std::nullopt;
+    VersionInfo info;
+    for (std::size_t i = 0; i < 4; ++i) {
+        info.numbers[i] =
+            static_cast<std::uint16_t>(block[kVersionMarkSize + 2 * i] | (block[kVersionMarkSize + 2 * i + 1] << 8));
+    }
+    info.description.assign(reinterpret_cast<const char*>(description));
+    return info;
+}
+
+}  // namespace
+
 std::optional<VersionInfo> ReadVersionBlock(const std::filesystem::path& executable) {
     std::ifstream in(executable, std::ios::binary);
     if (!in) return std::nullopt;
-    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    // A program file is megabytes and is read at every start: it goes through a piece
+    // at a time, each piece keeping the last bytes of the one before, so that a block
+    // across two pieces is still found whole.
+    constexpr std::size_t kPiece = std::size_t{1} << 20;
+    constexpr std::size_t kCarry = kVersionBlockSize - 1;
     const auto& begin = BeginMark();
-    const auto& end = EndMark();
-    for (auto at = bytes.begin();; ++at) {
-        at = std::search(at, bytes.end(), begin.begin(), begin.end(),
-                         [](char a, unsigned char b) { return static_cast<unsigned char>(a) == b; });
-        if (at == bytes.end() || static_cast<std::size_t>(bytes.end() - at) < kVersionBlockSize) return std::nullopt;
-        const auto* block = reinterpret_cast<const unsigned char*>(&*at);
-        if (!std::equal(end.begin(), end.end(), block + kVersionBlockSize - kVersionMarkSize)) continue;
-        const unsigned char* description = block + kVersionMarkSize + 8;
-        // The description ends with a zero inside its field.
-        if (description[kVersionDescriptionSize - 1] != 0) continue;
-        VersionInfo info;
-        for (std::size_t i = 0; i < 4; ++i) {
-            info.numbers[i] = static_cast<std::uint16_t>(block[kVersionMarkSize + 2 * i] |
-                                                         (block[kVersionMarkSize + 2 * i + 1] << 8));
+    const std::boyer_moore_horspool_searcher searcher(begin.begin(), begin.end());
+    std::vector<unsigned char> buffer(kCarry + kPiece);
+    std::size_t carried = 0;
+    for (;;) {
+        in.read(reinterpret_cast<char*>(buffer.data() + carried), static_cast<std::streamsize>(kPiece));
+        const std::size_t size = carried + static_cast<std::size_t>(in.gcount());
+        const bool last = size < carried + kPiece;
+        const auto filled = buffer.begin() + static_cast<std::ptrdiff_t>(size);
+        for (auto at = std::search(buffer.begin(), filled, searcher); at != filled;
+             at = std::search(at + 1, filled, searcher)) {
+            if (static_cast<std::size_t>(filled - at) < kVersionBlockSize) {
+                // Too near the end of the file for a whole block: no block after it
+                // can be whole either. Before the end, the next piece sees it again.
+                if (last) return std::nullopt;
+                break;
+            }
+            if (auto info = BlockAt(&*at)) return info;
         }
-        info.description.assign(reinterpret_cast<const char*>(description));
-        return info;
+        if (last) return std::nullopt;
+        carried = std::min(size, kCarry);
+        std::copy(filled - static_cast<std::ptrdiff_t>(carried), filled, buffer.begin());
     }
 }
 

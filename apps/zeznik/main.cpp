@@ -2,12 +2,18 @@
 // starts the wizard on the program folder and runs the event loop.
 #include <QApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QMessageBox>
+#include <QTimer>
+#include <cstdio>
 #include <exception>
+#include <memory>
 
 #include "CodePage.h"
 #include "ErrorReport.h"
+#include "FrameDef_view.h"
 #include "Language.h"
+#include "ProcessMemory.h"
 #include "ProgramOutputs.h"
 #include "QtBridge.h"
 #include "QtMeasurer.h"
@@ -48,9 +54,41 @@ QString ProgramFolder() {
     return QDir(folder).absolutePath() + '/';
 }
 
+// ZEZNIK_BENCH_FIRST_PAGE=1: the start-up measure. Ends the event loop once the
+// first page has been painted, after the rest of that paint pass, so that the time
+// and the memory are those of a user who sees the page.
+class FirstPageProbe final : public QObject {
+public:
+    explicit FirstPageProbe(const zeznik::wizard::ui::TForm1& window) : window_(window) {}
+    bool Painted() const { return painted_; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Paint && !painted_) {
+            const QWidget* page = window_.PageView();
+            const auto* widget = qobject_cast<const QWidget*>(watched);
+            if (page && widget && (widget == page || page->isAncestorOf(widget))) {
+                painted_ = true;
+                // exit, not quit: quit would close the window and ask to save.
+                QTimer::singleShot(0, qApp, [] { QCoreApplication::exit(0); });
+            }
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    const zeznik::wizard::ui::TForm1& window_;
+    bool painted_ = false;
+};
+
+constexpr int kNoPageTimeoutMs = 20000;
+constexpr int kExitNoPage = 2;
+
 }  // namespace
 
 int main(int argc, char** argv) {
+    QElapsedTimer sinceMain;
+    sinceMain.start();
     ZeznikApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Zeznik 2016"));
     QApplication::setOrganizationName(QStringLiteral("Zeznik2016"));
@@ -69,10 +107,24 @@ int main(int argc, char** argv) {
     zeznik::wizard::ui::ProgramOutputs outputs(zeznik::launcher::UserUsagePing(), {.versionText = version});
     zeznik::wizard::ui::TForm1 window(folder, version, measurer, &outputs);
     application.SetWindow(&window);
+    std::unique_ptr<FirstPageProbe> probe;
+    if (qEnvironmentVariable("ZEZNIK_BENCH_FIRST_PAGE") == QStringLiteral("1")) {
+        probe = std::make_unique<FirstPageProbe>(window);
+        application.installEventFilter(probe.get());
+        QTimer::singleShot(kNoPageTimeoutMs, &application, [] {
+            std::fprintf(stderr, "zeznik: no page painted within %d ms\n", kNoPageTimeoutMs);
+            QCoreApplication::exit(kExitNoPage);
+        });
+    }
     window.show();
     const QStringList arguments = QCoreApplication::arguments();
     window.Start(arguments.size() > 1 ? arguments[1] : QString());
-    const int status = QApplication::exec();
+    int status = QApplication::exec();
+    if (probe) {
+        std::printf("first_page_ms %lld\npeak_rss_kib %ld\n", static_cast<long long>(sinceMain.elapsed()),
+                    zeznik::platform::PeakResidentKib().value_or(-1));
+        if (!probe->Painted()) status = kExitNoPage;
+    }
     application.SetWindow(nullptr);  // the window goes before the application
     return status;
 }

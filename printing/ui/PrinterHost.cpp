@@ -10,15 +10,20 @@ namespace zeznik::printing::ui {
 
 // At the printer's own resolution: composed at screen resolution, text sizes and
 // positions would be rounded to whole screen pixels.
-PrinterHost::PrinterHost(QWidget* window)
-    : window_(window), printer_(std::make_unique<QPrinter>(QPrinter::HighResolution)) {
-    printer_->setPageSize(QPageSize(QPageSize::A4));
+PrinterHost::PrinterHost(QWidget* window) : window_(window) {}
+
+QPrinter& PrinterHost::Made() const {
+    if (!printer_) {
+        printer_ = std::make_unique<QPrinter>(QPrinter::HighResolution);
+        printer_->setPageSize(QPageSize(QPageSize::A4));
+    }
+    return *printer_;
 }
 
 QWidget* PrinterHost::Parent() const { return window_ ? window_ : QApplication::activeWindow(); }
 
 void PrinterHost::PrintToFile(const QString& pdfPath) {
-    printer_->setOutputFormat(QPrinter::PdfFormat);
+    Made().setOutputFormat(QPrinter::PdfFormat);
     printer_->setOutputFileName(pdfPath);
     dialogs_ = false;
 }
@@ -28,7 +33,7 @@ std::optional<PrintChoice> PrinterHost::AskPages(int pageCount) {
     const int last = std::max(pageCount, 1);
     // The range fields start on the whole form (the dialog shows the printer's
     // range, which would otherwise be 0 to 0 or the last form's choice).
-    printer_->setPrintRange(QPrinter::AllPages);
+    Made().setPrintRange(QPrinter::AllPages);
     printer_->setFromTo(1, last);
     QPrintDialog dialog(printer_.get(), Parent());
     dialog.setOption(QAbstractPrintDialog::PrintPageRange, true);
@@ -55,7 +60,7 @@ std::optional<PrintChoice> PrinterHost::AskPages(int pageCount) {
 bool PrinterHost::SetUpPrinter() {
     if (!dialogs_) return true;
     // Every form is printed in full: a range chosen for one form does not show here.
-    printer_->setPrintRange(QPrinter::AllPages);
+    Made().setPrintRange(QPrinter::AllPages);
     QPrintDialog dialog(printer_.get(), Parent());
     dialog.setWindowTitle(QStringLiteral("Ustawienia wydruku"));
     return dialog.exec() == QDialog::Accepted;

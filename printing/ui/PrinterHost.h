@@ -25,17 +25,20 @@ public:
 
     // The print dialog, its page range set to 1 to pageCount.
     std::optional<PrintChoice> AskPages(int pageCount) override;
-    QPagedPaintDevice& Printer() override { return *printer_; }
+    QPagedPaintDevice& Printer() override { return Made(); }
     bool SetUpPrinter() override;
-    bool WritesToFile() const override { return !printer_->outputFileName().isEmpty(); }
+    bool WritesToFile() const override { return printer_ && !printer_->outputFileName().isEmpty(); }
     // The printer itself (it prints at its own resolution).
-    const QPrinter& Device() const { return *printer_; }
+    const QPrinter& Device() const { return Made(); }
 
 private:
     QWidget* Parent() const;
+    // The printer is made when first used: making it asks the print system for its
+    // printers, which start-up has no need to wait for.
+    QPrinter& Made() const;
 
     QWidget* window_;
-    std::unique_ptr<QPrinter> printer_;
+    mutable std::unique_ptr<QPrinter> printer_;
     bool dialogs_ = true;
 };
 

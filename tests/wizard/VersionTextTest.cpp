@@ -32,6 +32,28 @@ TEST(VersionBlock, FoundAmongOtherBytesAndOnlyWhenWhole) {
     EXPECT_FALSE(version::ReadVersionBlock(folder.Path() / "absent").has_value());
 }
 
+// Program files are read a piece at a time: a block is found wherever it lies,
+// across a piece's end too, and a torn one there is passed over.
+TEST(VersionBlock, FoundAcrossTheReadersPieces) {
+    test::TempFolder folder;
+    const version::VersionInfo info{{2, 16, 0, 5}, "Zeznik 2016"};
+    const std::string block = BlockBytes(info);
+    constexpr std::size_t kMiB = std::size_t{1} << 20;
+    for (const std::size_t offset : {kMiB - block.size(), kMiB - 50, kMiB - 1, kMiB, 2 * kMiB - 10, 3 * kMiB}) {
+        SCOPED_TRACE(offset);
+        folder.Write("program", std::string(offset, '\x7f') + block);
+        const auto read = version::ReadVersionBlock(folder.Path() / "program");
+        ASSERT_TRUE(read.has_value());
+        EXPECT_EQ(read->numbers, info.numbers);
+    }
+    folder.Write("program", std::string(kMiB - 30, '\x7f') + block.substr(0, 60) + std::string(kMiB, '\x7f') + block);
+    const auto read = version::ReadVersionBlock(folder.Path() / "program");
+    ASSERT_TRUE(read.has_value());
+    EXPECT_EQ(read->description, "Zeznik 2016");
+    folder.Write("torn", std::string(kMiB - 30, '\x7f') + block.substr(0, 60));
+    EXPECT_FALSE(version::ReadVersionBlock(folder.Path() / "torn").has_value());
+}
+
 TEST(VersionBlock, OurProgramsCarryOne) {
     const auto read = version::ReadVersionBlock(ZEZNIK_TOOL_PATH);
     ASSERT_TRUE(read.has_value());

@@ -9,11 +9,24 @@
 namespace zeznik::wizard::ui {
 
 PageWindows::PageWindows(QWidget* parent, std::string programFolder)
-    : parent_(parent),
-      programFolder_(programFolder),
-      message_(parent),
-      machine_(parent),
-      chooser_(std::move(programFolder), parent) {}
+    : parent_(parent), programFolder_(std::move(programFolder)) {}
+
+PageWindows::~PageWindows() = default;
+
+TForm2& PageWindows::Message() {
+    if (!message_) message_ = std::make_unique<TForm2>(parent_);
+    return *message_;
+}
+
+TForm7& PageWindows::Machine() {
+    if (!machine_) machine_ = std::make_unique<TForm7>(parent_);
+    return *machine_;
+}
+
+pages::ui::TForm5& PageWindows::Chooser() {
+    if (!chooser_) chooser_ = std::make_unique<pages::ui::TForm5>(programFolder_, parent_);
+    return *chooser_;
+}
 
 void PageWindows::WireView(pages::ui::TFrame1View& view) {
     view.onHint = [this](std::string_view text) {
@@ -26,7 +39,7 @@ void PageWindows::WireView(pages::ui::TFrame1View& view) {
 }
 
 void PageWindows::ReportError(const std::exception& error) {
-    message_.Ask(Utf8ToCp1250("Błąd"), pages::ui::FromQt(pages::ui::ErrorReportText(error)), false);
+    Message().Ask(Utf8ToCp1250("Błąd"), pages::ui::FromQt(pages::ui::ErrorReportText(error)), false);
 }
 
 }  // namespace zeznik::wizard::ui

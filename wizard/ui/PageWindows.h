@@ -1,10 +1,12 @@
 // The windows a page opens, gathered for the window that hosts pages: the message
-// window, the adding machine and the chooser, created once and reused. The main
+// window, the adding machine and the chooser, each created when first needed (their
+// pictures are decoded then, not at start-up) and reused. The main
 // window's WizardHost forwards ShowMessage, OpenAddingMachine and OpenChooser here, and
 // wires a page view's hint links to the information window.
 #pragma once
 
 #include <QWidget>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -23,15 +25,17 @@ public:
     // parent: the main window (owner of the windows); programFolder: engine path.
     PageWindows(QWidget* parent, std::string programFolder);
 
+    ~PageWindows();
+
     pages::PageHost::Answer ShowMessage(std::string_view caption, std::string_view text, bool question) {
-        return message_.Ask(caption, text, question);
+        return Message().Ask(caption, text, question);
     }
     std::optional<double> OpenAddingMachine(TEstimate& sheets, std::string_view key, double fieldAmount) {
-        return RunAddingMachine(machine_, sheets, key, fieldAmount);
+        return RunAddingMachine(Machine(), sheets, key, fieldAmount);
     }
     std::optional<std::string> OpenChooser(std::string_view title, std::string_view listName,
                                            std::string_view currentText) {
-        return chooser_.Choose(title, listName, currentText);
+        return Chooser().Choose(title, listName, currentText);
     }
     // Hint links of the view open the information window over the parent; a text that
     // cannot be shown (a missing RTF file) goes to the error report.
@@ -39,16 +43,16 @@ public:
     // The program's default error report: the error in Polish in the message window.
     void ReportError(const std::exception& error);
 
-    TForm2& Message() { return message_; }
-    TForm7& Machine() { return machine_; }
-    pages::ui::TForm5& Chooser() { return chooser_; }
+    TForm2& Message();
+    TForm7& Machine();
+    pages::ui::TForm5& Chooser();
 
 private:
     QWidget* parent_;
     std::string programFolder_;
-    TForm2 message_;
-    TForm7 machine_;
-    pages::ui::TForm5 chooser_;
+    std::unique_ptr<TForm2> message_;
+    std::unique_ptr<TForm7> machine_;
+    std::unique_ptr<pages::ui::TForm5> chooser_;
 };
 
 }  // namespace zeznik::wizard::ui
