@@ -4,6 +4,7 @@
 #include <fstream>
 
 #include "Biblioteka.h"
+#include "GatewayDocument.h"
 #include "TextFile.h"
 #include "glowna.h"
 #include "glowna_busy.h"
@@ -23,6 +24,8 @@ TWizard::~TWizard() = default;
 
 void TWizard::NewParser() {
     parser_ = std::make_unique<TParser>(programFolder_);
+    // The filing's authorisation data reach the declaration file only when the user agreed.
+    efiling::ProtectAuthorisation(*parser_);
     parser_->SetProgressCallback([this](int code, std::int64_t argument) {
         Post(code, argument);
         host_.ProcessPendingEvents();

@@ -1,0 +1,17 @@
+// The offscreen QApplication of the filings window test.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+
+#include "Language.h"
+#include "QtBridge.h"
+
+int main(int argc, char** argv) {
+    // Test discovery runs the program without the tests' environment.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication application(argc, argv);
+    zeznik::platform::UsePolish(application);
+    zeznik::pages::ui::InstallFontSubstitutes();
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}
