@@ -68,7 +68,7 @@ bool ValidDate(std::string_view iso) {
 // A name as the registry may hold it: letters of any alphabet (UTF-8 multibyte
 // included), spaces, hyphens and apostrophes.
 bool ValidName(std::string_view name) {
-    if (name.empty() || name.size() > 30) return false;
+    if (name.empty()) return false;
     return std::all_of(name.begin(), name.end(), [](char c) {
         const auto u = static_cast<unsigned char>(c);
         return u >= 0x80 || std::isalpha(u) || c == ' ' || c == '-' || c == '\'';
@@ -127,12 +127,12 @@ std::vector<std::string> CheckAuthorisation(const AuthorisationData& data) {
     if (data.firstName.empty()) {
         faults.emplace_back("Wpisz pierwsze imię.");
     } else if (!ValidName(data.firstName)) {
-        faults.emplace_back("Pierwsze imię może zawierać tylko litery, spację, łącznik i apostrof (do 30 znaków).");
+        faults.emplace_back("Pierwsze imię może zawierać tylko litery, spację, łącznik i apostrof.");
     }
     if (data.surname.empty()) {
         faults.emplace_back("Wpisz nazwisko.");
     } else if (!ValidName(data.surname)) {
-        faults.emplace_back("Nazwisko może zawierać tylko litery, spację, łącznik i apostrof (do 30 znaków).");
+        faults.emplace_back("Nazwisko może zawierać tylko litery, spację, łącznik i apostrof.");
     }
     if (data.birthDate.empty()) {
         faults.emplace_back("Wpisz datę urodzenia.");

@@ -241,6 +241,12 @@ FilingOutcome FileWithGateway(QWidget* parent, const std::filesystem::path& decl
     GatewaySettings settings;
     settings.address = GatewayAddress(platform::UserSettings::ForKey("Zeznik2004"));
     QtGatewayTransport transport;
+    return FileWithGateway(parent, declarationPath, writerXml, authorisation, settings, transport);
+}
+
+FilingOutcome FileWithGateway(QWidget* parent, const std::filesystem::path& declarationPath,
+                              const std::string& writerXml, const AuthorisationData& authorisation,
+                              const GatewaySettings& settings, GatewayTransport& transport) {
     const auto confirm = [parent](const std::string& question) {
         return QMessageBox::question(parent, QStringLiteral("Bramka produkcyjna"), Q(question),
                                      QMessageBox::Yes | QMessageBox::No, QMessageBox::No) == QMessageBox::Yes;
@@ -256,7 +262,10 @@ FilingOutcome FileWithGateway(QWidget* parent, const std::filesystem::path& decl
                     good ? QStringLiteral("Informacja") : QStringLiteral("Uwaga"), Q(outcome.message), QMessageBox::Ok,
                     parent);
     box.exec();
-    if (outcome.record) ShowFilings(parent, declarationPath);
+    if (outcome.record) {
+        FilingsWindow window(parent, declarationPath, settings, &transport);
+        window.exec();
+    }
     return outcome;
 }
 

@@ -75,5 +75,10 @@ void ShowFilings(QWidget* parent, const std::filesystem::path& declarationPath);
 // outcome in a message and then shows the filings. For the wizard's command.
 FilingOutcome FileWithGateway(QWidget* parent, const std::filesystem::path& declarationPath,
                               const std::string& writerXml, const AuthorisationData& authorisation);
+// The same with the settings and the transport given (the filings window shown after
+// it uses them too).
+FilingOutcome FileWithGateway(QWidget* parent, const std::filesystem::path& declarationPath,
+                              const std::string& writerXml, const AuthorisationData& authorisation,
+                              const GatewaySettings& settings, GatewayTransport& transport);
 
 }  // namespace zeznik::efiling::ui

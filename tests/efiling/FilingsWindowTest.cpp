@@ -5,9 +5,11 @@
 #include <QApplication>
 #include <QDir>
 #include <QLabel>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTest>
+#include <QTimer>
 
 #include "FilingRecords.h"
 #include "FilingsWindow.h"
@@ -106,6 +108,89 @@ TEST(FilingsWindow, ListsTheFilingsFetchesAMissingReceiptAndSavesItAsPdf) {
 
     QTest::keyClick(&window, Qt::Key_Escape);
     EXPECT_FALSE(window.isVisible());
+}
+
+// Answers the modal windows as they come: the production question with the given
+// button (by a click), a message with OK (by a click), the filings window with Escape.
+class ModalAnswerer {
+public:
+    explicit ModalAnswerer(QMessageBox::StandardButton production) : production_(production) {
+        QObject::connect(&timer_, &QTimer::timeout, [this] { Answer(); });
+        timer_.start(50);
+    }
+    std::vector<std::string> seen;  // window title: text
+
+private:
+    void Answer() {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (!modal || !modal->isVisible() || modal == last_) return;
+        last_ = modal;
+        // No window manager activates the new window here.
+        QApplication::setActiveWindow(modal);
+        if (auto* box = qobject_cast<QMessageBox*>(modal)) {
+            seen.push_back(box->windowTitle().toStdString() + ": " + box->text().toStdString());
+            const bool question = box->button(QMessageBox::Yes) != nullptr;
+            if (question) Screenshot(*box, QStringLiteral("filing-production-question"));
+            QTest::mouseClick(box->button(question ? production_ : QMessageBox::Ok), Qt::LeftButton);
+        } else if (auto* window = qobject_cast<ui::FilingsWindow*>(modal)) {
+            seen.push_back("filings " + std::to_string(window->Table()->rowCount()));
+            QTest::keyClick(window, Qt::Key_Escape);
+        }
+    }
+    QMessageBox::StandardButton production_;
+    QTimer timer_;
+    QWidget* last_ = nullptr;
+};
+
+// Answers sendUnsignDocument and requestUPO; counts the requests.
+class AcceptingTransport : public GatewayTransport {
+public:
+    int requests = 0;
+    std::string Post(const std::string&, const SoapRequest& request) override {
+        ++requests;
+        const bool send = request.action == "urn:sendUnsignDocument";
+        const std::string operation = send ? "sendUnsignDocument" : "requestUPO";
+        const std::string content = send ? "<b:refId>r-9</b:refId><b:status>301</b:status>"
+                                         : "<b:upo>&lt;Potwierdzenie/&gt;</b:upo><b:status>200</b:status>";
+        return "<e:Envelope xmlns:e=\"http://www.w3.org/2003/05/soap-envelope\"><e:Body><b:" + operation +
+               "Response xmlns:b=\"https://bramka.e-deklaracje.mf.gov.pl/xsd\">" + content +
+               "<b:statusOpis>ok</b:statusOpis></b:" + operation + "Response></e:Body></e:Envelope>";
+    }
+    void Pause(std::chrono::milliseconds) override {}
+};
+
+TEST(FilingsWindow, TheWizardsFilingAsksBeforeProductionAndShowsTheOutcome) {
+    const zeznik::test::TempFolder folder;
+    const std::filesystem::path declaration = folder.Path() / "zeznanie.dpit";
+    const std::string xml =
+        "<data>\r\n<Deklaracja><Naglowek><KodFormularza>PIT-37</KodFormularza></Naglowek>\r\n</Deklaracja>\r\n"
+        "</data>\r\n";
+    const AuthorisationData authorisation{"44051401359", "Jan", "Kowalski", "1944-05-14", "100.00"};
+    GatewaySettings settings;
+    settings.address = std::string(kProductionGateway);
+
+    {
+        AcceptingTransport transport;
+        const ModalAnswerer answerer(QMessageBox::No);
+        const FilingOutcome outcome =
+            ui::FileWithGateway(nullptr, declaration, xml, authorisation, settings, transport);
+        EXPECT_EQ(outcome.result, FilingOutcome::Result::NotSent);
+        EXPECT_EQ(transport.requests, 0);
+        ASSERT_EQ(answerer.seen.size(), 2u);
+        EXPECT_NE(answerer.seen[0].find("bramka.e-deklaracje.mf.gov.pl"), std::string::npos) << answerer.seen[0];
+        EXPECT_EQ(answerer.seen[1].rfind("Uwaga: Nie wysłano", 0), 0u) << answerer.seen[1];
+    }
+    {
+        AcceptingTransport transport;
+        const ModalAnswerer answerer(QMessageBox::Yes);
+        const FilingOutcome outcome =
+            ui::FileWithGateway(nullptr, declaration, xml, authorisation, settings, transport);
+        EXPECT_EQ(outcome.result, FilingOutcome::Result::Accepted) << outcome.message;
+        EXPECT_EQ(transport.requests, 2);
+        ASSERT_EQ(answerer.seen.size(), 3u);
+        EXPECT_EQ(answerer.seen[1].rfind("Informacja: Zeznanie przyjęte", 0), 0u) << answerer.seen[1];
+        EXPECT_EQ(answerer.seen[2], "filings 1");
+    }
 }
 
 }  // namespace

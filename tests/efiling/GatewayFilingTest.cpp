@@ -370,5 +370,24 @@ TEST(GatewayAuthorisation, TheDeclarationFileKeepsThemOnlyWhenTheUserAgreed) {
     EXPECT_EQ(data.birthDate, "1944-05-14");
 }
 
+TEST(GatewayAuthorisation, TheWizardSavesThemOnlyWhenKept) {
+    const std::string fixture =
+        (std::filesystem::path(__FILE__).parent_path().parent_path() / "fixtures" / "wizard-steps").string();
+    const zeznik::test::TempFolder out;
+    for (const char* keep : {"0", "1"}) {
+        const std::string saved = (out.Path() / (std::string("z") + keep + ".dpit")).string();
+        const ProgramRun replay =
+            Tool({"replay", fixture, "--steps", "2", "--set", "DA_KWOTA=52345,67", "--set", "DA_URODZ=14-05-1944",
+                  "--set", std::string("DA_ZACHOWAJ=") + keep, "--save", saved});
+        ASSERT_EQ(replay.status, 0) << replay.err;
+        const ProgramRun values = Tool({"values", saved});
+        ASSERT_EQ(values.status, 0) << values.err;
+        const bool kept = std::string(keep) == "1";
+        EXPECT_EQ(values.out.find("DA_KWOTA = 52345,67\n") != std::string::npos, kept) << values.out;
+        EXPECT_EQ(values.out.find("DA_URODZ = 14-05-1944\n") != std::string::npos, kept) << values.out;
+        EXPECT_NE(values.out.find("DA_ZACHOWAJ = "), std::string::npos) << values.out;
+    }
+}
+
 }  // namespace
 }  // namespace zeznik::efiling

@@ -40,7 +40,7 @@ const QString kPictures = QStringLiteral(ZEZNIK_SCREENSHOT_DIR "/pages");
 const char* const kPages[] = {"powitanie", "rok",      "sposob", "identyfikator", "osoba",     "adres",
                               "urzad",     "malzonek", "zrodla", "pit11",         "pit40a",    "pit11_m",
                               "pit40a_m",  "ulgi",     "dzieci", "internet",      "darowizny", "rehab",
-                              "krew",      "procent",  "wynik",  "koniec"};
+                              "krew",      "procent",  "wynik",  "koniec",        "autoryzacja"};
 const char* const kFixedPages[] = {"powitanie", "rok", "sposob"};
 
 const char* const kStates[] = {"nowe",
