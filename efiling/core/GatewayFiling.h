@@ -39,10 +39,11 @@ public:
 struct GatewaySettings {
     std::string address{kTestGateway};
     // The pause before the first question for the receipt; each next one doubles,
-    // up to longestPause, for at most maxQuestions questions.
+    // up to longestPause, for at most maxQuestions questions (about three minutes by
+    // default: a receipt that takes longer is fetched later from the filings window).
     std::chrono::milliseconds firstPause{5000};
     std::chrono::milliseconds longestPause{60000};
-    int maxQuestions = 20;
+    int maxQuestions = 6;
 };
 
 // Asks the user a yes/no question (Polish, UTF-8); true only on an explicit yes.
