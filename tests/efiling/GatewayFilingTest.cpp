@@ -371,8 +371,7 @@ TEST(GatewayAuthorisation, TheDeclarationFileKeepsThemOnlyWhenTheUserAgreed) {
 }
 
 TEST(GatewayAuthorisation, TheWizardSavesThemOnlyWhenKept) {
-    const std::string fixture =
-        (std::filesystem::path(__FILE__).parent_path().parent_path() / "fixtures" / "wizard-steps").string();
+    const std::string fixture = ZEZNIK_FIXTURES "/wizard-steps";
     const zeznik::test::TempFolder out;
     for (const char* keep : {"0", "1"}) {
         const std::string saved = (out.Path() / (std::string("z") + keep + ".dpit")).string();
