@@ -102,6 +102,11 @@ public:
     // LoadVariables on bytes already read.
     std::string DeclarationBytes(int step, std::string_view header) const;
     int LoadVariablesFrom(std::string_view bytes, std::string_view header);
+    // Decides, at each save, whether a named value goes into the file (true keeps it);
+    // without one every value does. Values the user gave only for one use (the
+    // authorisation data of a filing) are left out this way.
+    using SaveFilter = std::function<bool(const TParser& parser, std::string_view name)>;
+    void SetSaveFilter(SaveFilter filter) { saveFilter_ = std::move(filter); }
 
     // --- named values ---
 
@@ -161,6 +166,7 @@ private:
     detail::BoundedCache<detail::CompiledLine> lineCache_{kDefaultScriptCacheBudget};
     // Evaluation is const to its callers; the kept expressions do not change a result.
     mutable detail::BoundedCache<detail::CompiledFlat> flatCache_{kDefaultScriptCacheBudget};
+    SaveFilter saveFilter_;
 };
 
 // Receives one unscrambled (name, value) pair of a declaration file; false stops.

@@ -17,6 +17,7 @@ std::string TParser::DeclarationBytes(int step, std::string_view header) const {
     lines.emplace_back(header);
     lines.push_back(ScrambleText(kScramblerKey, std::to_string(step)));
     for (const TZmienna& entry : variables_.Entries()) {
+        if (saveFilter_ && !saveFilter_(*this, entry.name)) continue;
         lines.push_back(ScrambleText(kScramblerKey, entry.name));
         lines.push_back(ScrambleText(kScramblerKey, entry.value.ToText()));
     }

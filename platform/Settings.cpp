@@ -69,6 +69,20 @@ std::optional<std::int64_t> UserSettings::ReadInteger(std::string_view name) con
     return ReadNumber<std::int64_t>(key_, file_, name);
 }
 
+std::optional<std::string> UserSettings::ReadText(std::string_view name) const {
+    const auto settings = Open(key_, file_);
+    if (settings->status() != QSettings::NoError) return std::nullopt;
+    const QVariant value = settings->value(ToQString(name));
+    if (!value.isValid()) return std::nullopt;
+    return value.toString().toStdString();
+}
+
+bool UserSettings::WriteText(std::string_view name, std::string_view value) const {
+    const auto settings = Open(key_, file_);
+    settings->setValue(ToQString(name), ToQString(value));
+    return Written(*settings);
+}
+
 bool UserSettings::WriteDouble(std::string_view name, double value) const {
     const auto settings = Open(key_, file_);
     settings->setValue(ToQString(name), value);

@@ -21,7 +21,10 @@ public:
     // std::nullopt when the value is absent, not a number, or the store cannot be read.
     std::optional<double> ReadDouble(std::string_view name) const;
     std::optional<std::int64_t> ReadInteger(std::string_view name) const;
+    // UTF-8 text; std::nullopt when the value is absent or the store cannot be read.
+    std::optional<std::string> ReadText(std::string_view name) const;
     // False when the store could not be written.
+    bool WriteText(std::string_view name, std::string_view value) const;
     bool WriteDouble(std::string_view name, double value) const;
     bool WriteInteger(std::string_view name, std::int64_t value) const;
     bool Remove(std::string_view name) const;

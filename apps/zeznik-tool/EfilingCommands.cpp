@@ -1,12 +1,19 @@
-// zeznik-tool subcommands over the e-filing core: xml and send.
+// zeznik-tool subcommands over the e-filing core: xml, send (the hand-off to the
+// desktop application) and file (straight to the gateway).
+#include <QCoreApplication>
 #include <algorithm>
+#include <fstream>
 #include <iostream>
+#include <optional>
 
 #include "CodePage.h"
 #include "DeclarationOutputs.h"
 #include "DeclarationXml.h"
 #include "DesktopHandoff.h"
 #include "Folders.h"
+#include "GatewayFiling.h"
+#include "GatewayStatus.h"
+#include "GatewayTransport.h"
 #include "Replay.h"
 #include "ToolSupport.h"
 
@@ -46,12 +53,87 @@ public:
     wizard::HeadlessWizard* Session() { return session_.get(); }
     // The command's own arguments after FOLDER and FILE.dpit.
     const std::vector<std::string>& Positional() const { return arguments_.rest.positional; }
+    // The declaration file as given (UTF-8), empty with --steps.
+    const std::string& Path() const { return arguments_.declaration; }
 
 private:
     ReplayArguments arguments_;
     std::unique_ptr<wizard::HeadlessWizard> session_;
     std::unique_ptr<TParser> parser_;
 };
+
+constexpr const char* kFileUsage =
+    "file FOLDER FILE.dpit --gateway URL [--auth FILE] [--ca PEM] [--production] [--timeout MS] [--pause MS] "
+    "[values] [--no-replay]";
+
+struct FileOptions {
+    std::string gateway;
+    std::string authFile;
+    std::string caFile;
+    bool production = false;
+    int timeoutMs = 60000;
+    int pauseMs = 5000;
+    std::vector<std::string> rest;
+};
+
+int Milliseconds(const std::string& text) {
+    try {
+        std::size_t used = 0;
+        const int value = std::stoi(text, &used);
+        if (used == text.size() && value >= 0) return value;
+    } catch (const std::exception&) {
+    }
+    throw UsageError("'" + text + "' is no number of milliseconds");
+}
+
+FileOptions ParseFileOptions(const std::vector<std::string>& args) {
+    FileOptions options;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& arg = args[i];
+        const auto next = [&]() -> const std::string& {
+            if (i + 1 >= args.size()) throw UsageError(arg + " needs a value");
+            return args[++i];
+        };
+        if (arg == "--gateway") {
+            options.gateway = next();
+        } else if (arg == "--auth") {
+            options.authFile = next();
+        } else if (arg == "--ca") {
+            options.caFile = next();
+        } else if (arg == "--production") {
+            options.production = true;
+        } else if (arg == "--timeout") {
+            options.timeoutMs = Milliseconds(next());
+        } else if (arg == "--pause") {
+            options.pauseMs = Milliseconds(next());
+        } else {
+            options.rest.push_back(arg);
+        }
+    }
+    if (options.gateway.empty()) throw UsageError("--gateway URL is required");
+    return options;
+}
+
+// The authorisation file: "name=value" lines (UTF-8) with the names identyfikator,
+// imie, nazwisko, data_urodzenia and przychod; stored as the page stores them.
+void LoadAuthorisation(const std::string& path, TParser& parser) {
+    std::ifstream file(path, std::ios::binary);
+    if (!file) throw FileError("Cannot read file \"" + path + "\"");
+    const std::vector<std::pair<std::string, std::string_view>> names = {{"identyfikator", kAuthIdentifier},
+                                                                         {"imie", kAuthFirstName},
+                                                                         {"nazwisko", kAuthSurname},
+                                                                         {"data_urodzenia", kAuthBirthDate},
+                                                                         {"przychod", kAuthRevenue}};
+    std::string line;
+    while (std::getline(file, line)) {
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        const std::size_t equals = line.find('=');
+        if (line.empty() || line[0] == '#' || equals == std::string::npos) continue;
+        const std::string key = line.substr(0, equals);
+        for (const auto& [name, value] : names)
+            if (key == name) parser.Variables().SetValue(value, Value::Text(Utf8ToCp1250(line.substr(equals + 1))));
+    }
+}
 
 }  // namespace
 
@@ -91,6 +173,59 @@ int SendCommand(const std::vector<std::string>& args) {
     const auto& trace = host.Trace();
     if (std::find(trace.begin(), trace.end(), "instructions") != trace.end()) std::cout << "instructions\n";
     return outputs.HandoffOutcome() == efiling::TDesktopHandoff::Outcome::Sent ? kExitOk : kExitFailed;
+}
+
+int FileCommand(const std::vector<std::string>& args) {
+    const FileOptions options = ParseFileOptions(args);
+    // The network needs an application object for its event loop.
+    std::optional<QCoreApplication> application;
+    static int argc = 1;
+    static char name[] = "zeznik-tool";
+    static char* argv[] = {name, nullptr};
+    if (!QCoreApplication::instance()) application.emplace(argc, argv);
+
+    Declaration declaration(options.rest, 0, kFileUsage);
+    if (declaration.Path().empty()) throw UsageError("file needs a saved declaration (FILE.dpit)");
+    TParser& parser = declaration.Parser();
+    if (!options.authFile.empty()) LoadAuthorisation(options.authFile, parser);
+    const efiling::AuthorisationData authorisation = efiling::AuthorisationFromValues(parser);
+
+    efiling::QtGatewayTransport transport{std::chrono::milliseconds(options.timeoutMs)};
+    if (!options.caFile.empty() && !transport.AddTrustedAuthorities(options.caFile))
+        throw FileError("No certificate in \"" + options.caFile + "\"");
+    efiling::GatewaySettings settings;
+    settings.address = options.gateway;
+    settings.firstPause = std::chrono::milliseconds(options.pauseMs);
+    const auto confirm = [&](const std::string& question) {
+        std::cerr << question << '\n';
+        if (!options.production) std::cerr << "(--production answers yes)\n";
+        return options.production;
+    };
+    const auto progress = [](const std::string& line) { std::cerr << line << '\n'; };
+
+    const std::vector<std::string> forms = efiling::ProducedForms(parser);
+    if (forms.empty()) {
+        std::cerr << "zeznik-tool file: the declaration produces no form\n";
+        return kExitFailed;
+    }
+    int exit = kExitOk;
+    for (const std::string& form : forms) {
+        efiling::GatewayFiling filing(declaration.Path(), efiling::DeclarationXmlUtf8(parser, form), authorisation,
+                                      settings, transport, confirm, progress);
+        const efiling::FilingOutcome outcome = filing.Run();
+        std::cout << "form " << form << '\n';
+        if (outcome.record) {
+            std::cout << "reference " << outcome.record->referenceNumber << '\n';
+            std::cout << "status " << outcome.status << ' ' << efiling::StatusMeaning(outcome.status) << '\n';
+            std::cout << "record " << outcome.record->id << '\n';
+        }
+        if (!outcome.upoPath.empty()) std::cout << "upo " << outcome.upoPath.string() << '\n';
+        if (outcome.result != efiling::FilingOutcome::Result::Accepted) {
+            std::cerr << outcome.message << '\n';
+            exit = kExitFailed;
+        }
+    }
+    return exit;
 }
 
 }  // namespace zeznik::tool

@@ -65,6 +65,7 @@ int PrepareCommand(const std::vector<std::string>& args);
 int ReplayCommand(const std::vector<std::string>& args);
 int XmlCommand(const std::vector<std::string>& args);
 int SendCommand(const std::vector<std::string>& args);
+int FileCommand(const std::vector<std::string>& args);
 int SignCommand(const std::vector<std::string>& args);
 int PublishCommand(const std::vector<std::string>& args);
 int PatternCommand(const std::vector<std::string>& args);

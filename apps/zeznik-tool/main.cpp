@@ -32,6 +32,10 @@ constexpr const char* kUsage =
     "  send FOLDER (FILE.dpit | --steps N) [--no-replay] [values]\n"
     "                                                    place the produced forms as drafts in the e-Deklaracje\n"
     "                                                    database (found under APPDATA), print what was written\n"
+    "  file FOLDER FILE.dpit --gateway URL [--auth FILE] [--ca PEM] [--production] [--timeout MS] [--pause MS]\n"
+    "                                                    file the produced forms with the gateway (authorisation\n"
+    "                                                    data from FILE or the declaration); print the reference\n"
+    "                                                    number, the final status and the UPO's path\n"
     "  pattern compile DESCRIPTION OUTBASE               compile a page description into OUTBASE.wmf and .fff\n"
     "  render FOLDER PATTERN PAGE OUT.png [--zoom Z] [--settings FILE.ini] [values]\n"
     "                                                    the page's preview with the values, as a PNG\n"
@@ -62,7 +66,7 @@ int main(int argc, char** argv) {
         {"page", PageCommand},       {"prepare", PrepareCommand},   {"replay", ReplayCommand},
         {"xml", XmlCommand},         {"send", SendCommand},         {"sign", SignCommand},
         {"pattern", PatternCommand}, {"render", RenderCommand},     {"pdf", PdfCommand},
-        {"publish", PublishCommand},
+        {"publish", PublishCommand}, {"file", FileCommand},
     };
     if (argc < 2) {
         std::cerr << kUsage;

@@ -11,6 +11,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "Errors.h"
 #include "Parser.h"
@@ -111,6 +112,10 @@ private:
     UsagePing& ping_;
     HandoffSettings settings_;
 };
+
+// The codes of the forms the declaration produces (its PIT_37, PIT_36L, ... flags are
+// 1), in the order they are handed off or filed.
+std::vector<std::string> ProducedForms(const TParser& parser);
 
 // The caption of the hand-off's error messages (engine text).
 std::string ErrorCaption();

@@ -224,6 +224,17 @@ std::vector<std::string> ExistingPdfFiles(const std::vector<PrintTab>& tabs, std
 void PrintAllForms(const TParser& parser, const std::vector<PrintTab>& tabs, PrintHost& host, const PrintScreen& screen,
                    const platform::UserSettings& settings);
 
+// One labelled line of a text document (UTF-8).
+struct TextRow {
+    std::string label;
+    std::string value;
+};
+
+// Writes a text document as an A4 PDF: the title, then each row with its label in a
+// left column and its value wrapped beside it, onto as many pages as needed. Written
+// like SaveFormsAsPdf (complete or not at all); FileError when it cannot be.
+void SaveTextPagesAsPdf(const std::string& path, const std::string& title, const std::vector<TextRow>& rows);
+
 // The file name of a tab's PDF: the caption with every "/" replaced by "-", then ".pdf".
 std::string PdfFileName(std::string_view caption);
 

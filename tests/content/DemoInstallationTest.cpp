@@ -126,9 +126,9 @@ INSTANTIATE_TEST_SUITE_P(Samples, DemoSample, ::testing::Combine(::testing::Valu
                          });
 
 const std::vector<std::string> kPages = {
-    "powitanie", "rok",   "identyfikator", "osoba",   "adres",    "urzad",  "sposob", "malzonek",
-    "zrodla",    "pit11", "pit40a",        "pit11_m", "pit40a_m", "ulgi",   "dzieci", "internet",
-    "darowizny", "rehab", "krew",          "procent", "wynik",    "koniec",
+    "powitanie", "rok",   "identyfikator", "osoba",   "adres",    "urzad",  "sposob",      "malzonek",
+    "zrodla",    "pit11", "pit40a",        "pit11_m", "pit40a_m", "ulgi",   "dzieci",      "internet",
+    "darowizny", "rehab", "krew",          "procent", "wynik",    "koniec", "autoryzacja",
 };
 
 TEST(DemoPages, EveryPageBuildsAndRunsItsChecks) {

@@ -37,10 +37,10 @@ const QString kPictures = QStringLiteral(ZEZNIK_SCREENSHOT_DIR "/pages");
 
 // The pages of the interview in the order of the root scripts; the first three are the ones
 // the interview fixes, which come back read-only.
-const char* const kPages[] = {"powitanie", "rok",      "sposob", "identyfikator", "osoba",     "adres",
-                              "urzad",     "malzonek", "zrodla", "pit11",         "pit40a",    "pit11_m",
-                              "pit40a_m",  "ulgi",     "dzieci", "internet",      "darowizny", "rehab",
-                              "krew",      "procent",  "wynik",  "koniec"};
+const char* const kPages[] = {"powitanie", "rok",      "sposob", "identyfikator", "osoba",      "adres",
+                              "urzad",     "malzonek", "zrodla", "pit11",         "pit40a",     "pit11_m",
+                              "pit40a_m",  "ulgi",     "dzieci", "internet",      "darowizny",  "rehab",
+                              "krew",      "procent",  "wynik",  "koniec",        "autoryzacja"};
 const char* const kFixedPages[] = {"powitanie", "rok", "sposob"};
 
 const char* const kStates[] = {"nowe",

@@ -83,7 +83,10 @@ TEST_F(DemoWindow, StartsOnTheWelcomePageAndPings) {
 TEST_F(DemoWindow, ASampleOpensOnItsLastStepWithItsPrintTabs) {
     window.Wizard().LoadDeclaration(kSample);
     Settle();
-    EXPECT_FALSE(window.Wizard().NextEnabled());
+    // The sample was saved on the print and hand-off page; the gateway's page follows it.
+    ASSERT_NE(window.Wizard().ShownPage(), nullptr);
+    EXPECT_NE(window.Wizard().ShownPage()->DefinitionName().find("koniec"), std::string::npos);
+    EXPECT_TRUE(window.Wizard().NextEnabled());
     ASSERT_NE(window.PageView(), nullptr);
     ASSERT_GE(window.Pages()->count(), 3);  // the wizard, PIT-37, Przelew (tax to pay)
     EXPECT_EQ(window.Pages()->tabText(1), QStringLiteral("PIT-37"));

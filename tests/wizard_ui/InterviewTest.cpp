@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QClipboard>
 #include <QComboBox>
 #include <QDir>
@@ -341,7 +342,7 @@ TEST_F(Interview, TypedCorrectedAndSavedWithTheMouseAndKeys) {
         QTest::keyClick(name, Qt::Key_Return);
         if (dialog->isVisible()) dialog->reject();
     };
-    for (int guard = 0; guard < 10 && window.Wizard().NextEnabled(); ++guard) {
+    for (int guard = 0; guard < 10 && window.Wizard().NextEnabled() && Page() != "koniec"; ++guard) {
         Screenshot(&window, QStringLiteral("interview-07-") + QString::fromStdString(Page()));
         Next();
     }
@@ -372,6 +373,17 @@ TEST_F(Interview, TypedCorrectedAndSavedWithTheMouseAndKeys) {
     EXPECT_EQ(saved["P_ZALICZKA"], "1500");
     EXPECT_EQ(saved["P_SPOL"], "1500,5");
     EXPECT_EQ(saved["P_ZDROW"], "1000");
+
+    // After the hand-off page, the gateway's page: filled in from the return, asked once chosen.
+    Next();
+    ASSERT_EQ(Page(), "autoryzacja");
+    EXPECT_FALSE(window.Wizard().NextEnabled());
+    EXPECT_FALSE(Field<QLineEdit>("DA_ID")->isEnabled());
+    ClickButton(Field<QCheckBox>("DA_BRAMKA"));
+    EXPECT_TRUE(Field<QLineEdit>("DA_ID")->isEnabled());
+    EXPECT_EQ(Field<QLineEdit>("DA_ID")->text(), QStringLiteral("44051401458"));
+    EXPECT_EQ(Field<QLineEdit>("DA_IMIE")->text(), QStringLiteral("Łukasz"));
+    Screenshot(&window, QStringLiteral("interview-10-autoryzacja"));
 }
 
 TEST_F(Interview, AWrongPeselLeftWithNextIsWarnedAbout) {

@@ -3,6 +3,7 @@
 #include <ctime>
 #include <fstream>
 
+#include "AuthorisationValues.h"
 #include "Biblioteka.h"
 #include "TextFile.h"
 #include "glowna.h"
@@ -23,6 +24,8 @@ TWizard::~TWizard() = default;
 
 void TWizard::NewParser() {
     parser_ = std::make_unique<TParser>(programFolder_);
+    // The filing's authorisation data reach the declaration file only when the user agreed.
+    ProtectAuthorisation(*parser_);
     parser_->SetProgressCallback([this](int code, std::int64_t argument) {
         Post(code, argument);
         host_.ProcessPendingEvents();

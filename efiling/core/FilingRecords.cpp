@@ -1,0 +1,208 @@
+// Filing records on disk: one folder per filing, the record as JSON beside the bytes.
+#include "FilingRecords.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QSaveFile>
+#include <QXmlStreamReader>
+#include <algorithm>
+
+#include "Errors.h"
+#include "GatewayDocument.h"
+#include "GatewayStatus.h"
+
+namespace zeznik::efiling {
+
+namespace {
+
+QString NativeName(const std::filesystem::path& path) { return QString::fromStdU16String(path.u16string()); }
+
+std::string Utf8Path(const std::filesystem::path& path) {
+    const auto text = path.u8string();
+    return std::string(text.begin(), text.end());
+}
+
+void WriteWhole(const std::filesystem::path& path, std::string_view bytes) {
+    QSaveFile file(NativeName(path));
+    if (!file.open(QIODevice::WriteOnly) ||
+        file.write(bytes.data(), static_cast<qint64>(bytes.size())) != static_cast<qint64>(bytes.size()) ||
+        !file.commit())
+        throw FileError("Cannot write file \"" + Utf8Path(path) + "\"");
+}
+
+std::optional<QByteArray> ReadWhole(const std::filesystem::path& path) {
+    QFile file(NativeName(path));
+    if (!file.open(QIODevice::ReadOnly)) return std::nullopt;
+    return file.readAll();
+}
+
+QString Q(const std::string& utf8) { return QString::fromStdString(utf8); }
+
+QJsonObject ToJson(const FilingRecord& record) {
+    QJsonArray statuses;
+    for (const StatusEntry& entry : record.statuses)
+        statuses.append(QJsonObject{{"czas", Q(entry.time)}, {"kod", entry.code}, {"opis", Q(entry.text)}});
+    return QJsonObject{{"bramka", Q(record.gateway)},
+                       {"formularz", Q(record.form)},
+                       {"celZlozenia", record.purpose},
+                       {"koryguje", Q(record.corrects)},
+                       {"numerReferencyjny", Q(record.referenceNumber)},
+                       {"statusy", statuses},
+                       {"upo", record.hasUpo}};
+}
+
+std::optional<FilingRecord> FromJson(const std::string& id, const QByteArray& bytes) {
+    QJsonParseError error{};
+    const QJsonDocument document = QJsonDocument::fromJson(bytes, &error);
+    if (error.error != QJsonParseError::NoError || !document.isObject()) return std::nullopt;
+    const QJsonObject object = document.object();
+    FilingRecord record;
+    record.id = id;
+    record.gateway = object.value("bramka").toString().toStdString();
+    record.form = object.value("formularz").toString().toStdString();
+    record.purpose = object.value("celZlozenia").toInt(1);
+    record.corrects = object.value("koryguje").toString().toStdString();
+    record.referenceNumber = object.value("numerReferencyjny").toString().toStdString();
+    record.hasUpo = object.value("upo").toBool();
+    for (const QJsonValue& value : object.value("statusy").toArray()) {
+        const QJsonObject entry = value.toObject();
+        record.statuses.push_back({entry.value("czas").toString().toStdString(), entry.value("kod").toInt(),
+                                   entry.value("opis").toString().toStdString()});
+    }
+    return record;
+}
+
+// The text of the first KodFormularza element.
+std::string FormCodeOf(std::string_view document) {
+    const std::size_t at = document.find("<KodFormularza");
+    if (at == std::string_view::npos) return {};
+    const std::size_t start = document.find('>', at);
+    const std::size_t end = document.find('<', start);
+    if (start == std::string_view::npos || end == std::string_view::npos) return {};
+    return std::string(document.substr(start + 1, end - start - 1));
+}
+
+}  // namespace
+
+std::vector<std::pair<std::string, std::string>> ReceiptFields(std::string_view upoXml) {
+    std::vector<std::pair<std::string, std::string>> fields;
+    QXmlStreamReader reader(QByteArray(upoXml.data(), static_cast<qsizetype>(upoXml.size())));
+    std::vector<std::string> open;
+    std::string text;
+    while (!reader.atEnd()) {
+        switch (reader.readNext()) {
+            case QXmlStreamReader::StartElement:
+                open.push_back(reader.name().toString().toStdString());
+                text.clear();
+                for (const QXmlStreamAttribute& attribute : reader.attributes()) {
+                    if (attribute.prefix() == QLatin1String("xmlns") || attribute.name() == QLatin1String("xmlns"))
+                        continue;
+                    fields.emplace_back(open.back() + "." + attribute.name().toString().toStdString(),
+                                        attribute.value().toString().toStdString());
+                }
+                break;
+            case QXmlStreamReader::Characters:
+                text += reader.text().toString().toStdString();
+                break;
+            case QXmlStreamReader::EndElement: {
+                const QString trimmed = QString::fromStdString(text).trimmed();
+                if (!trimmed.isEmpty() && !open.empty()) fields.emplace_back(open.back(), trimmed.toStdString());
+                text.clear();
+                if (!open.empty()) open.pop_back();
+                break;
+            }
+            default:
+                break;
+        }
+    }
+    if (reader.hasError()) return {};
+    return fields;
+}
+
+int FilingRecord::LastCode() const {
+    for (auto entry = statuses.rbegin(); entry != statuses.rend(); ++entry)
+        if (entry->code != 0) return entry->code;
+    return 0;
+}
+
+std::string CurrentUtcTime() { return QDateTime::currentDateTimeUtc().toString(Qt::ISODateWithMs).toStdString(); }
+
+FilingStore::FilingStore(std::filesystem::path declarationPath, Clock clock)
+    : folder_(FolderFor(declarationPath)), clock_(clock ? std::move(clock) : Clock(CurrentUtcTime)) {}
+
+std::filesystem::path FilingStore::FolderFor(const std::filesystem::path& declarationPath) {
+    std::filesystem::path folder = declarationPath;
+    folder.replace_extension(".wysylki");
+    return folder;
+}
+
+FilingRecord FilingStore::Create(const std::string& gateway, std::string_view document) const {
+    std::error_code error;
+    std::filesystem::create_directories(folder_, error);
+    if (error) throw FileError("Cannot create folder \"" + Utf8Path(folder_) + "\"");
+    // The time names the folder, so that the list sorts by it; two filings within
+    // one millisecond get a counter.
+    const QDateTime now = QDateTime::fromString(Q(clock_()), Qt::ISODateWithMs);
+    const std::string stamp =
+        (now.isValid() ? now : QDateTime::currentDateTimeUtc()).toString("yyyyMMdd-HHmmss-zzz").toStdString();
+    std::string id = stamp;
+    for (int n = 2; !QDir().mkdir(NativeName(folder_ / id)); ++n) {
+        if (n > 1000) throw FileError("Cannot create folder \"" + Utf8Path(folder_ / id) + "\"");
+        id = stamp + "-" + std::to_string(n);
+    }
+    FilingRecord record;
+    record.id = id;
+    record.gateway = gateway;
+    record.form = FormCodeOf(document);
+    record.purpose = PurposeOf(document);
+    if (record.purpose == 2) {
+        const std::vector<FilingRecord> earlier = List();
+        const auto accepted = std::find_if(earlier.rbegin(), earlier.rend(),
+                                           [&](const FilingRecord& r) { return r.id != id && r.LastCode() == 200; });
+        if (accepted != earlier.rend()) record.corrects = accepted->id;
+    }
+    WriteWhole(DocumentPath(id), document);
+    Save(record);
+    return record;
+}
+
+void FilingStore::AddStatus(FilingRecord& record, int code, const std::string& text) const {
+    record.statuses.push_back({clock_(), code, text});
+    Save(record);
+}
+
+void FilingStore::Save(const FilingRecord& record) const {
+    WriteWhole(RecordPath(record.id), QJsonDocument(ToJson(record)).toJson(QJsonDocument::Indented).toStdString());
+}
+
+void FilingStore::StoreUpo(FilingRecord& record, std::string_view upoXml) const {
+    WriteWhole(UpoPath(record.id), upoXml);
+    record.hasUpo = true;
+    Save(record);
+}
+
+std::vector<FilingRecord> FilingStore::List() const {
+    std::vector<FilingRecord> records;
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator(folder_, error)) {
+        if (!entry.is_directory()) continue;
+        const std::string id = Utf8Path(entry.path().filename());
+        const std::optional<QByteArray> bytes = ReadWhole(RecordPath(id));
+        if (!bytes) continue;
+        if (auto record = FromJson(id, *bytes)) records.push_back(std::move(*record));
+    }
+    std::sort(records.begin(), records.end(), [](const FilingRecord& a, const FilingRecord& b) { return a.id < b.id; });
+    return records;
+}
+
+std::optional<FilingRecord> FilingStore::Find(const std::string& id) const {
+    for (FilingRecord& record : List())
+        if (record.id == id) return std::move(record);
+    return std::nullopt;
+}
+
+}  // namespace zeznik::efiling

@@ -1,0 +1,83 @@
+// The record of every filing with the gateway, kept beside the declaration: for
+// NAME.dpit the folder NAME.wysylki/ holds one folder per filing with the document
+// sent (without the authorisation data), the record (gateway, reference number,
+// every status with its time, the filing it corrects) and the receipt (UPO).
+#pragma once
+
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+namespace zeznik::efiling {
+
+// One answer of the gateway, or a failure to get one (code 0, text the reason).
+struct StatusEntry {
+    std::string time;  // UTC, ISO 8601 with milliseconds
+    int code = 0;
+    std::string text;  // the gateway's text or our reason, UTF-8
+};
+
+struct FilingRecord {
+    std::string id;        // the record's folder name, sortable by time
+    std::string gateway;   // the address sent to
+    std::string form;      // the form code the document names ("PIT-37")
+    int purpose = 1;       // 1 a return, 2 a correction
+    std::string corrects;  // for a correction: the id of the accepted filing it corrects, if any
+    std::string referenceNumber;
+    std::vector<StatusEntry> statuses;  // oldest first
+    bool hasUpo = false;
+
+    // The last gateway code (0 when none came).
+    int LastCode() const;
+};
+
+// The filings of one declaration. Every write replaces its file only once the new
+// one is complete; a failure raises FileError with the path.
+class FilingStore {
+public:
+    using Clock = std::function<std::string()>;  // "now" as StatusEntry::time
+
+    explicit FilingStore(std::filesystem::path declarationPath, Clock clock = {});
+
+    // NAME.wysylki beside NAME.dpit.
+    static std::filesystem::path FolderFor(const std::filesystem::path& declarationPath);
+    const std::filesystem::path& Folder() const { return folder_; }
+
+    // A new record for the document about to be sent: its bytes stored, the purpose
+    // read from it, a correction linked to the newest accepted filing before it.
+    FilingRecord Create(const std::string& gateway, std::string_view document) const;
+    // Appends a status with the current time and saves the record.
+    void AddStatus(FilingRecord& record, int code, const std::string& text) const;
+    // Saves the record as it is.
+    void Save(const FilingRecord& record) const;
+    // Stores the receipt's XML and marks the record.
+    void StoreUpo(FilingRecord& record, std::string_view upoXml) const;
+
+    // Every readable record, oldest first; a damaged record folder is skipped.
+    std::vector<FilingRecord> List() const;
+    std::optional<FilingRecord> Find(const std::string& id) const;
+
+    std::filesystem::path DocumentPath(const std::string& id) const { return folder_ / id / "dokument.xml"; }
+    std::filesystem::path RecordPath(const std::string& id) const { return folder_ / id / "wysylka.json"; }
+    std::filesystem::path UpoPath(const std::string& id) const { return folder_ / id / "upo.xml"; }
+
+    std::string Now() const { return clock_(); }
+
+private:
+    std::filesystem::path folder_;
+    Clock clock_;
+};
+
+// The current UTC time as StatusEntry::time.
+std::string CurrentUtcTime();
+
+// The receipt's contents for reading and printing: every element with text, in
+// document order, as (name, text); attributes as (element.attribute, value).
+// Empty when the text is no XML.
+std::vector<std::pair<std::string, std::string>> ReceiptFields(std::string_view upoXml);
+
+}  // namespace zeznik::efiling

@@ -1,0 +1,184 @@
+// The filing's course: check, record, send, ask for the receipt until a final status.
+#include "GatewayFiling.h"
+
+#include <QUrl>
+#include <algorithm>
+
+#include "GatewayStatus.h"
+
+namespace zeznik::efiling {
+
+namespace {
+
+using Result = FilingOutcome::Result;
+
+void Report(const ProgressReport& progress, const std::string& line) {
+    if (progress) progress(line);
+}
+
+std::string StatusLine(int code, const std::string& gatewayText) {
+    std::string line = "Status " + std::to_string(code) + ": " + StatusMeaning(code);
+    if (!gatewayText.empty()) line += " Bramka podała: " + gatewayText;
+    return line;
+}
+
+FilingOutcome Outcome(Result result, std::string message, const FilingRecord& record) {
+    FilingOutcome outcome;
+    outcome.result = result;
+    outcome.message = std::move(message);
+    outcome.record = record;
+    outcome.status = record.LastCode();
+    return outcome;
+}
+
+// Reads the status of an answer into the record; the gateway's answer or nothing
+// when it could not be read (the reason recorded with code 0).
+std::optional<GatewayAnswer> Ask(const FilingStore& store, FilingRecord& record, GatewayTransport& transport,
+                                 const SoapRequest& request, std::string& failure) {
+    try {
+        const GatewayAnswer answer = ParseGatewayAnswer(transport.Post(record.gateway, request));
+        if (!answer.referenceNumber.empty() && record.referenceNumber.empty())
+            record.referenceNumber = answer.referenceNumber;
+        store.AddStatus(record, answer.status, answer.statusText);
+        return answer;
+    } catch (const GatewayTransportError& error) {
+        failure = error.what();
+    } catch (const GatewayProtocolError&) {
+        failure = "Bramka odpowiedziała w nieznany sposób (to nie jest odpowiedź usługi e-Deklaracji).";
+    }
+    store.AddStatus(record, 0, failure);
+    return std::nullopt;
+}
+
+// Questions for the receipt until a final status, the last question or a failure.
+FilingOutcome Poll(const FilingStore& store, FilingRecord& record, const GatewaySettings& settings,
+                   GatewayTransport& transport, const ProgressReport& progress, bool askAtOnce) {
+    std::chrono::milliseconds pause = settings.firstPause;
+    for (int question = 0; question < settings.maxQuestions; ++question) {
+        Report(progress, "Czekam na urzędowe poświadczenie odbioru (UPO)…");
+        if (!(askAtOnce && question == 0)) {
+            transport.Pause(pause);
+            pause = std::min(pause * 2, settings.longestPause);
+        }
+        std::string failure;
+        const std::optional<GatewayAnswer> answer =
+            Ask(store, record, transport, RequestUpoRequest(record.referenceNumber), failure);
+        if (!answer) {
+            return Outcome(Result::Pending,
+                           "Zeznanie wysłano (numer referencyjny " + record.referenceNumber +
+                               "), ale nie udało się pobrać UPO: " + failure + " Pobierz je później z listy wysyłek.",
+                           record);
+        }
+        Report(progress, StatusLine(answer->status, answer->statusText));
+        const StatusKind kind = KindOfStatus(answer->status);
+        if (kind == StatusKind::Accepted && !answer->upo.empty()) {
+            store.StoreUpo(record, answer->upo);
+            FilingOutcome outcome = Outcome(
+                Result::Accepted,
+                "Zeznanie przyjęte. Numer referencyjny: " + record.referenceNumber + ". UPO zapisano obok deklaracji.",
+                record);
+            outcome.upoPath = store.UpoPath(record.id);
+            return outcome;
+        }
+        if (kind == StatusKind::Refused) {
+            return Outcome(Result::Refused,
+                           "Bramka odrzuciła zeznanie. " + StatusLine(answer->status, answer->statusText), record);
+        }
+    }
+    return Outcome(Result::Pending,
+                   "Zeznanie wysłano (numer referencyjny " + record.referenceNumber +
+                       "), ale UPO nie jest jeszcze gotowe. Pobierz je później z listy wysyłek.",
+                   record);
+}
+
+}  // namespace
+
+bool IsProductionAddress(std::string_view address) {
+    const QString host = QUrl(QString::fromUtf8(address.data(), static_cast<qsizetype>(address.size()))).host();
+    const QString production =
+        QString::fromUtf8(kProductionHost.data(), static_cast<qsizetype>(kProductionHost.size()));
+    return host.compare(production, Qt::CaseInsensitive) == 0 ||
+           host.endsWith(QLatin1Char('.') + production, Qt::CaseInsensitive);
+}
+
+std::string ProductionQuestion(std::string_view address) {
+    return "Zeznanie zostanie wysłane do produkcyjnej bramki e-Deklaracji Ministerstwa Finansów (" +
+           std::string(address) +
+           ") i będzie złożone w urzędzie skarbowym naprawdę. Czy wysłać je do bramki produkcyjnej?";
+}
+
+GatewayFiling::GatewayFiling(std::filesystem::path declarationPath, std::string writerXml,
+                             AuthorisationData authorisation, GatewaySettings settings, GatewayTransport& transport,
+                             ConfirmQuestion confirm, ProgressReport progress)
+    : declarationPath_(std::move(declarationPath)),
+      writerXml_(std::move(writerXml)),
+      authorisation_(std::move(authorisation)),
+      settings_(std::move(settings)),
+      transport_(transport),
+      confirm_(std::move(confirm)),
+      progress_(std::move(progress)) {}
+
+FilingOutcome GatewayFiling::Run() {
+    FilingOutcome notSent;
+    const QUrl url(QString::fromStdString(settings_.address));
+    if (!url.isValid() || url.scheme().compare(QLatin1String("https"), Qt::CaseInsensitive) != 0 ||
+        url.host().isEmpty()) {
+        notSent.message = "Nie wysłano: adres bramki musi zaczynać się od https:// (połączenie szyfrowane).";
+        return notSent;
+    }
+    if (IsProductionAddress(settings_.address) && !(confirm_ && confirm_(ProductionQuestion(settings_.address)))) {
+        notSent.message = "Nie wysłano: wysyłka do bramki produkcyjnej nie została potwierdzona.";
+        return notSent;
+    }
+    const std::vector<std::string> faults = CheckAuthorisation(authorisation_);
+    if (!faults.empty()) {
+        notSent.message = "Nie wysłano: popraw dane autoryzujące.";
+        for (const std::string& fault : faults)
+            notSent.message += "\n" + fault;
+        return notSent;
+    }
+    std::string declaration;
+    try {
+        declaration = DeclarationDocument(writerXml_);
+    } catch (const GatewayDocumentError&) {
+        notSent.message = "Nie wysłano: program nie przygotował dokumentu zeznania do wysyłki.";
+        return notSent;
+    }
+    const std::string document = WithAuthorisation(declaration, authorisation_);
+
+    const FilingStore store(declarationPath_);
+    FilingRecord record = store.Create(settings_.address, declaration);
+    Report(progress_, "Wysyłam zeznanie do bramki " + settings_.address + "…");
+    std::string failure;
+    const std::optional<GatewayAnswer> answer =
+        Ask(store, record, transport_, SendUnsignDocumentRequest(document), failure);
+    if (!answer) return Outcome(Result::Failed, "Nie udało się wysłać zeznania: " + failure, record);
+    Report(progress_, StatusLine(answer->status, answer->statusText));
+    if (KindOfStatus(answer->status) == StatusKind::Refused)
+        return Outcome(Result::Refused, "Bramka odrzuciła zeznanie. " + StatusLine(answer->status, answer->statusText),
+                       record);
+    if (record.referenceNumber.empty())
+        return Outcome(Result::Failed,
+                       "Bramka nie przyjęła zeznania do przetwarzania. " +
+                           StatusLine(answer->status, answer->statusText) + " Spróbuj wysłać je ponownie później.",
+                       record);
+    store.Save(record);
+    return Poll(store, record, settings_, transport_, progress_, false);
+}
+
+FilingOutcome FetchReceipt(const FilingStore& store, const std::string& recordId, const GatewaySettings& settings,
+                           GatewayTransport& transport, ProgressReport progress) {
+    std::optional<FilingRecord> record = store.Find(recordId);
+    FilingOutcome outcome;
+    if (!record) {
+        outcome.message = "Nie znaleziono zapisu tej wysyłki.";
+        return outcome;
+    }
+    if (record->referenceNumber.empty()) {
+        return Outcome(Result::Failed, "Ta wysyłka nie ma numeru referencyjnego: bramka jej nie przyjęła.", *record);
+    }
+    // The receipt of an older filing is usually ready: the first question goes at once.
+    return Poll(store, *record, settings, transport, progress, true);
+}
+
+}  // namespace zeznik::efiling

@@ -1,0 +1,20 @@
+// The declaration file's rule for the authorisation values.
+#include "AuthorisationValues.h"
+
+#include <algorithm>
+#include <array>
+
+#include "Biblioteka.h"
+
+namespace zeznik {
+
+void ProtectAuthorisation(TParser& parser) {
+    parser.SetSaveFilter([](const TParser& p, std::string_view name) {
+        static constexpr std::array<std::string_view, 5> kSecret = {kAuthIdentifier, kAuthFirstName, kAuthSurname,
+                                                                    kAuthBirthDate, kAuthRevenue};
+        if (std::find(kSecret.begin(), kSecret.end(), name) == kSecret.end()) return true;
+        return Trim(p.Variables().GetValueOrEmpty(kAuthKeep).ToText()) == "1";
+    });
+}
+
+}  // namespace zeznik

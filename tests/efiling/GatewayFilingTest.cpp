@@ -1,0 +1,392 @@
+// Filing with the gateway: zeznik-tool file against a local mock gateway over TLS
+// (mock_gateway.py), and the core's checks, answers and records without a network.
+#include <gtest/gtest.h>
+
+#include <QDeadlineTimer>
+#include <QProcess>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "CodePage.h"
+#include "EfilingTestSupport.h"
+#include "FilingRecords.h"
+#include "GatewayFiling.h"
+#include "GatewayStatus.h"
+#include "TestSupport.h"
+
+namespace zeznik::efiling {
+namespace {
+
+using zeznik::test::ProgramRun;
+
+ProgramRun Tool(const std::vector<std::string>& args) { return zeznik::test::RunProgram(ZEZNIK_TOOL_PATH, args); }
+
+std::string ReadFile(const std::filesystem::path& path) {
+    std::ifstream file(path, std::ios::binary);
+    std::ostringstream bytes;
+    bytes << file.rdbuf();
+    return bytes.str();
+}
+
+// The mock gateway in a scenario, on a free port of 127.0.0.1, with its own certificate.
+class MockGateway {
+public:
+    explicit MockGateway(const std::string& scenario) {
+        process_.setProgram(QStringLiteral("python3"));
+        process_.setArguments({QStringLiteral(ZEZNIK_MOCK_GATEWAY), QString::fromStdString(scenario),
+                               QString::fromStdString(folder_.Path().string())});
+        process_.start();
+        if (!process_.waitForStarted(10000)) throw std::runtime_error("the mock gateway did not start");
+        QDeadlineTimer deadline(60000);
+        while (!process_.canReadLine() && !deadline.hasExpired() && process_.state() == QProcess::Running)
+            process_.waitForReadyRead(100);
+        port_ = process_.readLine().trimmed().toInt();
+        if (port_ <= 0) throw std::runtime_error("the mock gateway gave no port");
+    }
+    ~MockGateway() {
+        process_.kill();
+        process_.waitForFinished(5000);
+    }
+    std::string Address() const { return "https://127.0.0.1:" + std::to_string(port_) + "/uslugi/dokumenty/"; }
+    std::string Authority() const { return (folder_.Path() / "ca.pem").string(); }
+    std::string Requests() const { return folder_.Read("requests.log"); }
+    std::filesystem::path Sent(int n) const { return folder_.Path() / ("sent-" + std::to_string(n) + ".xml"); }
+
+private:
+    zeznik::test::TempFolder folder_;
+    QProcess process_;
+    int port_ = 0;
+};
+
+// A saved PIT-37 declaration and the authorisation file for it.
+struct Filing {
+    zeznik::test::ProgramFolder folder;
+    std::string declaration;
+    std::string auth;
+
+    Filing() {
+        const StringArray lines = {"7",   "PIT_37",    "1",      "PIT36_11", Utf8ToCp1250("Żółć"), "PIT36_12",
+                                   "Jan", "PIT37_101", "1500,5", "PIT36_1N", "123-456-32-18"};
+        declaration = folder.Write("zeznanie.dpit", zeznik::test::DeclarationText("", lines)).string();
+        auth = folder
+                   .Write("dane.txt",
+                          "identyfikator=1234563218\nimie=Jan\nnazwisko=Żółć\ndata_urodzenia=14-05-1980\n"
+                          "przychod=52 345,67\n")
+                   .string();
+    }
+
+    ProgramRun File(const MockGateway& gateway, std::vector<std::string> extra = {}) const {
+        std::vector<std::string> args = {
+            "file", folder.Path().string(), declaration, "--gateway", gateway.Address(), "--auth", auth, "--pause",
+            "20",   "--no-replay"};
+        args.insert(args.end(), extra.begin(), extra.end());
+        return Tool(args);
+    }
+
+    std::vector<FilingRecord> Records() const { return FilingStore(declaration).List(); }
+};
+
+TEST(GatewayFiling, AcceptedAfterTwoAnswersInProgressWithTheReceiptStored) {
+    const MockGateway gateway("accepted");
+    const Filing filing;
+    const ProgramRun run = filing.File(gateway, {"--ca", gateway.Authority()});
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(gateway.Requests(), "sendUnsignDocument\nrequestUPO\nrequestUPO\nrequestUPO\n");
+
+    const std::vector<FilingRecord> records = filing.Records();
+    ASSERT_EQ(records.size(), 1u);
+    const FilingRecord& record = records[0];
+    EXPECT_EQ(record.referenceNumber, "a1b2c3d4e5f60718293a4b5c6d7e8f90");
+    std::vector<int> codes;
+    for (const StatusEntry& entry : record.statuses) {
+        codes.push_back(entry.code);
+        EXPECT_FALSE(entry.time.empty());
+    }
+    EXPECT_EQ(codes, (std::vector<int>{301, 301, 302, 200}));
+    ASSERT_TRUE(record.hasUpo);
+    const FilingStore store(filing.declaration);
+    EXPECT_NE(ReadFile(store.UpoPath(record.id)).find("<NumerReferencyjny>a1b2c3d4e5f60718293a4b5c6d7e8f90<"),
+              std::string::npos);
+    EXPECT_EQ(run.out, "form PIT-37\nreference a1b2c3d4e5f60718293a4b5c6d7e8f90\nstatus 200 " + StatusMeaning(200) +
+                           "\nrecord " + record.id + "\nupo " + store.UpoPath(record.id).string() + "\n");
+    // The folder beside the declaration is the record's home.
+    EXPECT_EQ(store.Folder(), filing.folder.Path() / "zeznanie.wysylki");
+
+    // The document: the writer's declaration byte for byte, the authorisation data
+    // its last element; the record keeps it without them.
+    const ProgramRun xml = Tool({"xml", filing.folder.Path().string(), filing.declaration, "PIT-37", "--no-replay"});
+    ASSERT_EQ(xml.status, 0) << xml.err;
+    const std::string wrapperStart = "<data>\r\n", wrapperEnd = "</data>\r\n";
+    ASSERT_EQ(xml.out.rfind(wrapperStart, 0), 0u);
+    ASSERT_EQ(xml.out.substr(xml.out.size() - wrapperEnd.size()), wrapperEnd);
+    const std::string declaration =
+        xml.out.substr(wrapperStart.size(), xml.out.size() - wrapperStart.size() - wrapperEnd.size());
+    const std::string sent = ReadFile(gateway.Sent(1));
+    const std::string closing = "</Deklaracja>\r\n";
+    ASSERT_GT(sent.size(), closing.size());
+    ASSERT_EQ(sent.substr(sent.size() - closing.size()), closing);
+    const std::size_t authStart = sent.rfind("\r\n", sent.size() - closing.size() - 3) + 2;
+    const std::string authLine = sent.substr(authStart, sent.size() - closing.size() - authStart);
+    EXPECT_EQ(authLine,
+              "<podp:DaneAutoryzujace xmlns:podp=\"http://e-deklaracje.mf.gov.pl/Repozytorium/Definicje/Podpis/\">"
+              "<podp:NIP>1234563218</podp:NIP><podp:ImiePierwsze>JAN</podp:ImiePierwsze>"
+              "<podp:Nazwisko>ŻÓŁĆ</podp:Nazwisko><podp:DataUrodzenia>1980-05-14</podp:DataUrodzenia>"
+              "<podp:Kwota>52345.67</podp:Kwota></podp:DaneAutoryzujace>\r\n");
+    EXPECT_EQ(sent.substr(0, authStart) + closing, declaration);
+    EXPECT_EQ(ReadFile(store.DocumentPath(record.id)), declaration);
+
+    // The authorisation data reach neither the console nor the record.
+    for (const std::string& where : {run.out, run.err, ReadFile(store.RecordPath(record.id))})
+        EXPECT_EQ(where.find("52345"), std::string::npos) << where;
+}
+
+struct Refusal {
+    std::string scenario;
+    int code;
+    std::string message;  // part of the Polish message on standard error
+};
+
+class GatewayRefusal : public testing::TestWithParam<Refusal> {};
+
+TEST_P(GatewayRefusal, IsReportedInPolishWithExitStatusOne) {
+    const Refusal& refusal = GetParam();
+    const MockGateway gateway(refusal.scenario);
+    const Filing filing;
+    const ProgramRun run = filing.File(gateway, {"--ca", gateway.Authority()});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_NE(run.err.find("Bramka odrzuciła zeznanie."), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find(refusal.message), std::string::npos) << run.err;
+    EXPECT_NE(run.out.find("status " + std::to_string(refusal.code) + " "), std::string::npos) << run.out;
+    const std::vector<FilingRecord> records = filing.Records();
+    ASSERT_EQ(records.size(), 1u);
+    EXPECT_EQ(records[0].LastCode(), refusal.code);
+    EXPECT_FALSE(records[0].hasUpo);
+}
+
+INSTANTIATE_TEST_SUITE_P(Answers, GatewayRefusal,
+                         testing::Values(Refusal{"authdata", 412,
+                                                 "dane autoryzujące nie zgadzają się z danymi urzędu skarbowego"},
+                                         Refusal{"schema", 401, "dokument jest niezgodny ze schematem"}),
+                         [](const testing::TestParamInfo<Refusal>& info) { return info.param.scenario; });
+
+TEST(GatewayFiling, ASilentGatewayEndsAtTheDeadline) {
+    const MockGateway gateway("silent");
+    const Filing filing;
+    const ProgramRun run = filing.File(gateway, {"--ca", gateway.Authority(), "--timeout", "1500"});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_NE(run.err.find("Bramka nie odpowiedziała w wyznaczonym czasie"), std::string::npos) << run.err;
+    const std::vector<FilingRecord> records = filing.Records();
+    ASSERT_EQ(records.size(), 1u);
+    ASSERT_EQ(records[0].statuses.size(), 1u);
+    EXPECT_EQ(records[0].statuses[0].code, 0);
+}
+
+TEST(GatewayFiling, ACertificateThatDoesNotVerifyStopsItBeforeAnythingIsSent) {
+    const MockGateway gateway("accepted");
+    const Filing filing;
+    // The mock's certificate is trusted by no one but the tests that name it.
+    const ProgramRun run = filing.File(gateway);
+    EXPECT_EQ(run.status, 1);
+    EXPECT_NE(run.err.find("certyfikat nie został zweryfikowany"), std::string::npos) << run.err;
+    EXPECT_EQ(gateway.Requests(), "");
+    EXPECT_FALSE(std::filesystem::exists(gateway.Sent(1)));
+}
+
+// A transport that answers from a script and records what it was asked; no network.
+class ScriptedTransport : public GatewayTransport {
+public:
+    std::vector<std::string> answers;
+    std::vector<std::string> addresses;
+    std::vector<std::chrono::milliseconds> pauses;
+
+    std::string Post(const std::string& address, const SoapRequest&) override {
+        addresses.push_back(address);
+        if (answers.empty()) throw GatewayTransportError("no answer scripted");
+        std::string answer = answers.front();
+        answers.erase(answers.begin());
+        return answer;
+    }
+    void Pause(std::chrono::milliseconds pause) override { pauses.push_back(pause); }
+};
+
+std::string Answer(std::string_view operation, int status, std::string_view more = {}) {
+    return "<e:Envelope xmlns:e=\"http://www.w3.org/2003/05/soap-envelope\"><e:Body><b:" + std::string(operation) +
+           "Response xmlns:b=\"https://bramka.e-deklaracje.mf.gov.pl/xsd\">" + std::string(more) + "<b:status>" +
+           std::to_string(status) + "</b:status><b:statusOpis>opis</b:statusOpis></b:" + std::string(operation) +
+           "Response></e:Body></e:Envelope>";
+}
+
+AuthorisationData GoodAuthorisation() { return {"44051401359", "Jan", "Kowalski", "1944-05-14", "0.00"}; }
+
+const char* const kCorrection =
+    "<data>\r\n<Deklaracja xmlns=\"x\">\r\n<Naglowek>\r\n<CelZlozenia poz=\"P_10\">2</CelZlozenia>\r\n"
+    "</Naglowek>\r\n</Deklaracja>\r\n</data>\r\n";
+
+TEST(GatewayFiling, TheProductionGatewayIsUsedOnlyAfterAYes) {
+    const zeznik::test::TempFolder folder;
+    const std::filesystem::path declaration = folder.Path() / "z.dpit";
+    GatewaySettings settings;
+    settings.address = std::string(kProductionGateway);
+    for (const bool yes : {false, true}) {
+        ScriptedTransport transport;
+        transport.answers = {Answer("sendUnsignDocument", 301, "<b:refId>r1</b:refId>"),
+                             Answer("requestUPO", 200, "<b:upo>&lt;Potwierdzenie/&gt;</b:upo>")};
+        std::string asked;
+        GatewayFiling filing(declaration, kCorrection, GoodAuthorisation(), settings, transport,
+                             [&](const std::string& question) {
+                                 asked = question;
+                                 return yes;
+                             });
+        const FilingOutcome outcome = filing.Run();
+        EXPECT_NE(asked.find("bramka.e-deklaracje.mf.gov.pl"), std::string::npos) << asked;
+        if (!yes) {
+            EXPECT_EQ(outcome.result, FilingOutcome::Result::NotSent);
+            EXPECT_TRUE(transport.addresses.empty());
+            EXPECT_FALSE(std::filesystem::exists(FilingStore::FolderFor(declaration)));
+        } else {
+            EXPECT_EQ(outcome.result, FilingOutcome::Result::Accepted) << outcome.message;
+            EXPECT_EQ(transport.addresses, (std::vector<std::string>(2, settings.address)));
+        }
+    }
+}
+
+TEST(GatewayFiling, NothingIsSentOverPlainHttpOrWithFaultyAuthorisation) {
+    const zeznik::test::TempFolder folder;
+    AuthorisationData faulty = GoodAuthorisation();
+    faulty.revenue = "12,5";
+    const std::vector<std::pair<std::string, AuthorisationData>> cases = {{"http://127.0.0.1:1/", GoodAuthorisation()},
+                                                                          {std::string(kTestGateway), faulty}};
+    for (const auto& [address, authorisation] : cases) {
+        ScriptedTransport transport;
+        GatewaySettings settings;
+        settings.address = address;
+        GatewayFiling filing(folder.Path() / "z.dpit", kCorrection, authorisation, settings, transport,
+                             [](const std::string&) { return true; });
+        const FilingOutcome outcome = filing.Run();
+        EXPECT_EQ(outcome.result, FilingOutcome::Result::NotSent) << address;
+        EXPECT_EQ(outcome.message.rfind("Nie wysłano", 0), 0u) << outcome.message;
+        EXPECT_TRUE(transport.addresses.empty());
+    }
+}
+
+TEST(GatewayFiling, ACorrectionLinksTheAcceptedFilingAndPausesGrow) {
+    const zeznik::test::TempFolder folder;
+    const std::filesystem::path declaration = folder.Path() / "z.dpit";
+    GatewaySettings settings;
+    settings.firstPause = std::chrono::milliseconds(100);
+    settings.longestPause = std::chrono::milliseconds(300);
+    ScriptedTransport first;
+    first.answers = {Answer("sendUnsignDocument", 301, "<b:refId>r1</b:refId>"), Answer("requestUPO", 301),
+                     Answer("requestUPO", 301), Answer("requestUPO", 303),
+                     Answer("requestUPO", 200, "<b:upo>&lt;Potwierdzenie/&gt;</b:upo>")};
+    const auto yes = [](const std::string&) { return true; };
+    const FilingOutcome accepted =
+        GatewayFiling(declaration, kCorrection, GoodAuthorisation(), settings, first, yes).Run();
+    ASSERT_EQ(accepted.result, FilingOutcome::Result::Accepted) << accepted.message;
+    using ms = std::chrono::milliseconds;
+    EXPECT_EQ(first.pauses, (std::vector<ms>{ms(100), ms(200), ms(300), ms(300)}));
+    EXPECT_EQ(ReadFile(accepted.upoPath), "<Potwierdzenie/>");
+
+    ScriptedTransport second;
+    second.answers = {Answer("sendUnsignDocument", 301, "<b:refId>r2</b:refId>")};
+    const FilingOutcome pending =
+        GatewayFiling(declaration, kCorrection, GoodAuthorisation(), settings, second, yes).Run();
+    EXPECT_EQ(pending.result, FilingOutcome::Result::Pending);
+    ASSERT_TRUE(pending.record);
+    EXPECT_EQ(pending.record->purpose, 2);
+    EXPECT_EQ(pending.record->corrects, accepted.record->id);
+
+    // Fetching the missing receipt later asks at once, then with the pauses.
+    ScriptedTransport later;
+    later.answers = {Answer("requestUPO", 302), Answer("requestUPO", 200, "<b:upo>&lt;U/&gt;</b:upo>")};
+    const FilingOutcome fetched = FetchReceipt(FilingStore(declaration), pending.record->id, settings, later);
+    EXPECT_EQ(fetched.result, FilingOutcome::Result::Accepted) << fetched.message;
+    EXPECT_EQ(later.pauses, (std::vector<ms>{ms(100)}));
+    EXPECT_TRUE(FilingStore(declaration).Find(pending.record->id)->hasUpo);
+}
+
+TEST(GatewayAnswers, FaultsAndAnswersWithoutStatusAreNoAnswers) {
+    EXPECT_THROW(ParseGatewayAnswer("<e:Envelope xmlns:e=\"s\"><e:Body><e:Fault/></e:Body></e:Envelope>"),
+                 GatewayProtocolError);
+    EXPECT_THROW(ParseGatewayAnswer("<html>proxy error</html>"), GatewayProtocolError);
+    EXPECT_THROW(ParseGatewayAnswer(Answer("requestUPO", 200).substr(0, 60)), GatewayProtocolError);
+    const GatewayAnswer answer =
+        ParseGatewayAnswer(Answer("requestUPO", 200, "<b:upo>&lt;a&gt;&amp;amp;&lt;/a&gt;</b:upo>"));
+    EXPECT_EQ(answer.status, 200);
+    EXPECT_EQ(answer.upo, "<a>&amp;</a>");
+}
+
+TEST(GatewayAuthorisation, MalformedDataAreRefusedWithPolishMessages) {
+    struct Case {
+        AuthorisationData data;
+        std::string message;  // empty: accepted
+    };
+    const AuthorisationData good = GoodAuthorisation();
+    auto with = [&](auto change) {
+        AuthorisationData data = good;
+        change(data);
+        return data;
+    };
+    const std::vector<Case> cases = {
+        {good, ""},
+        {with([](auto& d) { d.identifier = "1234563218"; }), ""},
+        {with([](auto& d) { d.identifier = ""; }), "Wpisz numer PESEL albo NIP."},
+        {with([](auto& d) { d.identifier = "44051401358"; }), "Identyfikator jest niepoprawny"},
+        {with([](auto& d) { d.identifier = "1234563219"; }), "Identyfikator jest niepoprawny"},
+        {with([](auto& d) { d.firstName = ""; }), "Wpisz pierwsze imię."},
+        {with([](auto& d) { d.surname = "Kowalski<1>"; }), "Nazwisko może zawierać tylko litery"},
+        {with([](auto& d) { d.birthDate = "1981-02-29"; }), "Data urodzenia nie istnieje"},
+        {with([](auto& d) { d.birthDate = ""; }), "Wpisz datę urodzenia."},
+        {with([](auto& d) { d.revenue = ""; }), "Wpisz kwotę przychodu"},
+        {with([](auto& d) { d.revenue = "-5.00"; }), "Kwota przychodu jest niepoprawna"},
+    };
+    for (const Case& c : cases) {
+        const std::vector<std::string> faults = CheckAuthorisation(c.data);
+        if (c.message.empty()) {
+            EXPECT_TRUE(faults.empty()) << c.data.identifier;
+        } else {
+            ASSERT_EQ(faults.size(), 1u) << c.message;
+            EXPECT_EQ(faults[0].rfind(c.message, 0), 0u) << faults[0];
+        }
+    }
+}
+
+TEST(GatewayAuthorisation, TheDeclarationFileKeepsThemOnlyWhenTheUserAgreed) {
+    TParser parser;
+    ProtectAuthorisation(parser);
+    test::SetValues(parser, {"PIT36_11=Nowak", "DA_ID=44051401359", "DA_KWOTA=52345,67", "DA_URODZ=14-05-1944"});
+    const auto saved = [&] {
+        TParser loaded;
+        loaded.LoadVariablesFrom(parser.DeclarationBytes(1, ""), "");
+        return std::make_pair(loaded.Variables().Find("PIT36_11") != nullptr,
+                              loaded.Variables().Find("DA_KWOTA") != nullptr);
+    };
+    EXPECT_EQ(saved(), std::make_pair(true, false));
+    test::SetValues(parser, {"DA_ZACHOWAJ=1"});
+    EXPECT_EQ(saved(), std::make_pair(true, true));
+    const AuthorisationData data = AuthorisationFromValues(parser);
+    EXPECT_EQ(data.revenue, "52345.67");
+    EXPECT_EQ(data.birthDate, "1944-05-14");
+}
+
+TEST(GatewayAuthorisation, TheWizardSavesThemOnlyWhenKept) {
+    const std::string fixture = ZEZNIK_FIXTURES "/wizard-steps";
+    const zeznik::test::TempFolder out;
+    for (const char* keep : {"0", "1"}) {
+        const std::string saved = (out.Path() / (std::string("z") + keep + ".dpit")).string();
+        const ProgramRun replay =
+            Tool({"replay", fixture, "--steps", "2", "--set", "DA_KWOTA=52345,67", "--set", "DA_URODZ=14-05-1944",
+                  "--set", std::string("DA_ZACHOWAJ=") + keep, "--save", saved});
+        ASSERT_EQ(replay.status, 0) << replay.err;
+        const ProgramRun values = Tool({"values", saved});
+        ASSERT_EQ(values.status, 0) << values.err;
+        const bool kept = std::string(keep) == "1";
+        EXPECT_EQ(values.out.find("DA_KWOTA = 52345,67\n") != std::string::npos, kept) << values.out;
+        EXPECT_EQ(values.out.find("DA_URODZ = 14-05-1944\n") != std::string::npos, kept) << values.out;
+        EXPECT_NE(values.out.find("DA_ZACHOWAJ = "), std::string::npos) << values.out;
+    }
+}
+
+}  // namespace
+}  // namespace zeznik::efiling
