@@ -7,6 +7,7 @@
 
 #include <fstream>
 #include <map>
+#include <regex>
 #include <sstream>
 
 #include "PrintingTestSupport.h"
@@ -18,11 +19,20 @@ namespace {
 const std::filesystem::path kSource = ZEZNIK_DEMO_SOURCE;
 const std::filesystem::path kPacked = ZEZNIK_DEMO_PACKED;
 const std::filesystem::path kData = std::filesystem::path(__FILE__).parent_path() / "data";
+const std::filesystem::path kSharedData = ZEZNIK_SHARED_DATA;
 
 const std::vector<std::string> kSamples = {
-    "01-jeden-pracodawca",      "02-dwoch-pracodawcow", "03-emeryt",
-    "04-wspolnie-z-malzonkiem", "05-samotny-rodzic",    "06-ulga-na-dzieci-ze-zwrotem",
-    "07-darowizny-ponad-limit", "08-jeden-procent",
+    "01-jeden-pracodawca",
+    "02-dwoch-pracodawcow",
+    "03-emeryt",
+    "04-wspolnie-z-malzonkiem",
+    "05-samotny-rodzic",
+    "06-ulga-na-dzieci-ze-zwrotem",
+    "07-darowizny-ponad-limit",
+    "08-jeden-procent",
+    "09-akcje-strata-z-lat-ubieglych",
+    "10-dywidendy-i-sprzedaz-za-granica",
+    "11-rodzina-akcje-dziecko-od-czerwca",
 };
 
 test::ProgramRun Tool(const std::vector<std::string>& args) { return test::RunProgram(ZEZNIK_TOOL_PATH, args); }
@@ -60,7 +70,7 @@ test::ProgramRun NewInterview(const std::filesystem::path& folder, const std::ve
     std::vector<std::string> args = {"replay",
                                      folder.string(),
                                      "--steps",
-                                     "40",
+                                     "60",
                                      "--trace",
                                      "--set",
                                      "PIT36_1P=84051401355",
@@ -98,6 +108,11 @@ TEST_P(DemoSample, ReplaysToTheLastStepWithTheAmountsComputedByHand) {
     EXPECT_EQ(trace.find("tab+ TO PIT/O\n") != std::string::npos, values.at("PIT_O") == "1") << trace;
     EXPECT_EQ(trace.find("tab+ TP Przelew\n") != std::string::npos, values.at("PIT37_127") != "0") << trace;
     EXPECT_EQ(trace.find("Dane małżonka") != std::string::npos, values.at("PIT37_6_2") == "1") << trace;
+    // PIT-38 and its PIT/ZG attachments follow the capital answers.
+    const int attachments = std::stoi(values.at("PIT38_62"));
+    EXPECT_EQ(trace.find("tab+ T38 PIT-38\n") != std::string::npos, values.at("PIT_38") == "1") << trace;
+    EXPECT_EQ(trace.find("tab+ TZG PIT/ZG\n") != std::string::npos, attachments > 0) << trace;
+    EXPECT_EQ(trace.find("tab+ TZG2 PIT/ZG (2)\n") != std::string::npos, attachments > 1) << trace;
 }
 
 TEST_P(DemoSample, WritesAWellFormedPit37WithItsAttachment) {
@@ -117,6 +132,82 @@ TEST_P(DemoSample, WritesAWellFormedPit37WithItsAttachment) {
     EXPECT_EQ(run.out.find("<zo3x:Zalacznik_PIT_O") != std::string::npos, withAttachment) << run.out;
 }
 
+// Validates `fragment` as an element of the published type `type`, its elements in the
+// namespace of the 2016 definitions; "" when it is valid, else xmllint's complaint.
+std::string ValidateAsPublishedType(const std::string& fragment, const std::string& type) {
+    const std::string definitions = "http://crd.gov.pl/xml/schematy/dziedzinowe/mf/2016/01/25/eD/DefinicjeTypy/";
+    const std::filesystem::path types = kSharedData / "xsd-definicje-2016-01-25" / "StrukturyDanych_v4-0E.xsd";
+    const std::string schema =
+        "<xsd:schema xmlns:xsd=\"http://www.w3.org/2001/XMLSchema\" xmlns:etd=\"" + definitions +
+        "\" targetNamespace=\"urn:check\" elementFormDefault=\"qualified\">\n<xsd:import namespace=\"" + definitions +
+        "\" schemaLocation=\"" + types.string() + "\"/>\n<xsd:element name=\"Blok\" type=\"etd:" + type +
+        "\"/>\n</xsd:schema>\n";
+    const std::string document =
+        "<c:Blok xmlns:c=\"urn:check\" xmlns:etd=\"" + definitions + "\">\n" + fragment + "\n</c:Blok>\n";
+    test::TempFolder folder;
+    const auto xsd = folder.Write("check.xsd", schema);
+    const auto xml = folder.Write("block.xml", document);
+    const test::ProgramRun run = test::RunProgram("xmllint", {"--noout", "--schema", xsd.string(), xml.string()});
+    return run.status == 0 ? std::string() : run.err;
+}
+
+// The text strictly between `open` and `close`.
+std::string Between(const std::string& text, const std::string& open, const std::string& close) {
+    const std::size_t begin = text.find(open);
+    if (begin == std::string::npos) return "";
+    const std::size_t end = text.find(close, begin + open.size());
+    return end == std::string::npos ? "" : text.substr(begin + open.size(), end - begin - open.size());
+}
+
+struct Pit38Document {
+    const char* sample;
+    int attachments;                 // PIT/ZG, one a country
+    std::vector<std::string> shown;  // lines the document must hold
+};
+
+// PIT-38 writes the taxpayer's person without the definitions' prefix; the check gives its
+// elements the prefix, so that the published person type judges them, and the address as
+// written.
+TEST(DemoPit38, WellFormedWithOneAttachmentACountryAndThePublishedSubjectTypes) {
+    if (!std::filesystem::exists(kSharedData)) GTEST_SKIP() << "published definitions not found at " << kSharedData;
+    const Pit38Document documents[] = {
+        {"09-akcje-strata-z-lat-ubieglych", 0, {"<P_28>8500</P_28>", "<P_29>8000</P_29>", "<P_42>1520</P_42>"}},
+        {"10-dywidendy-i-sprzedaz-za-granica",
+         2,
+         {"<P_31>1190</P_31>", "<P_34>330</P_34>", "<P_42>379</P_42>", "<P_62>2</P_62>", "<zg38:P_7>US</zg38:P_7>",
+          "<zg38:P_7>DE</zg38:P_7>", "<zg38:P_32>1500</zg38:P_32>"}},
+        {"11-rodzina-akcje-dziecko-od-czerwca", 1, {"<P_42>325</P_42>", "<Nazwisko>MAZUR</Nazwisko>"}},
+    };
+    for (const Pit38Document& d : documents) {
+        const test::ProgramRun run = Tool({"xml", kPacked.string(), SamplePath(d.sample), "PIT-38"});
+        ASSERT_EQ(run.status, 0) << d.sample << ": " << run.err;
+        test::TempFolder temp;
+        const test::ProgramRun lint =
+            test::RunProgram("xmllint", {"--noout", temp.Write("pit38.xml", run.out).string()});
+        EXPECT_EQ(lint.status, 0) << d.sample << ": " << lint.err;
+        EXPECT_NE(run.out.find("<KodFormularza kodSystemowy=\"PIT-38 (11)\""), std::string::npos) << run.out;
+        std::size_t count = 0;
+        for (std::size_t at = run.out.find("<zg38:Zalacznik_PIT_ZG"); at != std::string::npos;
+             at = run.out.find("<zg38:Zalacznik_PIT_ZG", at + 1))
+            ++count;
+        EXPECT_EQ(count, static_cast<std::size_t>(d.attachments)) << d.sample;
+        for (const std::string& line : d.shown)
+            EXPECT_NE(run.out.find(line), std::string::npos) << d.sample << ": " << line;
+
+        std::string person = Between(run.out, "<OsobaFizyczna>", "</OsobaFizyczna>");
+        for (const char* element : {"NIP", "PESEL", "ImiePierwsze", "Nazwisko", "DataUrodzenia"}) {
+            const std::string name = element;
+            person = std::regex_replace(person, std::regex("<(/?)" + name + ">"), "<$1etd:" + name + ">");
+        }
+        EXPECT_EQ(ValidateAsPublishedType(person, "TIdentyfikatorOsobyFizycznej1"), "") << d.sample << "\n" << person;
+        const std::string address =
+            Between(run.out, "<AdresZamieszkania rodzajAdresu=\"RAD\">", "</AdresZamieszkania>");
+        EXPECT_EQ(ValidateAsPublishedType(Between(address, "<etd:AdresPol>", "</etd:AdresPol>"), "TAdresPolski"), "")
+            << d.sample << "\n"
+            << address;
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Samples, DemoSample, ::testing::Combine(::testing::ValuesIn(kSamples), ::testing::Bool()),
                          [](const auto& info) {
                              std::string name = std::get<0>(info.param) + (std::get<1>(info.param) ? "_packed" : "");
@@ -126,9 +217,9 @@ INSTANTIATE_TEST_SUITE_P(Samples, DemoSample, ::testing::Combine(::testing::Valu
                          });
 
 const std::vector<std::string> kPages = {
-    "powitanie", "rok",   "identyfikator", "osoba",   "adres",    "urzad",  "sposob", "malzonek",
-    "zrodla",    "pit11", "pit40a",        "pit11_m", "pit40a_m", "ulgi",   "dzieci", "internet",
-    "darowizny", "rehab", "krew",          "procent", "wynik",    "koniec",
+    "powitanie", "rok",     "identyfikator", "osoba",    "adres", "urzad",    "sposob",      "malzonek",   "zrodla",
+    "pit11",     "pit40a",  "pit11_m",       "pit40a_m", "ulgi",  "dzieci",   "internet",    "darowizny",  "rehab",
+    "krew",      "procent", "wynik",         "koniec",   "pit38", "straty38", "zagranica38", "porownanie",
 };
 
 TEST(DemoPages, EveryPageBuildsAndRunsItsChecks) {
@@ -170,41 +261,95 @@ TEST(DemoInterview, ANewDeclarationReachesTheLastStep) {
 }
 
 // One child: the relief needs income after contributions of at most 56 000 zł, or 112 000 zł
-// for a taxpayer married the whole year (with the spouse's income) or a single parent.
+// for a taxpayer married the whole year (with the spouse's income) or a single parent. The
+// income compared includes the capital gains of PIT-38. The relief is due per month.
 struct OneChildCase {
     const char* revenue;
     const char* married;
     const char* spouseIncome;
     const char* filing;
+    const char* capitalGain;  // PIT-8C revenue without costs, 0 for none
+    const char* months;
     const char* relief;
 };
 
-TEST(DemoInterview, OneChildReliefFollowsTheIncomeLimit) {
+TEST(DemoInterview, OneChildReliefFollowsTheMonthsAndTheIncomeLimit) {
     const OneChildCase cases[] = {
-        {"57335", "0", "0", "PIT37_6_1", "1112,04"},   // 57335 - 1335 = 56000: at the limit
-        {"57336", "0", "0", "PIT37_6_1", "0"},         // 56001: over the limit for an unmarried taxpayer
-        {"57336", "1", "0", "PIT37_6_1", "1112,04"},   // married the whole year: limit 112 000
-        {"57336", "1", "56000", "PIT37_6_1", "0"},     // 56001 + 56000 over 112 000 together
-        {"113336", "0", "0", "PIT37_6_4", "0"},        // single parent: 112001 over 112 000
-        {"113335", "0", "0", "PIT37_6_4", "1112,04"},  // 112000: at the limit
+        {"57335", "0", "0", "PIT37_6_1", "0", "12", "1112,04"},   // 57335 - 1335 = 56000: at the limit
+        {"57336", "0", "0", "PIT37_6_1", "0", "12", "0"},         // 56001: over the limit for an unmarried taxpayer
+        {"57335", "0", "0", "PIT37_6_1", "1", "12", "0"},         // 56000 + 1 zł from shares: over the limit
+        {"57336", "1", "0", "PIT37_6_1", "0", "12", "1112,04"},   // married the whole year: limit 112 000
+        {"57336", "1", "56000", "PIT37_6_1", "0", "12", "0"},     // 56001 + 56000 over 112 000 together
+        {"113336", "0", "0", "PIT37_6_4", "0", "12", "0"},        // single parent: 112001 over 112 000
+        {"113335", "0", "0", "PIT37_6_4", "0", "12", "1112,04"},  // 112000: at the limit
+        {"30000", "0", "0", "PIT37_6_1", "0", "7", "648,69"},     // born in June: 7 * 92,67
+        {"30000", "0", "0", "PIT37_6_1", "0", "1", "92,67"},      // born in December
     };
     for (const OneChildCase& c : cases) {
-        const test::ProgramRun run = NewInterview(kSource, {"--num", "PIT37_6_1=0",
-                                                            "--num", std::string(c.filing) + "=1",
-                                                            "--num", "P_PRACA=1",
-                                                            "--num", std::string("P_PRZYCH=") + c.revenue,
-                                                            "--num", "P_KOSZTY=1335",
-                                                            "--num", "P_ZALICZKA=20000",
-                                                            "--num", "U_DZIECI=1",
-                                                            "--set", "D1_IMIE=Ala",
-                                                            "--set", "D1_PESEL=10230401236",
-                                                            "--set", "D1_MIES=12",
-                                                            "--num", std::string("D_MALZ_CALY=") + c.married,
-                                                            "--num", std::string("D_DOCH_MALZ=") + c.spouseIncome});
+        const test::ProgramRun run =
+            NewInterview(kSource, {"--num", "PIT37_6_1=0",
+                                   "--num", std::string(c.filing) + "=1",
+                                   "--num", "P_PRACA=1",
+                                   "--num", std::string("P_PRZYCH=") + c.revenue,
+                                   "--num", "P_KOSZTY=1335",
+                                   "--num", "P_ZALICZKA=20000",
+                                   "--num", "U_DZIECI=1",
+                                   "--set", "D1_IMIE=Ala",
+                                   "--set", "D1_PESEL=10230401236",
+                                   "--set", std::string("D1_MIES=") + c.months,
+                                   "--num", std::string("D_MALZ_CALY=") + c.married,
+                                   "--num", std::string("D_DOCH_MALZ=") + c.spouseIncome,
+                                   "--num", std::string("P_KAPITAL=") + (*c.capitalGain == '0' ? "0" : "1"),
+                                   "--num", std::string("K_8C_PRZYCH=") + c.capitalGain});
         ASSERT_EQ(run.status, 0) << run.err;
         EXPECT_NE(run.out.find("page koniec editable\n"), std::string::npos) << run.out;
         EXPECT_EQ(ReplayValues(run.out).at("PIT37_130"), c.relief)
-            << c.revenue << " married " << c.married << " spouse " << c.spouseIncome << " " << c.filing;
+            << c.revenue << " married " << c.married << " spouse " << c.spouseIncome << " " << c.filing << " capital "
+            << c.capitalGain << " months " << c.months;
+    }
+}
+
+// The comparison page: the household's tax for each way, from the same calculation. Joint
+// filing wins when one spouse earns much more; with equal incomes the ways give the same.
+struct ComparisonCase {
+    const char* taxpayerRevenue;
+    const char* spouseRevenue;
+    const char* jointly;
+    const char* separately;
+};
+
+TEST(DemoInterview, TheComparisonPageShowsEachWayFromTheSameCalculation) {
+    const ComparisonCase cases[] = {
+        // Taxpayer 120000 - 1335 = 118665, spouse 10000 - 1335 = 8665 (no contributions).
+        // Jointly: (118665 + 8665) / 2 = 63665; 63665 * 18% - 556,02 = 10903,68; * 2 = 21807,36 -> 21807.
+        // Alone: 14839,02 + (118665 - 85528) * 32% = 14839,02 + 10603,84 = 25442,86 -> 25443;
+        //        8665 * 18% - 556,02 = 1003,68 -> 1004; together 26447: jointly 4640 less.
+        {"120000", "10000", "21807", "26447"},
+        // Both 31335 - 1335 = 30000: 30000 * 18% - 556,02 = 4843,98 -> 4844 each, 9688 together;
+        // jointly the same base: 4843,98 * 2 = 9687,96 -> 9688. No difference.
+        {"31335", "31335", "9688", "9688"},
+    };
+    for (const ComparisonCase& c : cases) {
+        const test::ProgramRun run = NewInterview(kSource, {"--num", "PIT37_6_1=0",
+                                                            "--num", "PIT37_6_2=1",
+                                                            "--set", "PIT36_2P=77082109868",
+                                                            "--set", "PIT36_24=Nowak",
+                                                            "--set", "PIT36_25=Ewa",
+                                                            "--num", "P_PRACA=1",
+                                                            "--num", std::string("P_PRZYCH=") + c.taxpayerRevenue,
+                                                            "--num", "P_KOSZT_1=1",
+                                                            "--num", "P_KOSZT_5=0",
+                                                            "--num", "M_PRACA=1",
+                                                            "--num", std::string("M_PRZYCH=") + c.spouseRevenue,
+                                                            "--num", "M_KOSZT_1=1",
+                                                            "--num", "M_KOSZT_5=0"});
+        ASSERT_EQ(run.status, 0) << run.err;
+        EXPECT_NE(run.out.find("page porownanie editable\n"), std::string::npos) << run.out;
+        const auto values = ReplayValues(run.out);
+        EXPECT_EQ(values.at("POR_WSPOLNIE"), c.jointly);
+        EXPECT_EQ(values.at("POR_OSOBNO"), c.separately);
+        // The user's own way is back after the comparison.
+        EXPECT_EQ(values.at("PIT37_6_2"), "1");
     }
 }
 
