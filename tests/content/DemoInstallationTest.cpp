@@ -480,6 +480,9 @@ TEST(DemoPrint, SavesTheFormsAsPdfWithTheValuesInTheirBoxes) {
     const std::map<std::string, std::map<std::string, int>> files = {
         {"02-dwoch-pracodawcow", {{"PIT-37.pdf", 3}, {"Przelew.pdf", 1}}},
         {"07-darowizny-ponad-limit", {{"PIT-37.pdf", 3}, {"PIT-O.pdf", 2}}},
+        {"09-akcje-strata-z-lat-ubieglych", {{"PIT-37.pdf", 3}, {"PIT-38.pdf", 2}, {"Przelew PIT-38.pdf", 1}}},
+        {"10-dywidendy-i-sprzedaz-za-granica",
+         {{"PIT-37.pdf", 3}, {"PIT-38.pdf", 2}, {"PIT-ZG.pdf", 1}, {"PIT-ZG (2).pdf", 1}}},
     };
     const PrintedValue values[] = {
         {"02-dwoch-pracodawcow", "PIT-37.pdf", 1, "Nowak", {10, 111.5, 80, 10}},     // 11 surname
@@ -495,7 +498,20 @@ TEST(DemoPrint, SavesTheFormsAsPdfWithTheValuesInTheirBoxes) {
         {"07-darowizny-ponad-limit", "PIT-37.pdf", 2, "1 917,00", {160, 257, 40, 9}},   // 128 overpayment
         {"07-darowizny-ponad-limit", "PIT-37.pdf", 3, "1 917,00", {160, 61.5, 40, 9}},  // 135 refund
         {"07-darowizny-ponad-limit", "PIT-O.pdf", 1, "Kamińska", {10, 46.5, 110, 10}},
-        {"07-darowizny-ponad-limit", "PIT-O.pdf", 1, "4 770,86", {120, 104.5, 40, 9}},  // 20 deductions
+        {"07-darowizny-ponad-limit", "PIT-O.pdf", 1, "4 770,86", {120, 104.5, 40, 9}},          // 20 deductions
+        {"09-akcje-strata-z-lat-ubieglych", "PIT-38.pdf", 2, "8 500,00", {160, 15.5, 40, 9}},   // 28 losses
+        {"09-akcje-strata-z-lat-ubieglych", "PIT-38.pdf", 2, "1 520,00", {160, 111.5, 40, 9}},  // 42 to pay
+        {"09-akcje-strata-z-lat-ubieglych", "Przelew PIT-38.pdf", 1, "1 520,00", {49, 56.5, 60, 6.5}},
+        {"10-dywidendy-i-sprzedaz-za-granica", "PIT-38.pdf", 1, "Nowak", {10, 90, 80, 10}},        // 7 surname
+        {"10-dywidendy-i-sprzedaz-za-granica", "PIT-38.pdf", 1, "8 000,00", {140, 163.5, 30, 9}},  // 26 income
+        {"10-dywidendy-i-sprzedaz-za-granica", "PIT-38.pdf", 2, "1 190,00", {160, 42.5, 40, 9}},   // 31 credit
+        {"10-dywidendy-i-sprzedaz-za-granica", "PIT-38.pdf", 2, "330,00", {160, 51.5, 40, 9}},     // 34 tax due
+        {"10-dywidendy-i-sprzedaz-za-granica", "PIT-38.pdf", 2, "379,00", {160, 111.5, 40, 9}},    // 42 to pay
+        {"10-dywidendy-i-sprzedaz-za-granica", "PIT-ZG.pdf", 1, "US", {10, 64, 60, 10}},           // 7 country
+        {"10-dywidendy-i-sprzedaz-za-granica", "PIT-ZG.pdf", 1, "6 000,00", {160, 81.5, 40, 9}},   // 31 income
+        {"10-dywidendy-i-sprzedaz-za-granica", "PIT-ZG.pdf", 1, "1 500,00", {160, 90.5, 40, 9}},   // 32 tax paid
+        {"10-dywidendy-i-sprzedaz-za-granica", "PIT-ZG (2).pdf", 1, "DE", {10, 64, 60, 10}},
+        {"10-dywidendy-i-sprzedaz-za-granica", "PIT-ZG (2).pdf", 1, "500,00", {160, 81.5, 40, 9}},
     };
     std::map<std::string, std::map<std::string, test::PdfText>> read;
     for (const auto& [sample, expected] : files) {
