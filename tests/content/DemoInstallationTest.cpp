@@ -10,6 +10,7 @@
 #include <regex>
 #include <sstream>
 
+#include "EfilingTestSupport.h"
 #include "PrintingTestSupport.h"
 #include "TestSupport.h"
 
@@ -205,6 +206,28 @@ TEST(DemoPit38, WellFormedWithOneAttachmentACountryAndThePublishedSubjectTypes) 
         EXPECT_EQ(ValidateAsPublishedType(Between(address, "<etd:AdresPol>", "</etd:AdresPol>"), "TAdresPolski"), "")
             << d.sample << "\n"
             << address;
+    }
+}
+
+// The hand-off writes a PIT-37 draft for every declaration and a PIT-38 draft after it for
+// a taxpayer with capital income (the fixture's form ids: PIT-37 12, PIT-38 7).
+TEST(DemoHandoff, PIT37AndPIT38DraftsTogether) {
+    const std::pair<const char*, std::vector<std::string>> cases[] = {
+        {"01-jeden-pracodawca", {"12|DRAFT"}},
+        {"10-dywidendy-i-sprzedaz-za-granica", {"12|DRAFT", "7|DRAFT"}},
+    };
+    for (const auto& [sample, drafts] : cases) {
+        const efiling::test::Installation installation;
+        const test::ProgramRun run =
+            test::RunProgram("env", {"APPDATA=" + installation.appData.Path().string(), "QT_QPA_PLATFORM=offscreen",
+                                     ZEZNIK_TOOL_PATH, "send", kPacked.string(), SamplePath(sample)});
+        ASSERT_EQ(run.status, 0) << sample << ": " << run.err;
+        EXPECT_EQ(installation.Rows("SELECT formId, status FROM EDK_DECLARATIONS ORDER BY id"), drafts) << run.out;
+        const std::vector<std::string> documents =
+            installation.Rows("SELECT xmlDocument FROM EDK_DECLARATIONS ORDER BY id");
+        ASSERT_EQ(documents.size(), drafts.size());
+        EXPECT_NE(documents.front().find("PIT-37 (23)"), std::string::npos);
+        if (documents.size() > 1) EXPECT_NE(documents[1].find("PIT-38 (11)"), std::string::npos);
     }
 }
 
