@@ -34,7 +34,7 @@ public:
         window_.Windows().ShowMessage(caption, text, false);
     }
     void ShowInstructions() override {
-        TForm19 instructions(&window_, programFolder_);
+        TForm19 instructions(&window_, programFolder_, &window_.Wizard().Parser());
         instructions.exec();
     }
 
