@@ -114,6 +114,7 @@ TEST_P(DemoSample, ReplaysToTheLastStepWithTheAmountsComputedByHand) {
     EXPECT_EQ(trace.find("tab+ T38 PIT-38\n") != std::string::npos, values.at("PIT_38") == "1") << trace;
     EXPECT_EQ(trace.find("tab+ TZG PIT/ZG\n") != std::string::npos, attachments > 0) << trace;
     EXPECT_EQ(trace.find("tab+ TZG2 PIT/ZG (2)\n") != std::string::npos, attachments > 1) << trace;
+    EXPECT_EQ(trace.find("tab+ T38M PIT-38 małżonka\n") != std::string::npos, values.at("PIT_38M") == "1") << trace;
 }
 
 TEST_P(DemoSample, WritesAWellFormedPit37WithItsAttachment) {
@@ -162,6 +163,7 @@ std::string Between(const std::string& text, const std::string& open, const std:
 
 struct Pit38Document {
     const char* sample;
+    const char* form;                // PIT-38, or PIT-38M for the spouse's
     int attachments;                 // PIT/ZG, one a country
     std::vector<std::string> shown;  // lines the document must hold
 };
@@ -172,15 +174,23 @@ struct Pit38Document {
 TEST(DemoPit38, WellFormedWithOneAttachmentACountryAndThePublishedSubjectTypes) {
     if (!std::filesystem::exists(kSharedData)) GTEST_SKIP() << "published definitions not found at " << kSharedData;
     const Pit38Document documents[] = {
-        {"09-akcje-strata-z-lat-ubieglych", 0, {"<P_28>8500</P_28>", "<P_29>8000</P_29>", "<P_42>1520</P_42>"}},
+        {"09-akcje-strata-z-lat-ubieglych",
+         "PIT-38",
+         0,
+         {"<P_28>8500</P_28>", "<P_29>8000</P_29>", "<P_42>1520</P_42>"}},
         {"10-dywidendy-i-sprzedaz-za-granica",
+         "PIT-38",
          2,
          {"<P_31>1190</P_31>", "<P_34>330</P_34>", "<P_42>379</P_42>", "<P_62>2</P_62>", "<zg38:P_7>US</zg38:P_7>",
           "<zg38:P_7>DE</zg38:P_7>", "<zg38:P_32>1500</zg38:P_32>"}},
-        {"11-rodzina-akcje-dziecko-od-czerwca", 1, {"<P_42>325</P_42>", "<Nazwisko>MAZUR</Nazwisko>"}},
+        {"11-rodzina-akcje-dziecko-od-czerwca", "PIT-38", 1, {"<P_42>325</P_42>", "<Nazwisko>MAZUR</Nazwisko>"}},
+        {"11-rodzina-akcje-dziecko-od-czerwca",
+         "PIT-38M",
+         0,
+         {"<P_42>76</P_42>", "<Nazwisko>MAZUR</Nazwisko>", "<ImiePierwsze>PAWEŁ</ImiePierwsze>"}},
     };
     for (const Pit38Document& d : documents) {
-        const test::ProgramRun run = Tool({"xml", kPacked.string(), SamplePath(d.sample), "PIT-38"});
+        const test::ProgramRun run = Tool({"xml", kPacked.string(), SamplePath(d.sample), d.form});
         ASSERT_EQ(run.status, 0) << d.sample << ": " << run.err;
         test::TempFolder temp;
         const test::ProgramRun lint =
@@ -209,12 +219,29 @@ TEST(DemoPit38, WellFormedWithOneAttachmentACountryAndThePublishedSubjectTypes) 
     }
 }
 
+// A joint return: the spouse's blocks of PIT-37 (person and address) and of PIT/O (person)
+// are of the published types.
+TEST(DemoJointReturn, TheSpousesSubjectBlocksFollowThePublishedTypes) {
+    if (!std::filesystem::exists(kSharedData)) GTEST_SKIP() << "published definitions not found at " << kSharedData;
+    const test::ProgramRun run =
+        Tool({"xml", kPacked.string(), SamplePath("11-rodzina-akcje-dziecko-od-czerwca"), "PIT-37"});
+    ASSERT_EQ(run.status, 0) << run.err;
+    // The form's blocks are written in the 2016 definitions, the attachment's too.
+    const std::string spouse = Between(run.out, "<Podmiot2 rola=\"Małżonek\">", "</Podmiot2>");
+    EXPECT_NE(spouse.find("<etd:PESEL>87020307896</etd:PESEL>"), std::string::npos) << spouse;
+    EXPECT_EQ(ValidateAsPublishedType(spouse, "TOsobaFizyczna1"), "") << spouse;
+    const std::string attachment = Between(run.out, "<zo3x:Podmiot2 rola=\"Małżonek\">", "</zo3x:Podmiot2>");
+    EXPECT_EQ(ValidateAsPublishedType(attachment, "TIdentyfikatorOsobyFizycznej1"), "") << attachment;
+}
+
 // The hand-off writes a PIT-37 draft for every declaration and a PIT-38 draft after it for
-// a taxpayer with capital income (the fixture's form ids: PIT-37 12, PIT-38 7).
+// a taxpayer with capital income, and one for the spouse's in a joint return (the fixture's
+// form ids: PIT-37 12, PIT-38 7).
 TEST(DemoHandoff, PIT37AndPIT38DraftsTogether) {
     const std::pair<const char*, std::vector<std::string>> cases[] = {
         {"01-jeden-pracodawca", {"12|DRAFT"}},
         {"10-dywidendy-i-sprzedaz-za-granica", {"12|DRAFT", "7|DRAFT"}},
+        {"11-rodzina-akcje-dziecko-od-czerwca", {"12|DRAFT", "7|DRAFT", "7|DRAFT"}},
     };
     for (const auto& [sample, drafts] : cases) {
         const efiling::test::Installation installation;
@@ -227,7 +254,10 @@ TEST(DemoHandoff, PIT37AndPIT38DraftsTogether) {
             installation.Rows("SELECT xmlDocument FROM EDK_DECLARATIONS ORDER BY id");
         ASSERT_EQ(documents.size(), drafts.size());
         EXPECT_NE(documents.front().find("PIT-37 (23)"), std::string::npos);
-        if (documents.size() > 1) EXPECT_NE(documents[1].find("PIT-38 (11)"), std::string::npos);
+        for (std::size_t i = 1; i < documents.size(); ++i)
+            EXPECT_NE(documents[i].find("PIT-38 (11)"), std::string::npos) << sample << " draft " << i;
+        // The spouse's PIT-38 is a PIT-38 draft with the spouse's identification.
+        if (documents.size() > 2) EXPECT_NE(documents[2].find("<PESEL>87020307896</PESEL>"), std::string::npos);
     }
 }
 
@@ -240,9 +270,10 @@ INSTANTIATE_TEST_SUITE_P(Samples, DemoSample, ::testing::Combine(::testing::Valu
                          });
 
 const std::vector<std::string> kPages = {
-    "powitanie", "rok",     "identyfikator", "osoba",    "adres", "urzad",    "sposob",      "malzonek",   "zrodla",
-    "pit11",     "pit40a",  "pit11_m",       "pit40a_m", "ulgi",  "dzieci",   "internet",    "darowizny",  "rehab",
-    "krew",      "procent", "wynik",         "koniec",   "pit38", "straty38", "zagranica38", "porownanie",
+    "powitanie",   "rok",        "identyfikator", "osoba",      "adres",         "urzad",  "sposob", "malzonek",
+    "zrodla",      "pit11",      "pit40a",        "pit11_m",    "pit40a_m",      "ulgi",   "dzieci", "internet",
+    "darowizny",   "rehab",      "krew",          "procent",    "wynik",         "koniec", "pit38",  "straty38",
+    "zagranica38", "porownanie", "pit38_m",       "straty38_m", "zagranica38_m",
 };
 
 TEST(DemoPages, EveryPageBuildsAndRunsItsChecks) {

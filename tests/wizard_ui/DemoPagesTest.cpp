@@ -37,10 +37,11 @@ const QString kPictures = QStringLiteral(ZEZNIK_SCREENSHOT_DIR "/pages");
 
 // The pages of the interview in the order of the root scripts; the first three are the ones
 // the interview fixes, which come back read-only.
-const char* const kPages[] = {"powitanie", "rok",      "sposob",    "identyfikator", "osoba",     "adres",    "urzad",
-                              "malzonek",  "zrodla",   "pit11",     "pit40a",        "pit11_m",   "pit40a_m", "ulgi",
-                              "dzieci",    "internet", "darowizny", "rehab",         "krew",      "procent",  "wynik",
-                              "koniec",    "pit38",    "straty38",  "zagranica38",   "porownanie"};
+const char* const kPages[] = {"powitanie",   "rok",        "sposob",  "identyfikator", "osoba",        "adres",
+                              "urzad",       "malzonek",   "zrodla",  "pit11",         "pit40a",       "pit11_m",
+                              "pit40a_m",    "ulgi",       "dzieci",  "internet",      "darowizny",    "rehab",
+                              "krew",        "procent",    "wynik",   "koniec",        "pit38",        "straty38",
+                              "zagranica38", "porownanie", "pit38_m", "straty38_m",    "zagranica38_m"};
 const char* const kFixedPages[] = {"powitanie", "rok", "sposob"};
 
 const char* const kStates[] = {"nowe",
@@ -69,7 +70,8 @@ struct DemoPage {
         parser.LoadScriptStore();
         if (state == "nowe") {
             // A new declaration with no answers, as the root script leaves it before the later pages.
-            for (const char* script : {"start", "ident", "oblicz", "kapital", "odliczenia", "podatek", "przelew"})
+            for (const char* script : {"start", "ident", "oblicz", "kapital", "kapital_zamiana", "kapital",
+                                       "kapital_zamiana", "odliczenia", "podatek", "przelew"})
                 parser.RunScriptFile(parser.ScriptPath(script));
         } else {
             static_cast<void>(parser.LoadVariables(ZEZNIK_DEMO_SOURCE "/examples/" + state + ".dpit", ""));

@@ -89,6 +89,7 @@ sample 11-rodzina-akcje-dziecko-od-czerwca --set PIT36_1P=85101204564 --set PIT3
     --num P_KAPITAL=1 --num K_8C_PRZYCH=9000 --num K_8C_KOSZTY=7500 --num K_INNE_PRZYCH=3000 --num K_INNE_KOSZTY=2500 \
     --set "ZG1_KRAJ=US – Stany Zjednoczone Ameryki" --num ZG1_DOCHOD=500 --num ZG1_PODATEK=100 \
     --num K_DYW=1000 --num K_DYW_PODATEK=150 \
+    --num M_KAPITAL=1 --num KM_8C_PRZYCH=2400 --num KM_8C_KOSZTY=2000 \
     --num U_DZIECI=1 --set D1_IMIE=Zuzanna --set D1_NAZW=Mazur --set D1_PESEL=16261501237 --set D1_MIES=7 \
     --num U_REHAB=1 --set "RM_RODZAJ=Wydatki z limitem 2 280,00 zł" \
     --set "RM_POZYCJA=Utrzymanie psa asystującego [limit 2 280,00 zł]" --num RM_KWOTA=3000 --num RM_INNE=500 \

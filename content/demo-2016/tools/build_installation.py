@@ -22,11 +22,16 @@ MARKER = "2fcc5f1283ee"
 LISTS_PLAIN = {"opp.pit", "ulgirehab.pit"}
 LISTS_SCRAMBLED = {"us.pit"}
 # Pattern pages that differ from another only in the names of their values: the second PIT/ZG
-# reads PITZG2_..., the payment order of PIT-38 its own amount and title. They are
+# reads PITZG2_..., the payment order of PIT-38 its own amount and title, the spouse's PIT-38
+# and PIT/ZG read PIT38M_... and PITZGM_.... They are
 # made from the one description at build time, so a correction to a page reaches every copy.
 DERIVED_PATTERNS = {
     "PITZG2_1": ("PITZG_1", [("PITZG_", "PITZG2_")]),
     "PRZELEW38": ("PRZELEW", [("PRZ_KWOTA", "PRZ38_KWOTA"), ("PRZ_SLOWNIE", "PRZ38_SLOWNIE"), ("PRZ_TYTUL", "PRZ38_TYTUL")]),
+    "PIT38M_1": ("PIT38_1", [("PIT38_", "PIT38M_")]),
+    "PIT38M_2": ("PIT38_2", [("PIT38_", "PIT38M_")]),
+    "PITZGM_1": ("PITZG_1", [("PITZG_", "PITZGM_"), ("PIT38_", "PIT38M_")]),
+    "PITZGM2_1": ("PITZG_1", [("PITZG_", "PITZGM2_"), ("PIT38_", "PIT38M_")]),
 }
 
 
