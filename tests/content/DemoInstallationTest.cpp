@@ -220,8 +220,8 @@ TEST(DemoPit38, WellFormedWithOneAttachmentACountryAndThePublishedSubjectTypes) 
 }
 
 // A joint return: the spouse's blocks of PIT-37 (person and address) and of PIT/O (person)
-// are of the published types.
-TEST(DemoJointReturn, TheSpousesSubjectBlocksFollowThePublishedTypes) {
+// are of the published types; a child cared for part of the year has its months marked.
+TEST(DemoJointReturn, TheSpousesBlocksFollowThePublishedTypesAndTheChildsMonthsAreMarked) {
     if (!std::filesystem::exists(kSharedData)) GTEST_SKIP() << "published definitions not found at " << kSharedData;
     const test::ProgramRun run =
         Tool({"xml", kPacked.string(), SamplePath("11-rodzina-akcje-dziecko-od-czerwca"), "PIT-37"});
@@ -230,6 +230,11 @@ TEST(DemoJointReturn, TheSpousesSubjectBlocksFollowThePublishedTypes) {
     const std::string spouse = Between(run.out, "<Podmiot2 rola=\"Małżonek\">", "</Podmiot2>");
     EXPECT_NE(spouse.find("<etd:PESEL>87020307896</etd:PESEL>"), std::string::npos) << spouse;
     EXPECT_EQ(ValidateAsPublishedType(spouse, "TOsobaFizyczna1"), "") << spouse;
+    // The child born in June: its months June to December, not the whole year.
+    EXPECT_NE(run.out.find("<zo3x:P_E5_6>1</zo3x:P_E5_6>"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("<zo3x:P_E5_12>1</zo3x:P_E5_12>"), std::string::npos) << run.out;
+    EXPECT_EQ(run.out.find("<zo3x:P_E5_5>1</zo3x:P_E5_5>"), std::string::npos) << run.out;
+    EXPECT_EQ(run.out.find("<zo3x:P_E5>1</zo3x:P_E5>"), std::string::npos) << run.out;
     const std::string attachment = Between(run.out, "<zo3x:Podmiot2 rola=\"Małżonek\">", "</zo3x:Podmiot2>");
     EXPECT_EQ(ValidateAsPublishedType(attachment, "TIdentyfikatorOsobyFizycznej1"), "") << attachment;
 }
@@ -556,6 +561,7 @@ TEST(DemoPrint, SavesTheFormsAsPdfWithTheValuesInTheirBoxes) {
         {"09-akcje-strata-z-lat-ubieglych", "PIT-38.pdf", 2, "8 500,00", {160, 15.5, 40, 9}},   // 28 losses
         {"09-akcje-strata-z-lat-ubieglych", "PIT-38.pdf", 2, "1 520,00", {160, 111.5, 40, 9}},  // 42 to pay
         {"09-akcje-strata-z-lat-ubieglych", "Przelew PIT-38.pdf", 1, "1 520,00", {49, 56.5, 60, 6.5}},
+        {"09-akcje-strata-z-lat-ubieglych", "PIT-38.pdf", 2, "15,20", {110, 128, 90, 10}},         // 58 the 1 %
         {"10-dywidendy-i-sprzedaz-za-granica", "PIT-38.pdf", 1, "Nowak", {10, 90, 80, 10}},        // 7 surname
         {"10-dywidendy-i-sprzedaz-za-granica", "PIT-38.pdf", 1, "8 000,00", {140, 163.5, 30, 9}},  // 26 income
         {"10-dywidendy-i-sprzedaz-za-granica", "PIT-38.pdf", 2, "1 190,00", {160, 42.5, 40, 9}},   // 31 credit

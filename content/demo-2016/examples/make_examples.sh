@@ -70,7 +70,8 @@ sample 09-akcje-strata-z-lat-ubieglych --set PIT36_1P=84051401355 --set PIT36_11
     --set PIT36_13=14-05-1984 --num P_PRACA=1 --num P_PRZYCH=60000 --num P_KOSZTY=1335 --num P_ZALICZKA=7100 \
     --num P_SPOL=8226 --num P_ZDROW=4012.48 --num P_KAPITAL=1 --num K_8C_PRZYCH=48000 --num K_8C_KOSZTY=31500 \
     --num K_STRATA_2013=12000 --num K_ODL_2013=4000 --num K_STRATA_2015=5000 \
-    --set "US_RACHUNEK=59101010100123456789012345"
+    --set "US_RACHUNEK=59101010100123456789012345" --num OPP_TAK=1 \
+    --set "OPP_WYBOR=Polska Akcja Humanitarna KRS:0000136833" --num OPP_ZGODA=1 --num OPP38_TAK=1
 
 sample 10-dywidendy-i-sprzedaz-za-granica --set PIT36_1P=79120312359 --set PIT36_11=Nowak --set PIT36_12=Piotr \
     --set PIT36_13=03-12-1979 --num P_PRACA=1 --num P_PRZYCH=75000 --num P_KOSZTY=1335 --num P_ZALICZKA=9800 \
@@ -90,7 +91,7 @@ sample 11-rodzina-akcje-dziecko-od-czerwca --set PIT36_1P=85101204564 --set PIT3
     --set "ZG1_KRAJ=US – Stany Zjednoczone Ameryki" --num ZG1_DOCHOD=500 --num ZG1_PODATEK=100 \
     --num K_DYW=1000 --num K_DYW_PODATEK=150 \
     --num M_KAPITAL=1 --num KM_8C_PRZYCH=2400 --num KM_8C_KOSZTY=2000 \
-    --num U_DZIECI=1 --set D1_IMIE=Zuzanna --set D1_NAZW=Mazur --set D1_PESEL=16261501237 --set D1_MIES=7 \
+    --num U_DZIECI=1 --set D1_IMIE=Zuzanna --set D1_NAZW=Mazur --set D1_PESEL=16261501237 --set D1_MIES=7 --set D1_OD=6 \
     --num U_REHAB=1 --set "RM_RODZAJ=Wydatki z limitem 2 280,00 zł" \
     --set "RM_POZYCJA=Utrzymanie psa asystującego [limit 2 280,00 zł]" --num RM_KWOTA=3000 --num RM_INNE=500 \
     --num U_DAROWIZNY=1 --set "DARM_NAZWA=Polska Akcja Humanitarna" \
