@@ -7,8 +7,10 @@
 
 #include <fstream>
 #include <map>
+#include <regex>
 #include <sstream>
 
+#include "EfilingTestSupport.h"
 #include "PrintingTestSupport.h"
 #include "TestSupport.h"
 
@@ -18,11 +20,20 @@ namespace {
 const std::filesystem::path kSource = ZEZNIK_DEMO_SOURCE;
 const std::filesystem::path kPacked = ZEZNIK_DEMO_PACKED;
 const std::filesystem::path kData = std::filesystem::path(__FILE__).parent_path() / "data";
+const std::filesystem::path kSharedData = ZEZNIK_SHARED_DATA;
 
 const std::vector<std::string> kSamples = {
-    "01-jeden-pracodawca",      "02-dwoch-pracodawcow", "03-emeryt",
-    "04-wspolnie-z-malzonkiem", "05-samotny-rodzic",    "06-ulga-na-dzieci-ze-zwrotem",
-    "07-darowizny-ponad-limit", "08-jeden-procent",
+    "01-jeden-pracodawca",
+    "02-dwoch-pracodawcow",
+    "03-emeryt",
+    "04-wspolnie-z-malzonkiem",
+    "05-samotny-rodzic",
+    "06-ulga-na-dzieci-ze-zwrotem",
+    "07-darowizny-ponad-limit",
+    "08-jeden-procent",
+    "09-akcje-strata-z-lat-ubieglych",
+    "10-dywidendy-i-sprzedaz-za-granica",
+    "11-rodzina-akcje-dziecko-od-czerwca",
 };
 
 test::ProgramRun Tool(const std::vector<std::string>& args) { return test::RunProgram(ZEZNIK_TOOL_PATH, args); }
@@ -60,7 +71,7 @@ test::ProgramRun NewInterview(const std::filesystem::path& folder, const std::ve
     std::vector<std::string> args = {"replay",
                                      folder.string(),
                                      "--steps",
-                                     "40",
+                                     "60",
                                      "--trace",
                                      "--set",
                                      "PIT36_1P=84051401355",
@@ -98,6 +109,12 @@ TEST_P(DemoSample, ReplaysToTheLastStepWithTheAmountsComputedByHand) {
     EXPECT_EQ(trace.find("tab+ TO PIT/O\n") != std::string::npos, values.at("PIT_O") == "1") << trace;
     EXPECT_EQ(trace.find("tab+ TP Przelew\n") != std::string::npos, values.at("PIT37_127") != "0") << trace;
     EXPECT_EQ(trace.find("Dane małżonka") != std::string::npos, values.at("PIT37_6_2") == "1") << trace;
+    // PIT-38 and its PIT/ZG attachments follow the capital answers.
+    const int attachments = std::stoi(values.at("PIT38_62"));
+    EXPECT_EQ(trace.find("tab+ T38 PIT-38\n") != std::string::npos, values.at("PIT_38") == "1") << trace;
+    EXPECT_EQ(trace.find("tab+ TZG PIT/ZG\n") != std::string::npos, attachments > 0) << trace;
+    EXPECT_EQ(trace.find("tab+ TZG2 PIT/ZG (2)\n") != std::string::npos, attachments > 1) << trace;
+    EXPECT_EQ(trace.find("tab+ T38M PIT-38 małżonka\n") != std::string::npos, values.at("PIT_38M") == "1") << trace;
 }
 
 TEST_P(DemoSample, WritesAWellFormedPit37WithItsAttachment) {
@@ -117,6 +134,138 @@ TEST_P(DemoSample, WritesAWellFormedPit37WithItsAttachment) {
     EXPECT_EQ(run.out.find("<zo3x:Zalacznik_PIT_O") != std::string::npos, withAttachment) << run.out;
 }
 
+// Validates `fragment` as an element of the published type `type`, its elements in the
+// namespace of the 2016 definitions; "" when it is valid, else xmllint's complaint.
+std::string ValidateAsPublishedType(const std::string& fragment, const std::string& type) {
+    const std::string definitions = "http://crd.gov.pl/xml/schematy/dziedzinowe/mf/2016/01/25/eD/DefinicjeTypy/";
+    const std::filesystem::path types = kSharedData / "xsd-definicje-2016-01-25" / "StrukturyDanych_v4-0E.xsd";
+    const std::string schema =
+        "<xsd:schema xmlns:xsd=\"http://www.w3.org/2001/XMLSchema\" xmlns:etd=\"" + definitions +
+        "\" targetNamespace=\"urn:check\" elementFormDefault=\"qualified\">\n<xsd:import namespace=\"" + definitions +
+        "\" schemaLocation=\"" + types.string() + "\"/>\n<xsd:element name=\"Blok\" type=\"etd:" + type +
+        "\"/>\n</xsd:schema>\n";
+    const std::string document =
+        "<c:Blok xmlns:c=\"urn:check\" xmlns:etd=\"" + definitions + "\">\n" + fragment + "\n</c:Blok>\n";
+    test::TempFolder folder;
+    const auto xsd = folder.Write("check.xsd", schema);
+    const auto xml = folder.Write("block.xml", document);
+    const test::ProgramRun run = test::RunProgram("xmllint", {"--noout", "--schema", xsd.string(), xml.string()});
+    return run.status == 0 ? std::string() : run.err;
+}
+
+// The text strictly between `open` and `close`.
+std::string Between(const std::string& text, const std::string& open, const std::string& close) {
+    const std::size_t begin = text.find(open);
+    if (begin == std::string::npos) return "";
+    const std::size_t end = text.find(close, begin + open.size());
+    return end == std::string::npos ? "" : text.substr(begin + open.size(), end - begin - open.size());
+}
+
+struct Pit38Document {
+    const char* sample;
+    const char* form;                // PIT-38, or PIT-38M for the spouse's
+    int attachments;                 // PIT/ZG, one a country
+    std::vector<std::string> shown;  // lines the document must hold
+};
+
+// PIT-38 writes the taxpayer's person without the definitions' prefix; the check gives its
+// elements the prefix, so that the published person type judges them, and the address as
+// written.
+TEST(DemoPit38, WellFormedWithOneAttachmentACountryAndThePublishedSubjectTypes) {
+    if (!std::filesystem::exists(kSharedData)) GTEST_SKIP() << "published definitions not found at " << kSharedData;
+    const Pit38Document documents[] = {
+        {"09-akcje-strata-z-lat-ubieglych",
+         "PIT-38",
+         0,
+         {"<P_28>8500</P_28>", "<P_29>8000</P_29>", "<P_42>1520</P_42>"}},
+        {"10-dywidendy-i-sprzedaz-za-granica",
+         "PIT-38",
+         2,
+         {"<P_31>1190</P_31>", "<P_34>330</P_34>", "<P_42>379</P_42>", "<P_62>2</P_62>", "<zg38:P_7>US</zg38:P_7>",
+          "<zg38:P_7>DE</zg38:P_7>", "<zg38:P_32>1500</zg38:P_32>"}},
+        {"11-rodzina-akcje-dziecko-od-czerwca", "PIT-38", 1, {"<P_42>325</P_42>", "<Nazwisko>MAZUR</Nazwisko>"}},
+        {"11-rodzina-akcje-dziecko-od-czerwca",
+         "PIT-38M",
+         0,
+         {"<P_42>76</P_42>", "<Nazwisko>MAZUR</Nazwisko>", "<ImiePierwsze>PAWEŁ</ImiePierwsze>"}},
+    };
+    for (const Pit38Document& d : documents) {
+        const test::ProgramRun run = Tool({"xml", kPacked.string(), SamplePath(d.sample), d.form});
+        ASSERT_EQ(run.status, 0) << d.sample << ": " << run.err;
+        test::TempFolder temp;
+        const test::ProgramRun lint =
+            test::RunProgram("xmllint", {"--noout", temp.Write("pit38.xml", run.out).string()});
+        EXPECT_EQ(lint.status, 0) << d.sample << ": " << lint.err;
+        EXPECT_NE(run.out.find("<KodFormularza kodSystemowy=\"PIT-38 (11)\""), std::string::npos) << run.out;
+        std::size_t count = 0;
+        for (std::size_t at = run.out.find("<zg38:Zalacznik_PIT_ZG"); at != std::string::npos;
+             at = run.out.find("<zg38:Zalacznik_PIT_ZG", at + 1))
+            ++count;
+        EXPECT_EQ(count, static_cast<std::size_t>(d.attachments)) << d.sample;
+        for (const std::string& line : d.shown)
+            EXPECT_NE(run.out.find(line), std::string::npos) << d.sample << ": " << line;
+
+        std::string person = Between(run.out, "<OsobaFizyczna>", "</OsobaFizyczna>");
+        for (const char* element : {"NIP", "PESEL", "ImiePierwsze", "Nazwisko", "DataUrodzenia"}) {
+            const std::string name = element;
+            person = std::regex_replace(person, std::regex("<(/?)" + name + ">"), "<$1etd:" + name + ">");
+        }
+        EXPECT_EQ(ValidateAsPublishedType(person, "TIdentyfikatorOsobyFizycznej1"), "") << d.sample << "\n" << person;
+        const std::string address =
+            Between(run.out, "<AdresZamieszkania rodzajAdresu=\"RAD\">", "</AdresZamieszkania>");
+        EXPECT_EQ(ValidateAsPublishedType(Between(address, "<etd:AdresPol>", "</etd:AdresPol>"), "TAdresPolski"), "")
+            << d.sample << "\n"
+            << address;
+    }
+}
+
+// A joint return: the spouse's blocks of PIT-37 (person and address) and of PIT/O (person)
+// are of the published types; a child cared for part of the year has its months marked.
+TEST(DemoJointReturn, TheSpousesBlocksFollowThePublishedTypesAndTheChildsMonthsAreMarked) {
+    if (!std::filesystem::exists(kSharedData)) GTEST_SKIP() << "published definitions not found at " << kSharedData;
+    const test::ProgramRun run =
+        Tool({"xml", kPacked.string(), SamplePath("11-rodzina-akcje-dziecko-od-czerwca"), "PIT-37"});
+    ASSERT_EQ(run.status, 0) << run.err;
+    // The form's blocks are written in the 2016 definitions, the attachment's too.
+    const std::string spouse = Between(run.out, "<Podmiot2 rola=\"Małżonek\">", "</Podmiot2>");
+    EXPECT_NE(spouse.find("<etd:PESEL>87020307896</etd:PESEL>"), std::string::npos) << spouse;
+    EXPECT_EQ(ValidateAsPublishedType(spouse, "TOsobaFizyczna1"), "") << spouse;
+    // The child born in June: its months June to December, not the whole year.
+    EXPECT_NE(run.out.find("<zo3x:P_E5_6>1</zo3x:P_E5_6>"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("<zo3x:P_E5_12>1</zo3x:P_E5_12>"), std::string::npos) << run.out;
+    EXPECT_EQ(run.out.find("<zo3x:P_E5_5>1</zo3x:P_E5_5>"), std::string::npos) << run.out;
+    EXPECT_EQ(run.out.find("<zo3x:P_E5>1</zo3x:P_E5>"), std::string::npos) << run.out;
+    const std::string attachment = Between(run.out, "<zo3x:Podmiot2 rola=\"Małżonek\">", "</zo3x:Podmiot2>");
+    EXPECT_EQ(ValidateAsPublishedType(attachment, "TIdentyfikatorOsobyFizycznej1"), "") << attachment;
+}
+
+// The hand-off writes a PIT-37 draft for every declaration and a PIT-38 draft after it for
+// a taxpayer with capital income, and one for the spouse's in a joint return (the fixture's
+// form ids: PIT-37 12, PIT-38 7).
+TEST(DemoHandoff, PIT37AndPIT38DraftsTogether) {
+    const std::pair<const char*, std::vector<std::string>> cases[] = {
+        {"01-jeden-pracodawca", {"12|DRAFT"}},
+        {"10-dywidendy-i-sprzedaz-za-granica", {"12|DRAFT", "7|DRAFT"}},
+        {"11-rodzina-akcje-dziecko-od-czerwca", {"12|DRAFT", "7|DRAFT", "7|DRAFT"}},
+    };
+    for (const auto& [sample, drafts] : cases) {
+        const efiling::test::Installation installation;
+        const test::ProgramRun run =
+            test::RunProgram("env", {"APPDATA=" + installation.appData.Path().string(), "QT_QPA_PLATFORM=offscreen",
+                                     ZEZNIK_TOOL_PATH, "send", kPacked.string(), SamplePath(sample)});
+        ASSERT_EQ(run.status, 0) << sample << ": " << run.err;
+        EXPECT_EQ(installation.Rows("SELECT formId, status FROM EDK_DECLARATIONS ORDER BY id"), drafts) << run.out;
+        const std::vector<std::string> documents =
+            installation.Rows("SELECT xmlDocument FROM EDK_DECLARATIONS ORDER BY id");
+        ASSERT_EQ(documents.size(), drafts.size());
+        EXPECT_NE(documents.front().find("PIT-37 (23)"), std::string::npos);
+        for (std::size_t i = 1; i < documents.size(); ++i)
+            EXPECT_NE(documents[i].find("PIT-38 (11)"), std::string::npos) << sample << " draft " << i;
+        // The spouse's PIT-38 is a PIT-38 draft with the spouse's identification.
+        if (documents.size() > 2) EXPECT_NE(documents[2].find("<PESEL>87020307896</PESEL>"), std::string::npos);
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Samples, DemoSample, ::testing::Combine(::testing::ValuesIn(kSamples), ::testing::Bool()),
                          [](const auto& info) {
                              std::string name = std::get<0>(info.param) + (std::get<1>(info.param) ? "_packed" : "");
@@ -126,9 +275,10 @@ INSTANTIATE_TEST_SUITE_P(Samples, DemoSample, ::testing::Combine(::testing::Valu
                          });
 
 const std::vector<std::string> kPages = {
-    "powitanie", "rok",   "identyfikator", "osoba",   "adres",    "urzad",  "sposob",      "malzonek",
-    "zrodla",    "pit11", "pit40a",        "pit11_m", "pit40a_m", "ulgi",   "dzieci",      "internet",
-    "darowizny", "rehab", "krew",          "procent", "wynik",    "koniec", "autoryzacja",
+    "powitanie",   "rok",        "identyfikator", "osoba",      "adres",         "urzad",       "sposob", "malzonek",
+    "zrodla",      "pit11",      "pit40a",        "pit11_m",    "pit40a_m",      "ulgi",        "dzieci", "internet",
+    "darowizny",   "rehab",      "krew",          "procent",    "wynik",         "koniec",      "pit38",  "straty38",
+    "zagranica38", "porownanie", "pit38_m",       "straty38_m", "zagranica38_m", "autoryzacja",
 };
 
 TEST(DemoPages, EveryPageBuildsAndRunsItsChecks) {
@@ -170,41 +320,95 @@ TEST(DemoInterview, ANewDeclarationReachesTheLastStep) {
 }
 
 // One child: the relief needs income after contributions of at most 56 000 zł, or 112 000 zł
-// for a taxpayer married the whole year (with the spouse's income) or a single parent.
+// for a taxpayer married the whole year (with the spouse's income) or a single parent. The
+// income compared includes the capital gains of PIT-38. The relief is due per month.
 struct OneChildCase {
     const char* revenue;
     const char* married;
     const char* spouseIncome;
     const char* filing;
+    const char* capitalGain;  // PIT-8C revenue without costs, 0 for none
+    const char* months;
     const char* relief;
 };
 
-TEST(DemoInterview, OneChildReliefFollowsTheIncomeLimit) {
+TEST(DemoInterview, OneChildReliefFollowsTheMonthsAndTheIncomeLimit) {
     const OneChildCase cases[] = {
-        {"57335", "0", "0", "PIT37_6_1", "1112,04"},   // 57335 - 1335 = 56000: at the limit
-        {"57336", "0", "0", "PIT37_6_1", "0"},         // 56001: over the limit for an unmarried taxpayer
-        {"57336", "1", "0", "PIT37_6_1", "1112,04"},   // married the whole year: limit 112 000
-        {"57336", "1", "56000", "PIT37_6_1", "0"},     // 56001 + 56000 over 112 000 together
-        {"113336", "0", "0", "PIT37_6_4", "0"},        // single parent: 112001 over 112 000
-        {"113335", "0", "0", "PIT37_6_4", "1112,04"},  // 112000: at the limit
+        {"57335", "0", "0", "PIT37_6_1", "0", "12", "1112,04"},   // 57335 - 1335 = 56000: at the limit
+        {"57336", "0", "0", "PIT37_6_1", "0", "12", "0"},         // 56001: over the limit for an unmarried taxpayer
+        {"57335", "0", "0", "PIT37_6_1", "1", "12", "0"},         // 56000 + 1 zł from shares: over the limit
+        {"57336", "1", "0", "PIT37_6_1", "0", "12", "1112,04"},   // married the whole year: limit 112 000
+        {"57336", "1", "56000", "PIT37_6_1", "0", "12", "0"},     // 56001 + 56000 over 112 000 together
+        {"113336", "0", "0", "PIT37_6_4", "0", "12", "0"},        // single parent: 112001 over 112 000
+        {"113335", "0", "0", "PIT37_6_4", "0", "12", "1112,04"},  // 112000: at the limit
+        {"30000", "0", "0", "PIT37_6_1", "0", "7", "648,69"},     // born in June: 7 * 92,67
+        {"30000", "0", "0", "PIT37_6_1", "0", "1", "92,67"},      // born in December
     };
     for (const OneChildCase& c : cases) {
-        const test::ProgramRun run = NewInterview(kSource, {"--num", "PIT37_6_1=0",
-                                                            "--num", std::string(c.filing) + "=1",
-                                                            "--num", "P_PRACA=1",
-                                                            "--num", std::string("P_PRZYCH=") + c.revenue,
-                                                            "--num", "P_KOSZTY=1335",
-                                                            "--num", "P_ZALICZKA=20000",
-                                                            "--num", "U_DZIECI=1",
-                                                            "--set", "D1_IMIE=Ala",
-                                                            "--set", "D1_PESEL=10230401236",
-                                                            "--set", "D1_MIES=12",
-                                                            "--num", std::string("D_MALZ_CALY=") + c.married,
-                                                            "--num", std::string("D_DOCH_MALZ=") + c.spouseIncome});
+        const test::ProgramRun run =
+            NewInterview(kSource, {"--num", "PIT37_6_1=0",
+                                   "--num", std::string(c.filing) + "=1",
+                                   "--num", "P_PRACA=1",
+                                   "--num", std::string("P_PRZYCH=") + c.revenue,
+                                   "--num", "P_KOSZTY=1335",
+                                   "--num", "P_ZALICZKA=20000",
+                                   "--num", "U_DZIECI=1",
+                                   "--set", "D1_IMIE=Ala",
+                                   "--set", "D1_PESEL=10230401236",
+                                   "--set", std::string("D1_MIES=") + c.months,
+                                   "--num", std::string("D_MALZ_CALY=") + c.married,
+                                   "--num", std::string("D_DOCH_MALZ=") + c.spouseIncome,
+                                   "--num", std::string("P_KAPITAL=") + (*c.capitalGain == '0' ? "0" : "1"),
+                                   "--num", std::string("K_8C_PRZYCH=") + c.capitalGain});
         ASSERT_EQ(run.status, 0) << run.err;
         EXPECT_NE(run.out.find("page koniec editable\n"), std::string::npos) << run.out;
         EXPECT_EQ(ReplayValues(run.out).at("PIT37_130"), c.relief)
-            << c.revenue << " married " << c.married << " spouse " << c.spouseIncome << " " << c.filing;
+            << c.revenue << " married " << c.married << " spouse " << c.spouseIncome << " " << c.filing << " capital "
+            << c.capitalGain << " months " << c.months;
+    }
+}
+
+// The comparison page: the household's tax for each way, from the same calculation. Joint
+// filing wins when one spouse earns much more; with equal incomes the ways give the same.
+struct ComparisonCase {
+    const char* taxpayerRevenue;
+    const char* spouseRevenue;
+    const char* jointly;
+    const char* separately;
+};
+
+TEST(DemoInterview, TheComparisonPageShowsEachWayFromTheSameCalculation) {
+    const ComparisonCase cases[] = {
+        // Taxpayer 120000 - 1335 = 118665, spouse 10000 - 1335 = 8665 (no contributions).
+        // Jointly: (118665 + 8665) / 2 = 63665; 63665 * 18% - 556,02 = 10903,68; * 2 = 21807,36 -> 21807.
+        // Alone: 14839,02 + (118665 - 85528) * 32% = 14839,02 + 10603,84 = 25442,86 -> 25443;
+        //        8665 * 18% - 556,02 = 1003,68 -> 1004; together 26447: jointly 4640 less.
+        {"120000", "10000", "21807", "26447"},
+        // Both 31335 - 1335 = 30000: 30000 * 18% - 556,02 = 4843,98 -> 4844 each, 9688 together;
+        // jointly the same base: 4843,98 * 2 = 9687,96 -> 9688. No difference.
+        {"31335", "31335", "9688", "9688"},
+    };
+    for (const ComparisonCase& c : cases) {
+        const test::ProgramRun run = NewInterview(kSource, {"--num", "PIT37_6_1=0",
+                                                            "--num", "PIT37_6_2=1",
+                                                            "--set", "PIT36_2P=77082109868",
+                                                            "--set", "PIT36_24=Nowak",
+                                                            "--set", "PIT36_25=Ewa",
+                                                            "--num", "P_PRACA=1",
+                                                            "--num", std::string("P_PRZYCH=") + c.taxpayerRevenue,
+                                                            "--num", "P_KOSZT_1=1",
+                                                            "--num", "P_KOSZT_5=0",
+                                                            "--num", "M_PRACA=1",
+                                                            "--num", std::string("M_PRZYCH=") + c.spouseRevenue,
+                                                            "--num", "M_KOSZT_1=1",
+                                                            "--num", "M_KOSZT_5=0"});
+        ASSERT_EQ(run.status, 0) << run.err;
+        EXPECT_NE(run.out.find("page porownanie editable\n"), std::string::npos) << run.out;
+        const auto values = ReplayValues(run.out);
+        EXPECT_EQ(values.at("POR_WSPOLNIE"), c.jointly);
+        EXPECT_EQ(values.at("POR_OSOBNO"), c.separately);
+        // The user's own way is back after the comparison.
+        EXPECT_EQ(values.at("PIT37_6_2"), "1");
     }
 }
 
@@ -335,6 +539,9 @@ TEST(DemoPrint, SavesTheFormsAsPdfWithTheValuesInTheirBoxes) {
     const std::map<std::string, std::map<std::string, int>> files = {
         {"02-dwoch-pracodawcow", {{"PIT-37.pdf", 3}, {"Przelew.pdf", 1}}},
         {"07-darowizny-ponad-limit", {{"PIT-37.pdf", 3}, {"PIT-O.pdf", 2}}},
+        {"09-akcje-strata-z-lat-ubieglych", {{"PIT-37.pdf", 3}, {"PIT-38.pdf", 2}, {"Przelew PIT-38.pdf", 1}}},
+        {"10-dywidendy-i-sprzedaz-za-granica",
+         {{"PIT-37.pdf", 3}, {"PIT-38.pdf", 2}, {"PIT-ZG.pdf", 1}, {"PIT-ZG (2).pdf", 1}}},
     };
     const PrintedValue values[] = {
         {"02-dwoch-pracodawcow", "PIT-37.pdf", 1, "Nowak", {10, 111.5, 80, 10}},     // 11 surname
@@ -350,7 +557,21 @@ TEST(DemoPrint, SavesTheFormsAsPdfWithTheValuesInTheirBoxes) {
         {"07-darowizny-ponad-limit", "PIT-37.pdf", 2, "1 917,00", {160, 257, 40, 9}},   // 128 overpayment
         {"07-darowizny-ponad-limit", "PIT-37.pdf", 3, "1 917,00", {160, 61.5, 40, 9}},  // 135 refund
         {"07-darowizny-ponad-limit", "PIT-O.pdf", 1, "Kamińska", {10, 46.5, 110, 10}},
-        {"07-darowizny-ponad-limit", "PIT-O.pdf", 1, "4 770,86", {120, 104.5, 40, 9}},  // 20 deductions
+        {"07-darowizny-ponad-limit", "PIT-O.pdf", 1, "4 770,86", {120, 104.5, 40, 9}},          // 20 deductions
+        {"09-akcje-strata-z-lat-ubieglych", "PIT-38.pdf", 2, "8 500,00", {160, 15.5, 40, 9}},   // 28 losses
+        {"09-akcje-strata-z-lat-ubieglych", "PIT-38.pdf", 2, "1 520,00", {160, 111.5, 40, 9}},  // 42 to pay
+        {"09-akcje-strata-z-lat-ubieglych", "Przelew PIT-38.pdf", 1, "1 520,00", {49, 56.5, 60, 6.5}},
+        {"09-akcje-strata-z-lat-ubieglych", "PIT-38.pdf", 2, "15,20", {110, 128, 90, 10}},         // 58 the 1 %
+        {"10-dywidendy-i-sprzedaz-za-granica", "PIT-38.pdf", 1, "Nowak", {10, 90, 80, 10}},        // 7 surname
+        {"10-dywidendy-i-sprzedaz-za-granica", "PIT-38.pdf", 1, "8 000,00", {140, 163.5, 30, 9}},  // 26 income
+        {"10-dywidendy-i-sprzedaz-za-granica", "PIT-38.pdf", 2, "1 190,00", {160, 42.5, 40, 9}},   // 31 credit
+        {"10-dywidendy-i-sprzedaz-za-granica", "PIT-38.pdf", 2, "330,00", {160, 51.5, 40, 9}},     // 34 tax due
+        {"10-dywidendy-i-sprzedaz-za-granica", "PIT-38.pdf", 2, "379,00", {160, 111.5, 40, 9}},    // 42 to pay
+        {"10-dywidendy-i-sprzedaz-za-granica", "PIT-ZG.pdf", 1, "US", {10, 64, 60, 10}},           // 7 country
+        {"10-dywidendy-i-sprzedaz-za-granica", "PIT-ZG.pdf", 1, "6 000,00", {160, 81.5, 40, 9}},   // 31 income
+        {"10-dywidendy-i-sprzedaz-za-granica", "PIT-ZG.pdf", 1, "1 500,00", {160, 90.5, 40, 9}},   // 32 tax paid
+        {"10-dywidendy-i-sprzedaz-za-granica", "PIT-ZG (2).pdf", 1, "DE", {10, 64, 60, 10}},
+        {"10-dywidendy-i-sprzedaz-za-granica", "PIT-ZG (2).pdf", 1, "500,00", {160, 81.5, 40, 9}},
     };
     std::map<std::string, std::map<std::string, test::PdfText>> read;
     for (const auto& [sample, expected] : files) {

@@ -320,18 +320,24 @@ TEST(DeclarationFlow, PersonalDataIsImportedFromFilesAfter2010Only) {
     EXPECT_EQ(session.Get("PIT36_11"), "");
 
     const std::size_t traced = session.Trace().size();
+    // Further values the scripts ask for come under their own names, the missing ones empty.
+    session.W().Parser().SetValue("IMPORT_TAKZE", Value::Text("INNE; BRAK"));
+    session.W().Parser().SetValue("IMPORT_BRAK", Value::Text("stare"));
     session.Host().SetOpenFile(session.File("2011.dpit"));
     session.W().ImportPersonalData(ImportVariant::Taxpayer);
     EXPECT_EQ(session.Get("PIT36_11"), "Kowalska");
     EXPECT_EQ(session.Get("PIT36_1_P"), "12345678901");
     EXPECT_EQ(session.Get("PIT36_24"), "");  // the spouse's data stays
     EXPECT_EQ(session.Get("INNE"), "");
+    EXPECT_EQ(session.Get("IMPORT_INNE"), "x");
+    EXPECT_EQ(session.Get("IMPORT_BRAK"), "");
     EXPECT_EQ(session.Get("ROK"), "2016");
     EXPECT_EQ(session.Trace().back(), "page dochody editable");  // the page shows the data
     EXPECT_GT(session.Trace().size(), traced);
 
     session.W().ImportPersonalData(ImportVariant::Spouse);
     EXPECT_EQ(session.Get("PIT36_24"), "Nowak");
+    EXPECT_EQ(session.Get("IMPORT_M_INNE"), "x");
     EXPECT_EQ(ImportedNames(ImportVariant::Spouse).size(), 17u);
     EXPECT_EQ(ImportedNames(ImportVariant::Spouse).back(), "PIT36_36");
 }

@@ -37,10 +37,11 @@ const QString kPictures = QStringLiteral(ZEZNIK_SCREENSHOT_DIR "/pages");
 
 // The pages of the interview in the order of the root scripts; the first three are the ones
 // the interview fixes, which come back read-only.
-const char* const kPages[] = {"powitanie", "rok",      "sposob", "identyfikator", "osoba",      "adres",
-                              "urzad",     "malzonek", "zrodla", "pit11",         "pit40a",     "pit11_m",
-                              "pit40a_m",  "ulgi",     "dzieci", "internet",      "darowizny",  "rehab",
-                              "krew",      "procent",  "wynik",  "koniec",        "autoryzacja"};
+const char* const kPages[] = {"powitanie",   "rok",        "sposob",  "identyfikator", "osoba",         "adres",
+                              "urzad",       "malzonek",   "zrodla",  "pit11",         "pit40a",        "pit11_m",
+                              "pit40a_m",    "ulgi",       "dzieci",  "internet",      "darowizny",     "rehab",
+                              "krew",        "procent",    "wynik",   "koniec",        "pit38",         "straty38",
+                              "zagranica38", "porownanie", "pit38_m", "straty38_m",    "zagranica38_m", "autoryzacja"};
 const char* const kFixedPages[] = {"powitanie", "rok", "sposob"};
 
 const char* const kStates[] = {"nowe",
@@ -51,7 +52,10 @@ const char* const kStates[] = {"nowe",
                                "05-samotny-rodzic",
                                "06-ulga-na-dzieci-ze-zwrotem",
                                "07-darowizny-ponad-limit",
-                               "08-jeden-procent"};
+                               "08-jeden-procent",
+                               "09-akcje-strata-z-lat-ubieglych",
+                               "10-dywidendy-i-sprzedaz-za-granica",
+                               "11-rodzina-akcje-dziecko-od-czerwca"};
 
 class SilentHost final : public pages::PageHost {
 public:
@@ -66,7 +70,8 @@ struct DemoPage {
         parser.LoadScriptStore();
         if (state == "nowe") {
             // A new declaration with no answers, as the root script leaves it before the later pages.
-            for (const char* script : {"start", "ident", "oblicz", "odliczenia", "podatek", "przelew"})
+            for (const char* script : {"start", "ident", "oblicz", "kapital", "kapital_zamiana", "kapital",
+                                       "kapital_zamiana", "odliczenia", "podatek", "dzieci_miesiace", "przelew"})
                 parser.RunScriptFile(parser.ScriptPath(script));
         } else {
             static_cast<void>(parser.LoadVariables(ZEZNIK_DEMO_SOURCE "/examples/" + state + ".dpit", ""));

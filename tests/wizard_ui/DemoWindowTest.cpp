@@ -17,10 +17,13 @@
 #include <QSpinBox>
 #include <QTabWidget>
 #include <QTest>
+#include <QTextEdit>
 #include <QTimer>
 #include <QToolButton>
 
 #include "FrameDef_view.h"
+#include "Instrukcja.h"
+#include "Parser.h"
 #include "Pictures.h"
 #include "PrintFrame.h"
 #include "PrintingTestSupport.h"
@@ -282,6 +285,38 @@ TEST_F(DemoWindow, TheCappedInternetAmountIsShownInItsField) {
     EXPECT_EQ(window.Wizard().CurrentEntry(), internet);
     EXPECT_EQ(field->text(), QStringLiteral("760,00"));
     SaveScreenshot(window, QStringLiteral("demo-internet-cap"));
+}
+
+// After the hand-off the instructions name the amount to sign with: the revenue of the
+// imported 2015 return when there is one (both spouses' in a joint return), else only where
+// to find it.
+TEST(DemoInstructions, TheSigningAmountOfAnImported2015Return) {
+    QWidget owner;
+    TParser parser(kDemo);
+    parser.LoadScriptStore();
+    parser.SetValue("IMPORT_ROK", Value::Text("2015"));
+    parser.SetValue("IMPORT_PIT37_64", Value::Text("48000,5"));
+    parser.SetValue("IMPORT_PIT37_95", Value::Text("12000"));
+    parser.RunScriptFile(parser.ScriptPath("ident"));
+    TForm19 imported(&owner, kDemo, &parser);
+    imported.show();
+    Settle();
+    const QString text = imported.Box()->toPlainText();
+    EXPECT_TRUE(text.contains(QStringLiteral("wczytanego do programu: 60 000,50 zł."))) << text.toStdString();
+    EXPECT_FALSE(text.contains(QLatin1Char('{'))) << text.toStdString();
+    SaveScreenshot(imported, QStringLiteral("demo-instrukcja-kwota"));
+
+    TParser fresh(kDemo);
+    fresh.LoadScriptStore();
+    fresh.RunScriptFile(fresh.ScriptPath("ident"));
+    TForm19 without(&owner, kDemo, &fresh);
+    without.show();
+    Settle();
+    const QString plain = without.Box()->toPlainText();
+    EXPECT_TRUE(plain.contains(QStringLiteral("Kwotę przychodu znajdziesz w zeznaniu za rok 2015")))
+        << plain.toStdString();
+    EXPECT_FALSE(plain.contains(QStringLiteral("wczytanego do programu"))) << plain.toStdString();
+    EXPECT_FALSE(plain.contains(QLatin1Char('{'))) << plain.toStdString();
 }
 
 }  // namespace

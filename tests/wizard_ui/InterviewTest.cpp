@@ -23,6 +23,7 @@
 #include <QTableWidget>
 #include <QTest>
 #include <QTimer>
+#include <filesystem>
 #include <functional>
 #include <map>
 
@@ -384,6 +385,49 @@ TEST_F(Interview, TypedCorrectedAndSavedWithTheMouseAndKeys) {
     EXPECT_EQ(Field<QLineEdit>("DA_ID")->text(), QStringLiteral("44051401458"));
     EXPECT_EQ(Field<QLineEdit>("DA_IMIE")->text(), QStringLiteral("Łukasz"));
     Screenshot(&window, QStringLiteral("interview-10-autoryzacja"));
+}
+
+// A saved declaration with shares sold at home and abroad, opened as a file: the capital
+// pages are reached from the step list, an amount is corrected by keys, and going on to the
+// end recomputes PIT-38 and keeps its print tabs (two countries: two PIT/ZG).
+TEST_F(Interview, TheCapitalPagesAreCorrectedAndRecomputed) {
+    zeznik::test::TempFolder folder;
+    const std::filesystem::path copy = folder.Path() / "nowak.dpit";
+    std::filesystem::copy_file(ZEZNIK_DEMO_SOURCE "/examples/10-dywidendy-i-sprzedaz-za-granica.dpit", copy);
+    Start(QString::fromStdString(copy.string()));
+    ASSERT_EQ(Page(), "koniec");
+
+    ClickStep(QStringLiteral("Przychody kapitałowe"));
+    ASSERT_EQ(Page(), "pit38");
+    Fill("K_8C_KOSZTY", QStringLiteral("19000"));
+    Screenshot(&window, QStringLiteral("interview-pit38"));
+    Next();
+    ASSERT_EQ(Page(), "straty38");
+    Screenshot(&window, QStringLiteral("interview-straty38"));
+    Next();
+    ASSERT_EQ(Page(), "zagranica38");
+    Screenshot(&window, QStringLiteral("interview-zagranica38"));
+    // On to the hand-off page (the gateway's page follows it).
+    for (int guard = 0; guard < 20 && window.Wizard().NextEnabled() && Page() != "koniec"; ++guard) {
+        if (Page() == "porownanie" || Page() == "wynik")
+            Screenshot(&window, QStringLiteral("interview-") + QString::fromStdString(Page()));
+        Next();
+    }
+    ASSERT_EQ(Page(), "koniec");
+    const std::vector<QString> shown = answers.Take();
+    EXPECT_TRUE(shown.empty()) << shown.front().toStdString();
+
+    // Costs 18000 -> 19000: income 35000 - 28000 = 7000; tax 1330; credit US 1330 * 6000 / 7000
+    // = 1140, DE 50 (paid) of 95; 1330 - 1190 = 140; with the dividends' 49: 189.
+    TParser& parser = window.Wizard().Parser();
+    EXPECT_EQ(Cp1250ToUtf8(parser.GetValueOrEmpty("PIT38_26").ToText()), "7000");
+    EXPECT_EQ(Cp1250ToUtf8(parser.GetValueOrEmpty("PIT38_34").ToText()), "140");
+    EXPECT_EQ(Cp1250ToUtf8(parser.GetValueOrEmpty("PIT38_42").ToText()), "189");
+    QStringList tabs;
+    for (int i = 1; i < window.Pages()->count(); ++i)
+        tabs << window.Pages()->tabText(i);
+    EXPECT_EQ(tabs, QStringList({QStringLiteral("PIT-37"), QStringLiteral("PIT-38"), QStringLiteral("PIT/ZG"),
+                                 QStringLiteral("PIT/ZG (2)")}));
 }
 
 TEST_F(Interview, AWrongPeselLeftWithNextIsWarnedAbout) {

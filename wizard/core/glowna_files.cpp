@@ -7,6 +7,7 @@
 #include "AssocArray.h"
 #include "Biblioteka.h"
 #include "CodePage.h"
+#include "SplitLib.h"
 #include "TextFile.h"
 #include "glowna.h"
 #include "glowna_busy.h"
@@ -346,6 +347,16 @@ void TWizard::ImportPersonalData(ImportVariant variant) {
     ReopenPage([this, &values, variant] {
         for (const std::string& imported : ImportedNames(variant)) {
             if (const Value* value = values.Find(imported)) parser_->SetValue(imported, *value);
+        }
+        // The scripts may name further values of the earlier return in IMPORT_TAKZE
+        // ("A;B"): they arrive as IMPORT_A (IMPORT_M_A for the spouse), never over the
+        // declaration's own values, and a file without them leaves them empty.
+        const std::string prefix = variant == ImportVariant::Taxpayer ? "IMPORT_" : "IMPORT_M_";
+        for (const std::string& listed : SplitText(parser_->GetValueOrEmpty("IMPORT_TAKZE").ToText(), ";")) {
+            const std::string name = Trim(listed);
+            if (name.empty()) continue;
+            const Value* value = values.Find(name);
+            parser_->SetValue(prefix + name, value ? *value : Value::Text(""));
         }
     });
 }

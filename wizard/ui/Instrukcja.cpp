@@ -4,10 +4,13 @@
 #include <QDir>
 #include <QLabel>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QSettings>
 #include <QShowEvent>
 #include <QTextEdit>
 
+#include "CodePage.h"
+#include "Parser.h"
 #include "PictureResources.h"
 #include "Pictures.h"
 #include "RtfDocument.h"
@@ -28,8 +31,8 @@ QString DesktopApplicationPath() {
 #endif
 }
 
-TForm19::TForm19(QWidget* parent, std::string programFolder)
-    : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint), programFolder_(std::move(programFolder)) {
+TForm19::TForm19(QWidget* parent, std::string programFolder, const TParser* values)
+    : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint), programFolder_(std::move(programFolder)), values_(values) {
     setWindowTitle(QStringLiteral("Instrukcja postępowania"));
     setFixedSize(591, 426);
     auto* background = new QLabel(this);
@@ -67,11 +70,25 @@ void TForm19::showEvent(QShowEvent* event) {
     if (file) {
         try {
             pages::ui::FillRtfDocument(*box_->document(), ReadNativeFile(*file));
+            ShowValues();
         } catch (const std::exception&) {
             box_->clear();
         }
     }
     box_->moveCursor(QTextCursor::Start);
+}
+
+void TForm19::ShowValues() {
+    // Each {NAME} (written \{NAME\} in the RTF file) takes the value's text in the
+    // placeholder's own format.
+    static const QRegularExpression placeholder(QStringLiteral("\\{([A-Z0-9_]+)\\}"));
+    QTextDocument* document = box_->document();
+    for (QTextCursor found = document->find(placeholder); !found.isNull(); found = document->find(placeholder, found)) {
+        const QString name = found.selectedText().mid(1, found.selectedText().size() - 2);
+        const std::string text =
+            values_ ? Cp1250ToUtf8(values_->GetValueOrEmpty(Utf8ToCp1250(name.toStdString())).ToText()) : "";
+        found.insertText(QString::fromStdString(text));
+    }
 }
 
 void TForm19::StartDesktopApplication() { platform::StartProgram(DesktopApplicationPath()); }

@@ -8,6 +8,10 @@
 
 class QTextEdit;
 
+namespace zeznik {
+class TParser;
+}  // namespace zeznik
+
 namespace zeznik::pages::ui {
 class PictureButton;
 }  // namespace zeznik::pages::ui
@@ -23,8 +27,11 @@ QString DesktopApplicationPath();
 class TForm19 : public QDialog {
     Q_OBJECT
 public:
-    // programFolder: engine path; the text is Dane/edeklaracje_instrukcja.rtf there.
-    TForm19(QWidget* parent, std::string programFolder);
+    // programFolder: engine path; the text is Dane/edeklaracje_instrukcja.rtf there. With
+    // the declaration's values, a {NAME} in the text shows the value NAME (the installation
+    // can so name the amount the user signs with); without them, or for a name without a
+    // value, it shows nothing.
+    TForm19(QWidget* parent, std::string programFolder, const TParser* values = nullptr);
     QTextEdit* Box() const { return box_; }
     // Button1Click: starts the desktop application; the dialog stays open. A failure
     // to start it is not reported.
@@ -34,7 +41,10 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
+    void ShowValues();
+
     std::string programFolder_;
+    const TParser* values_;
     QTextEdit* box_;
 };
 

@@ -615,7 +615,7 @@ std::optional<std::string> TForm1::ChoosePdfFolder() {
 }
 
 void TForm1::ShowHandoffInstructions() {
-    TForm19 instructions(this, programFolder_);
+    TForm19 instructions(this, programFolder_, &wizard_->Parser());
     instructions.exec();
 }
 

@@ -15,7 +15,7 @@ address=(--set PIT36_15=mazowieckie --set PIT36_16=Warszawa --set PIT36_17=Warsz
 sample() {
     local name=$1
     shift
-    "$tool" replay "$folder" --steps 40 "${address[@]}" "$@" --save "$here/$name.dpit" >/dev/null
+    "$tool" replay "$folder" --steps 60 "${address[@]}" "$@" --save "$here/$name.dpit" >/dev/null
     echo "$name.dpit"
 }
 
@@ -65,3 +65,34 @@ sample 08-jeden-procent --set PIT36_1P=90072303451 --set PIT36_11=Dąbrowski --s
     --num P_SPOL=9597 --num P_ZDROW=4681.23 --num OPP_TAK=1 \
     --set "OPP_WYBOR=Fundacja Wielka Orkiestra Świątecznej Pomocy KRS:0000030897" \
     --set "OPP_CEL=Zakup sprzętu dla szpitali dziecięcych" --num OPP_ZGODA=1
+
+sample 09-akcje-strata-z-lat-ubieglych --set PIT36_1P=84051401355 --set PIT36_11=Kowalska --set PIT36_12=Anna \
+    --set PIT36_13=14-05-1984 --num P_PRACA=1 --num P_PRZYCH=60000 --num P_KOSZTY=1335 --num P_ZALICZKA=7100 \
+    --num P_SPOL=8226 --num P_ZDROW=4012.48 --num P_KAPITAL=1 --num K_8C_PRZYCH=48000 --num K_8C_KOSZTY=31500 \
+    --num K_STRATA_2013=12000 --num K_ODL_2013=4000 --num K_STRATA_2015=5000 \
+    --set "US_RACHUNEK=59101010100123456789012345" --num OPP_TAK=1 \
+    --set "OPP_WYBOR=Polska Akcja Humanitarna KRS:0000136833" --num OPP_ZGODA=1 --num OPP38_TAK=1
+
+sample 10-dywidendy-i-sprzedaz-za-granica --set PIT36_1P=79120312359 --set PIT36_11=Nowak --set PIT36_12=Piotr \
+    --set PIT36_13=03-12-1979 --num P_PRACA=1 --num P_PRZYCH=75000 --num P_KOSZTY=1335 --num P_ZALICZKA=9800 \
+    --num P_SPOL=10282.50 --num P_ZDROW=5015.61 --num P_KAPITAL=1 --num K_8C_PRZYCH=20000 --num K_8C_KOSZTY=18000 \
+    --num K_INNE_PRZYCH=15000 --num K_INNE_KOSZTY=9000 \
+    --set "ZG1_KRAJ=US – Stany Zjednoczone Ameryki" --num ZG1_DOCHOD=6000 --num ZG1_PODATEK=1500 \
+    --set "ZG2_KRAJ=DE – Niemcy" --num ZG2_DOCHOD=500 --num ZG2_PODATEK=50 \
+    --num K_DYW=1234.56 --num K_DYW_PODATEK=185.18
+
+sample 11-rodzina-akcje-dziecko-od-czerwca --set PIT36_1P=85101204564 --set PIT36_11=Mazur --set PIT36_12=Agata \
+    --set PIT36_13=12-10-1985 --num PIT37_6_1=0 --num PIT37_6_2=1 \
+    --set PIT36_2P=87020307896 --set PIT36_24=Mazur --set PIT36_25=Paweł --set PIT36_26=03-02-1987 \
+    --num P_PRACA=1 --num P_PRZYCH=90000 --num P_KOSZTY=1335 --num P_ZALICZKA=11000 --num P_SPOL=12339 \
+    --num P_ZDROW=6018.73 --num M_PRACA=1 --num M_PRZYCH=40000 --num M_KOSZTY=1335 --num M_ZALICZKA=3000 \
+    --num M_SPOL=5484 --num M_ZDROW=2674.99 \
+    --num P_KAPITAL=1 --num K_8C_PRZYCH=9000 --num K_8C_KOSZTY=7500 --num K_INNE_PRZYCH=3000 --num K_INNE_KOSZTY=2500 \
+    --set "ZG1_KRAJ=US – Stany Zjednoczone Ameryki" --num ZG1_DOCHOD=500 --num ZG1_PODATEK=100 \
+    --num K_DYW=1000 --num K_DYW_PODATEK=150 \
+    --num M_KAPITAL=1 --num KM_8C_PRZYCH=2400 --num KM_8C_KOSZTY=2000 \
+    --num U_DZIECI=1 --set D1_IMIE=Zuzanna --set D1_NAZW=Mazur --set D1_PESEL=16261501237 --set D1_MIES=7 --set D1_OD=6 \
+    --num U_REHAB=1 --set "RM_RODZAJ=Wydatki z limitem 2 280,00 zł" \
+    --set "RM_POZYCJA=Utrzymanie psa asystującego [limit 2 280,00 zł]" --num RM_KWOTA=3000 --num RM_INNE=500 \
+    --num U_DAROWIZNY=1 --set "DARM_NAZWA=Polska Akcja Humanitarna" \
+    --set "DARM_ADRES=ul. Szpitalna 5/3, 00-031 Warszawa" --num DARM_KWOTA=2500

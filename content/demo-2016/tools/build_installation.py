@@ -21,6 +21,18 @@ MARKER = "2fcc5f1283ee"
 # Lists read straight from the disk (the chooser, GETFILE and the drop-down fields).
 LISTS_PLAIN = {"opp.pit", "ulgirehab.pit"}
 LISTS_SCRAMBLED = {"us.pit"}
+# Pattern pages that differ from another only in the names of their values: the second PIT/ZG
+# reads PITZG2_..., the payment order of PIT-38 its own amount and title, the spouse's PIT-38
+# and PIT/ZG read PIT38M_... and PITZGM_.... They are
+# made from the one description at build time, so a correction to a page reaches every copy.
+DERIVED_PATTERNS = {
+    "PITZG2_1": ("PITZG_1", [("PITZG_", "PITZG2_")]),
+    "PRZELEW38": ("PRZELEW", [("PRZ_KWOTA", "PRZ38_KWOTA"), ("PRZ_SLOWNIE", "PRZ38_SLOWNIE"), ("PRZ_TYTUL", "PRZ38_TYTUL")]),
+    "PIT38M_1": ("PIT38_1", [("PIT38_", "PIT38M_")]),
+    "PIT38M_2": ("PIT38_2", [("PIT38_", "PIT38M_")]),
+    "PITZGM_1": ("PITZG_1", [("PITZG_", "PITZGM_"), ("PIT38_", "PIT38M_")]),
+    "PITZGM2_1": ("PITZG_1", [("PITZG_", "PITZGM2_"), ("PIT38_", "PIT38M_")]),
+}
 
 
 def scrambled(tool, path):
@@ -36,9 +48,22 @@ def page_order(path):
     return (base, int(number)) if base and number.isdigit() else (path.stem, 0)
 
 
+def derive_patterns(source, staging):
+    made = []
+    for name, (original, renames) in DERIVED_PATTERNS.items():
+        text = (source / (original + ".txt")).read_text(encoding="utf-8")
+        for old, new in renames:
+            text = text.replace(old, new)
+        target = pathlib.Path(staging) / "derived" / (name + ".txt")
+        target.parent.mkdir(exist_ok=True)
+        target.write_text(text, encoding="utf-8")
+        made.append(target)
+    return made
+
+
 def pack_patterns(tool, source, out, version):
-    descriptions = sorted(source.glob("*.txt"), key=page_order)
     with tempfile.TemporaryDirectory() as staging:
+        descriptions = sorted([*source.glob("*.txt"), *derive_patterns(source, staging)], key=page_order)
         entries = []
         for description in descriptions:
             base = pathlib.Path(staging) / description.stem
