@@ -340,7 +340,7 @@ void TFrame1::BuildPrintAll(const LineFields& line) {
         button.font = FontFromCodes(button.text);
     }
     const auto action = ReadNumber(line[4]);
-    button.action = action && *action >= 0 && *action <= 5 ? *action : 0;
+    button.action = action && *action >= 0 && *action <= 6 ? *action : 0;
     const int height = button.height;
     AddControl(std::move(button));
     Advance(height);
@@ -408,7 +408,8 @@ void TFrame1::PressButton(int index, TParser& parser) {
         return;
     }
     const int action = button.action;
-    if (action <= 3 && !RunChecks(parser)) return;
+    // Printing, saving, PDF, the hand-off and the gateway need a page that passes its checks.
+    if ((action <= 3 || action == 6) && !RunChecks(parser)) return;
     host_.PostCommand(kCommandPrintAll + action);
 }
 

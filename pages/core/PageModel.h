@@ -153,6 +153,7 @@ enum CommandCode : int {
     kCommandSend = 23,
     kCommandImportTaxpayer = 24,
     kCommandImportSpouse = 25,
+    kCommandFileWithGateway = 26,
     kCommandNewDeclaration = 30,
     kCommandBackButton = 100,
     kCommandPreviewButton = 101,

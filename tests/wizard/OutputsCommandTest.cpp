@@ -20,6 +20,11 @@ public:
         Note(pages::kCommandSavePdf, parser, tabs.size());
     }
     void HandOff(WizardHost&, const TParser& parser) override { Note(pages::kCommandSend, parser, 0); }
+    void FileWithGateway(WizardHost&, const TParser& parser, const std::string& path) override {
+        Note(pages::kCommandFileWithGateway, parser, 0);
+        filedBeside = path;
+    }
+    std::string filedBeside;
 
     struct Call {
         int code;
@@ -61,6 +66,31 @@ TEST(OutputCommands, StoreTheShownPageOnceThenCallTheOutputs) {
     EXPECT_EQ(outputs.calls[1].code, pages::kCommandSavePdf);
     EXPECT_EQ(outputs.calls[2].code, pages::kCommandSend);
     EXPECT_FALSE(page->IsBeingEdited(income)) << "the field was finished before the output";
+}
+
+TEST(OutputCommands, GatewayFilingNeedsASavedDeclarationAndFilesBesideIt) {
+    CapturingOutputs outputs;
+    HeadlessWizard session(Fixture(), "0.0.0.0", &outputs);
+    session.Start();
+    session.PressNext();
+    // Not saved and the save dialog cancelled: a message, nothing filed.
+    session.Wizard().HandleCommand(pages::kCommandFileWithGateway, 0);
+    EXPECT_TRUE(outputs.calls.empty());
+    ASSERT_FALSE(session.Host().Messages().empty());
+    EXPECT_NE(session.Host().Messages().back().find("Zapisz zeznanie"), std::string::npos);
+    ASSERT_EQ(session.Host().ProposedSaveNames().size(), 1u) << "the save dialog was offered first";
+
+    // Saved through the dialog: filed beside that file.
+    const auto folder = std::filesystem::temp_directory_path() / "zeznik-gateway-command";
+    std::filesystem::create_directories(folder);
+    const std::string path = folder.string() + "/zeznanie.dpit";
+    session.Host().SetSaveFile(path);
+    session.Wizard().HandleCommand(pages::kCommandFileWithGateway, 0);
+    ASSERT_EQ(outputs.calls.size(), 1u);
+    EXPECT_EQ(outputs.calls[0].code, pages::kCommandFileWithGateway);
+    EXPECT_EQ(outputs.filedBeside, session.Wizard().DeclarationPath());
+    EXPECT_TRUE(std::filesystem::exists(path));
+    std::filesystem::remove_all(folder);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 // implementation, used alike by the window, zeznik-tool and the tests.
 #pragma once
 
+#include <string>
 #include <vector>
 
 #include "Parser.h"
@@ -24,6 +25,10 @@ public:
     // "Wyślij internetem": the produced forms as drafts of the e-filing
     // desktop application. Messages and the instructions go through the host.
     virtual void HandOff(WizardHost& host, const TParser& parser) = 0;
+    // "Wyślij przez bramkę e-Deklaracji": each produced form filed with the e-filing
+    // gateway, signed with the authorisation data, its record kept beside the saved
+    // declaration (engine path).
+    virtual void FileWithGateway(WizardHost& host, const TParser& parser, const std::string& declarationPath) = 0;
 };
 
 }  // namespace zeznik::wizard

@@ -20,6 +20,9 @@ public:
         requests_.push_back(pages::kCommandSavePdf);
     }
     void HandOff(WizardHost&, const TParser&) override { requests_.push_back(pages::kCommandSend); }
+    void FileWithGateway(WizardHost&, const TParser&, const std::string&) override {
+        requests_.push_back(pages::kCommandFileWithGateway);
+    }
 
 private:
     std::vector<int> requests_;

@@ -90,6 +90,8 @@ public:
     virtual std::optional<std::string> ChoosePdfFolder() = 0;
     // The modal instructions after the forms were handed to the e-filing application.
     virtual void ShowHandoffInstructions() {}
+    // The list of the declaration's filings with the gateway (engine path of the .dpit).
+    virtual void ShowFilings(const std::string& /*declarationPath*/) {}
 
     // An error that a run swallowed (the wizard stays on the failing line).
     virtual void StepFailed(std::string_view /*errorText*/) {}

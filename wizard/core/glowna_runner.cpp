@@ -5,6 +5,7 @@
 
 #include "AuthorisationValues.h"
 #include "Biblioteka.h"
+#include "CodePage.h"
 #include "TextFile.h"
 #include "glowna.h"
 #include "glowna_busy.h"
@@ -340,6 +341,19 @@ void TWizard::HandleCommand(int code, std::int64_t argument) {
         case pages::kCommandSend:
             StorePageForOutput();
             outputs_.HandOff(host_, *parser_);
+            break;
+        case pages::kCommandFileWithGateway:
+            StorePageForOutput();
+            // The filing's records go beside the declaration file: it is saved first.
+            if (declarationPath_.empty()) SaveAs();
+            if (declarationPath_.empty()) {
+                host_.ShowMessage("Informacja",
+                                  Utf8ToCp1250("Zapisz zeznanie, zanim wyślesz je przez bramkę: zapis wysyłki "
+                                               "jest przechowywany obok pliku zeznania."),
+                                  false);
+                break;
+            }
+            outputs_.FileWithGateway(host_, *parser_, declarationPath_);
             break;
         case pages::kCommandImportTaxpayer:
             ImportPersonalData(ImportVariant::Taxpayer);

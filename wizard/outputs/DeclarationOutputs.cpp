@@ -5,7 +5,10 @@
 #include <QString>
 
 #include "CodePage.h"
+#include "DeclarationXml.h"
 #include "Folders.h"
+#include "GatewayDocument.h"
+#include "GatewayTransport.h"
 #include "glowna_host.h"
 
 namespace zeznik::wizard {
@@ -101,6 +104,45 @@ void DeclarationOutputs::HandOff(WizardHost& host, const TParser& parser) {
     // installed while the program runs.
     outcome_ = handoff.Wylijinternetem1Click(settings_.applicationData.empty() ? platform::ApplicationDataFolder()
                                                                                : settings_.applicationData);
+}
+
+void DeclarationOutputs::FileWithGateway(WizardHost& host, const TParser& parser, const std::string& declarationPath) {
+    filings_.clear();
+    efiling::GatewaySettings gateway;
+    if (!settings_.gatewayAddress.empty()) {
+        gateway.address = settings_.gatewayAddress;
+    } else if (const auto configured = settings_.printSettings.ReadText("Bramka/Adres");
+               configured && !configured->empty()) {
+        gateway.address = *configured;
+    }
+    std::optional<efiling::QtGatewayTransport> ownTransport;
+    efiling::GatewayTransport* transport = transport_;
+    if (!transport) transport = &ownTransport.emplace();
+    const auto confirm = [&host](const std::string& question) {
+        return host.ShowMessage(Utf8ToCp1250("Bramka produkcyjna"), Utf8ToCp1250(question), true) ==
+               pages::PageHost::Answer::Yes;
+    };
+    const std::filesystem::path path(
+        std::u8string(reinterpret_cast<const char8_t*>(Cp1250ToUtf8(declarationPath).c_str())));
+    const efiling::AuthorisationData authorisation = efiling::AuthorisationFromValues(parser);
+    bool recorded = false;
+    for (const std::string& form : efiling::ProducedForms(parser)) {
+        efiling::FilingOutcome outcome;
+        {
+            const HostBusy busy(host);
+            efiling::GatewayFiling filing(path, efiling::DeclarationXmlUtf8(parser, form), authorisation, gateway,
+                                          *transport, confirm);
+            outcome = filing.Run();
+        }
+        recorded = recorded || outcome.record.has_value();
+        const bool accepted = outcome.result == efiling::FilingOutcome::Result::Accepted;
+        host.ShowMessage(Utf8ToCp1250(accepted ? "Informacja" : "Uwaga"), Utf8ToCp1250(form + ": " + outcome.message),
+                         false);
+        filings_.push_back(std::move(outcome));
+        // A refusal or a failure stops the rest: the same data would be refused again.
+        if (!accepted && filings_.back().result != efiling::FilingOutcome::Result::Pending) break;
+    }
+    if (recorded) host.ShowFilings(declarationPath);
 }
 
 }  // namespace zeznik::wizard

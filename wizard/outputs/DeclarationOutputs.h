@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "DesktopHandoff.h"
+#include "GatewayFiling.h"
 #include "Outputs.h"
 #include "PrintManager.h"
 #include "Settings.h"
@@ -25,6 +26,9 @@ struct OutputsSettings {
     // The printer and PDF settings (margins, scale factors, font).
     platform::UserSettings printSettings = platform::UserSettings::ForKey(printing::kPrintSettingsKey);
     efiling::HandoffSettings handoff;
+    // The gateway filed with; empty: the user's setting "Bramka/Adres", else the test
+    // gateway.
+    std::string gatewayAddress;
 };
 
 class DeclarationOutputs final : public Outputs {
@@ -37,12 +41,18 @@ public:
     void PrintAll(WizardHost& host, const TParser& parser, const std::vector<PrintTab>& tabs) override;
     void SavePdfs(WizardHost& host, const TParser& parser, const std::vector<PrintTab>& tabs) override;
     void HandOff(WizardHost& host, const TParser& parser) override;
+    void FileWithGateway(WizardHost& host, const TParser& parser, const std::string& declarationPath) override;
 
     // What the last SavePdfs wrote (empty when it was cancelled or declined).
     const std::vector<std::string>& WrittenPdfs() const { return writtenPdfs_; }
     // The drafts the last HandOff wrote, and how it ended.
     const std::vector<efiling::DraftRecord>& Drafts() const { return drafts_; }
     efiling::TDesktopHandoff::Outcome HandoffOutcome() const { return outcome_; }
+    // How each form of the last FileWithGateway ended, in filing order.
+    const std::vector<efiling::FilingOutcome>& Filings() const { return filings_; }
+    // The transport FileWithGateway uses (tests point it at a local gateway); HTTPS
+    // over Qt Network when none is set. It must outlive this object.
+    void SetGatewayTransport(efiling::GatewayTransport* transport) { transport_ = transport; }
 
 private:
     printing::PrintHost* printer_;
@@ -52,6 +62,8 @@ private:
     std::vector<std::string> writtenPdfs_;
     std::vector<efiling::DraftRecord> drafts_;
     efiling::TDesktopHandoff::Outcome outcome_ = efiling::TDesktopHandoff::Outcome::NotInstalled;
+    std::vector<efiling::FilingOutcome> filings_;
+    efiling::GatewayTransport* transport_ = nullptr;
 };
 
 // The question before PDF files are replaced, naming the folder (engine path) and

@@ -19,6 +19,7 @@
 
 #include "CodePage.h"
 #include "Debug.h"
+#include "FilingsWindow.h"
 #include "Folders.h"
 #include "FrameDef_view.h"
 #include "HintForm.h"
@@ -117,6 +118,17 @@ void TForm1::BuildMenus() {
     add(file, QStringLiteral("Wyślij internetem"), {}, [this] {
         PostWizardCommand(pages::kCommandSend, 0);
     })->setVisible(false);
+    gatewayAction_ = add(file, QStringLiteral("Wyślij przez bramkę e-Deklaracji"), {},
+                         [this] { PostWizardCommand(pages::kCommandFileWithGateway, 0); });
+    gatewayAction_->setEnabled(false);
+    add(file, QStringLiteral("Wysyłki przez bramkę ..."), {}, [this] {
+        if (wizard_->DeclarationPath().empty()) {
+            ShowMessage("Informacja", Utf8ToCp1250("Wysyłki są zapisywane obok pliku zeznania: otwórz zeznanie."),
+                        false);
+            return;
+        }
+        ShowFilings(wizard_->DeclarationPath());
+    });
     file->addSeparator();
     add(file, QStringLiteral("Zamknij"), {}, [this] { close(); });
 
@@ -471,6 +483,7 @@ void TForm1::StateChanged() {
     saveAction_->setEnabled(wizard_->SaveEnabled());
     printAction_->setEnabled(wizard_->PrintEnabled());
     pdfAction_->setEnabled(wizard_->PrintEnabled());
+    gatewayAction_->setEnabled(wizard_->PrintEnabled());
     const ProgressState& progress = wizard_->Progress();
     gauge_->setMaximum(std::max(progress.maximum, 1));
     gauge_->setValue(std::clamp(progress.position, 0, std::max(progress.maximum, 1)));
@@ -612,6 +625,11 @@ std::optional<std::string> TForm1::ChoosePdfFolder() {
         QStringLiteral("Pliki PDF (*.pdf)"), nullptr, QFileDialog::DontConfirmOverwrite);
     if (chosen.isEmpty()) return std::nullopt;
     return FromQt(QDir::fromNativeSeparators(QFileInfo(chosen).absolutePath())) + "/";
+}
+
+void TForm1::ShowFilings(const std::string& declarationPath) {
+    efiling::ui::ShowFilings(
+        this, std::filesystem::path(QString::fromStdString(Cp1250ToUtf8(declarationPath)).toStdU16String()));
 }
 
 void TForm1::ShowHandoffInstructions() {

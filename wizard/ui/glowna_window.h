@@ -107,6 +107,7 @@ public:
     std::optional<std::string> ChooseOpenFile() override;
     std::optional<std::string> ChoosePdfFolder() override;
     void ShowHandoffInstructions() override;
+    void ShowFilings(const std::string& declarationPath) override;
     void StepFailed(std::string_view errorText) override;
 
     // The program's default error report: the text in the message window; an error
@@ -142,6 +143,7 @@ private:
     QAction* saveAction_ = nullptr;
     QAction* printAction_ = nullptr;
     QAction* pdfAction_ = nullptr;
+    QAction* gatewayAction_ = nullptr;
     TBGListBox* stepList_ = nullptr;
     QWidget* leftPanel_ = nullptr;
     QWidget* topPanel_ = nullptr;
