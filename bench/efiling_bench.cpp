@@ -6,8 +6,8 @@
 
 #include <string>
 
-#include "DeclarationXml.h"
-#include "Engine.h"
+#include "efiling/core/DeclarationXml.h"
+#include "engine/Engine.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 
 #include <string_view>
 
-#include "Engine.h"
+#include "engine/Engine.h"
 
 namespace {
 

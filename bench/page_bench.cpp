@@ -6,9 +6,9 @@
 #include <filesystem>
 #include <string>
 
-#include "BenchFolder.h"
-#include "Engine.h"
-#include "FrameDef.h"
+#include "bench/BenchFolder.h"
+#include "engine/Engine.h"
+#include "pages/core/FrameDef.h"
 
 namespace {
 

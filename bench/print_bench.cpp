@@ -10,10 +10,10 @@
 #include <QPdfWriter>
 #include <string>
 
-#include "BenchFolder.h"
-#include "PatternCompiler.h"
-#include "PrintManager.h"
-#include "TextFile.h"
+#include "bench/BenchFolder.h"
+#include "engine/TextFile.h"
+#include "printing/core/PrintManager.h"
+#include "tools/PatternCompiler.h"
 
 namespace {
 

@@ -6,8 +6,8 @@
 #include <fstream>
 #include <string>
 
-#include "BenchFolder.h"
-#include "HeadlessHost.h"
+#include "bench/BenchFolder.h"
+#include "wizard/core/HeadlessHost.h"
 
 namespace {
 

@@ -20,8 +20,8 @@
 #include <utility>
 #include <vector>
 
-#include "BenchFolder.h"
-#include "Engine.h"
+#include "bench/BenchFolder.h"
+#include "engine/Engine.h"
 
 namespace {
 

@@ -7,8 +7,8 @@
 #include <random>
 #include <string>
 
-#include "BenchFolder.h"
-#include "Engine.h"
+#include "bench/BenchFolder.h"
+#include "engine/Engine.h"
 
 namespace {
 

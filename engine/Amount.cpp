@@ -1,10 +1,10 @@
 // The amount reader.
-#include "Amount.h"
+#include "engine/Amount.h"
 
 #include <string>
 
-#include "Biblioteka.h"
-#include "Errors.h"
+#include "engine/Biblioteka.h"
+#include "engine/Errors.h"
 
 namespace zeznik {
 

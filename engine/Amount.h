@@ -5,7 +5,7 @@
 #include <optional>
 #include <string_view>
 
-#include "Value.h"
+#include "engine/Value.h"
 
 namespace zeznik {
 

@@ -1,10 +1,10 @@
 // SLOWNIE: digits of the amount in grosze as short Polish words.
-#include "AmountInWords.h"
+#include "engine/AmountInWords.h"
 
 #include <array>
 #include <string_view>
 
-#include "Errors.h"
+#include "engine/Errors.h"
 
 namespace zeznik {
 

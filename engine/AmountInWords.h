@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "Value.h"
+#include "engine/Value.h"
 
 namespace zeznik {
 

@@ -1,5 +1,5 @@
 // TAssocArray: linked entries in insertion order, indexed by key.
-#include "AssocArray.h"
+#include "engine/AssocArray.h"
 
 namespace zeznik {
 

@@ -6,8 +6,8 @@
 #include <string_view>
 #include <unordered_map>
 
-#include "TextKeys.h"
-#include "Value.h"
+#include "engine/TextKeys.h"
+#include "engine/Value.h"
 
 namespace zeznik {
 

@@ -1,10 +1,10 @@
 // The declaration file's rule for the authorisation values.
-#include "AuthorisationValues.h"
+#include "engine/AuthorisationValues.h"
 
 #include <algorithm>
 #include <array>
 
-#include "Biblioteka.h"
+#include "engine/Biblioteka.h"
 
 namespace zeznik {
 

@@ -5,7 +5,7 @@
 
 #include <string_view>
 
-#include "Parser.h"
+#include "engine/Parser.h"
 
 namespace zeznik {
 

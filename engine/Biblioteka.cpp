@@ -1,5 +1,5 @@
 // Replacing, word routines, hexadecimal reading and the Scrambler.
-#include "Biblioteka.h"
+#include "engine/Biblioteka.h"
 
 #include <array>
 

@@ -1,5 +1,5 @@
 // The Windows-1250 table and the conversions built on it.
-#include "CodePage.h"
+#include "engine/CodePage.h"
 
 #include <array>
 #include <cstdint>

@@ -1,12 +1,12 @@
 // Reading and writing pack archives.
-#include "PackArchive.h"
+#include "engine/PackArchive.h"
 
 #include <cstring>
 #include <limits>
 
-#include "Biblioteka.h"
-#include "Errors.h"
-#include "TextFile.h"
+#include "engine/Biblioteka.h"
+#include "engine/Errors.h"
+#include "engine/TextFile.h"
 
 namespace zeznik {
 

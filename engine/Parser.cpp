@@ -1,5 +1,5 @@
 // TParser: construction and the program folder.
-#include "Parser.h"
+#include "engine/Parser.h"
 
 namespace zeznik {
 

@@ -8,11 +8,11 @@
 #include <string>
 #include <string_view>
 
-#include "AssocArray.h"
-#include "Parser_cache.h"
-#include "SplitLib.h"
-#include "Value.h"
-#include "Variables.h"
+#include "engine/AssocArray.h"
+#include "engine/Parser_cache.h"
+#include "engine/SplitLib.h"
+#include "engine/Value.h"
+#include "engine/Variables.h"
 
 namespace zeznik {
 

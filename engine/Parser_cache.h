@@ -13,9 +13,9 @@
 #include <unordered_map>
 #include <vector>
 
-#include "SplitLib.h"
-#include "TextKeys.h"
-#include "Value.h"
+#include "engine/SplitLib.h"
+#include "engine/TextKeys.h"
+#include "engine/Value.h"
 
 namespace zeznik::detail {
 

@@ -1,9 +1,9 @@
 // TParser: the declaration file (.dpit): a header line, the scrambled step count and
 // the scrambled name/value pairs of the whole table.
-#include "Biblioteka.h"
-#include "Errors.h"
-#include "Parser.h"
-#include "TextFile.h"
+#include "engine/Biblioteka.h"
+#include "engine/Errors.h"
+#include "engine/Parser.h"
+#include "engine/TextFile.h"
 
 namespace zeznik {
 

@@ -8,9 +8,9 @@
 #include <cmath>
 #include <cstdint>
 
-#include "Biblioteka.h"
-#include "Errors.h"
-#include "Parser.h"
+#include "engine/Biblioteka.h"
+#include "engine/Errors.h"
+#include "engine/Parser.h"
 
 namespace zeznik {
 

@@ -3,12 +3,12 @@
 #include <algorithm>
 #include <cmath>
 
-#include "AmountInWords.h"
-#include "Biblioteka.h"
-#include "CodePage.h"
-#include "Errors.h"
-#include "Parser.h"
-#include "TextFile.h"
+#include "engine/AmountInWords.h"
+#include "engine/Biblioteka.h"
+#include "engine/CodePage.h"
+#include "engine/Errors.h"
+#include "engine/Parser.h"
+#include "engine/TextFile.h"
 
 namespace zeznik {
 

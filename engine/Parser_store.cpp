@@ -2,11 +2,11 @@
 #include <filesystem>
 #include <system_error>
 
-#include "Biblioteka.h"
-#include "Errors.h"
-#include "PackArchive.h"
-#include "Parser.h"
-#include "TextFile.h"
+#include "engine/Biblioteka.h"
+#include "engine/Errors.h"
+#include "engine/PackArchive.h"
+#include "engine/Parser.h"
+#include "engine/TextFile.h"
 
 namespace zeznik {
 

@@ -1,12 +1,12 @@
 // Calculation sheets and their scrambled side file.
-#include "Pola_obliczen.h"
+#include "engine/Pola_obliczen.h"
 
 #include <filesystem>
 #include <system_error>
 
-#include "Biblioteka.h"
-#include "Errors.h"
-#include "TextFile.h"
+#include "engine/Biblioteka.h"
+#include "engine/Errors.h"
+#include "engine/TextFile.h"
 
 namespace zeznik {
 

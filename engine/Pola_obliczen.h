@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "Value.h"
+#include "engine/Value.h"
 
 namespace zeznik {
 

@@ -1,5 +1,5 @@
 // Field splitting for ScriptLines.
-#include "SplitLib.h"
+#include "engine/SplitLib.h"
 
 namespace zeznik {
 

@@ -1,5 +1,5 @@
 // Line splitting and file access for the engine.
-#include "TextFile.h"
+#include "engine/TextFile.h"
 
 #include <cstdint>
 #include <cstring>
@@ -7,9 +7,9 @@
 #include <random>
 #include <system_error>
 
-#include "Biblioteka.h"
-#include "CodePage.h"
-#include "Errors.h"
+#include "engine/Biblioteka.h"
+#include "engine/CodePage.h"
+#include "engine/Errors.h"
 
 #if defined(_WIN32)
 #include <fcntl.h>

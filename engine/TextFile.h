@@ -9,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-#include "SplitLib.h"
+#include "engine/SplitLib.h"
 
 namespace zeznik {
 

@@ -1,13 +1,13 @@
 // Value conversions: the general number form, currency text, number reading, rounding.
-#include "Value.h"
+#include "engine/Value.h"
 
 #include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
 
-#include "Biblioteka.h"
-#include "Errors.h"
+#include "engine/Biblioteka.h"
+#include "engine/Errors.h"
 
 namespace zeznik {
 

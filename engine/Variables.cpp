@@ -1,5 +1,5 @@
 // VariableTable: ordered storage with a hash index over the names.
-#include "Variables.h"
+#include "engine/Variables.h"
 
 namespace zeznik {
 

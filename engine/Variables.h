@@ -6,8 +6,8 @@
 #include <unordered_map>
 #include <vector>
 
-#include "TextKeys.h"
-#include "Value.h"
+#include "engine/TextKeys.h"
+#include "engine/Value.h"
 
 namespace zeznik {
 

@@ -10,8 +10,8 @@
 #include <string>
 #include <string_view>
 
-#include "Engine.h"
-#include "FuzzCheck.h"
+#include "engine/Engine.h"
+#include "fuzz/FuzzCheck.h"
 
 namespace zeznik::fuzz {
 

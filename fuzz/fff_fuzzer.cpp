@@ -6,10 +6,10 @@
 #include <string>
 #include <string_view>
 
-#include "Engine.h"
-#include "FuzzCheck.h"
-#include "FuzzGui.h"
-#include "PrintManager.h"
+#include "engine/Engine.h"
+#include "fuzz/FuzzCheck.h"
+#include "fuzz/FuzzGui.h"
+#include "printing/core/PrintManager.h"
 
 namespace zeznik::fuzz {
 

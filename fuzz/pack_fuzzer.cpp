@@ -9,8 +9,8 @@
 #include <utility>
 #include <vector>
 
-#include "Engine.h"
-#include "FuzzCheck.h"
+#include "engine/Engine.h"
+#include "fuzz/FuzzCheck.h"
 
 namespace zeznik::fuzz {
 

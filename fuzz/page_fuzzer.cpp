@@ -10,10 +10,10 @@
 #include <string>
 #include <string_view>
 
-#include "Engine.h"
-#include "FrameDef.h"
-#include "FuzzCheck.h"
-#include "TempFolder.h"
+#include "engine/Engine.h"
+#include "fuzz/FuzzCheck.h"
+#include "fuzz/TempFolder.h"
+#include "pages/core/FrameDef.h"
 
 namespace zeznik::fuzz {
 

@@ -5,8 +5,8 @@
 #include <cstdint>
 #include <string_view>
 
-#include "FuzzCheck.h"
-#include "RtfReader.h"
+#include "fuzz/FuzzCheck.h"
+#include "pages/core/RtfReader.h"
 
 namespace zeznik::fuzz {
 

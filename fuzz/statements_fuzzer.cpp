@@ -8,9 +8,9 @@
 #include <string>
 #include <string_view>
 
-#include "Engine.h"
-#include "FuzzCheck.h"
-#include "TempFolder.h"
+#include "engine/Engine.h"
+#include "fuzz/FuzzCheck.h"
+#include "fuzz/TempFolder.h"
 
 namespace zeznik::fuzz {
 

@@ -4,9 +4,9 @@
 #include <cstdint>
 #include <string_view>
 
-#include "FuzzCheck.h"
-#include "TempFolder.h"
-#include "UpdateList.h"
+#include "fuzz/FuzzCheck.h"
+#include "fuzz/TempFolder.h"
+#include "launcher/core/UpdateList.h"
 
 namespace zeznik::fuzz {
 

@@ -7,9 +7,9 @@
 #include <cstdint>
 #include <string_view>
 
-#include "FuzzCheck.h"
-#include "FuzzGui.h"
-#include "WmfPlayer.h"
+#include "fuzz/FuzzCheck.h"
+#include "fuzz/FuzzGui.h"
+#include "printing/core/WmfPlayer.h"
 
 namespace zeznik::fuzz {
 

@@ -6,8 +6,8 @@
 #include <string>
 #include <string_view>
 
-#include "FuzzCheck.h"
-#include "UpdateArchive.h"
+#include "fuzz/FuzzCheck.h"
+#include "launcher/core/UpdateArchive.h"
 
 namespace zeznik::fuzz {
 

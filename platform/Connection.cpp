@@ -1,5 +1,5 @@
 // The connection attempt behind the launcher's online check.
-#include "Connection.h"
+#include "platform/Connection.h"
 
 #include <QEventLoop>
 #include <QTcpSocket>

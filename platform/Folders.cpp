@@ -1,5 +1,5 @@
 // Special folders from the environment and the user's home folder.
-#include "Folders.h"
+#include "platform/Folders.h"
 
 #include <QDir>
 #include <QStandardPaths>

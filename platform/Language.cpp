@@ -1,5 +1,5 @@
 // Polish for Qt's own texts and number formats.
-#include "Language.h"
+#include "platform/Language.h"
 
 #include <QCoreApplication>
 #include <QDir>

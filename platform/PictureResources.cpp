@@ -1,5 +1,5 @@
 // Picture resources by name.
-#include "PictureResources.h"
+#include "platform/PictureResources.h"
 
 namespace zeznik::platform {
 

@@ -1,5 +1,5 @@
 // Peak resident memory: getrusage where there is one.
-#include "ProcessMemory.h"
+#include "platform/ProcessMemory.h"
 
 #include <QtGlobal>
 

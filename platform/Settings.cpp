@@ -1,5 +1,5 @@
 // UserSettings over QSettings: the native format is the registry on Windows.
-#include "Settings.h"
+#include "platform/Settings.h"
 
 #include <QSettings>
 #include <QString>

@@ -1,5 +1,5 @@
 // The shell's services through Qt: QDesktopServices, QProcess and QStorageInfo.
-#include "Shell.h"
+#include "platform/Shell.h"
 
 #include <QDesktopServices>
 #include <QFileInfo>

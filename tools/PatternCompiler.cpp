@@ -1,15 +1,15 @@
 // Compiles pattern descriptions into metafiles and field lists.
-#include "PatternCompiler.h"
+#include "tools/PatternCompiler.h"
 
 #include <cmath>
 #include <optional>
 #include <vector>
 
-#include "CodePage.h"
-#include "PatternField.h"
-#include "TextFile.h"
-#include "Value.h"
-#include "WmfWriter.h"
+#include "engine/CodePage.h"
+#include "engine/TextFile.h"
+#include "engine/Value.h"
+#include "printing/core/PatternField.h"
+#include "tools/WmfWriter.h"
 
 namespace zeznik::tools {
 

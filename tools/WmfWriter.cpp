@@ -1,5 +1,5 @@
 // Metafile records as bytes.
-#include "WmfWriter.h"
+#include "tools/WmfWriter.h"
 
 #include <algorithm>
 #include <stdexcept>

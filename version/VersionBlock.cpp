@@ -1,5 +1,5 @@
 // Writing and finding version blocks in program files.
-#include "VersionBlock.h"
+#include "version/VersionBlock.h"
 
 #include <algorithm>
 #include <cstddef>

@@ -1,9 +1,9 @@
 // VersionText: the program's version block and the pack archives' versions.
-#include "VersionText.h"
+#include "version/VersionText.h"
 
-#include "PackArchive.h"
-#include "TextFile.h"
-#include "VersionBlock.h"
+#include "engine/PackArchive.h"
+#include "engine/TextFile.h"
+#include "version/VersionBlock.h"
 
 namespace zeznik::version {
 

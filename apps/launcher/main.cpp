@@ -3,12 +3,12 @@
 #include <QApplication>
 #include <QDir>
 
-#include "HttpClient.h"
-#include "Language.h"
-#include "LauncherSettings.h"
-#include "UpdateRequest.h"
-#include "UsagePing.h"
-#include "splash_form.h"
+#include "launcher/core/HttpClient.h"
+#include "launcher/core/LauncherSettings.h"
+#include "launcher/core/UpdateRequest.h"
+#include "launcher/core/UsagePing.h"
+#include "launcher/ui/splash_form.h"
+#include "platform/Language.h"
 
 namespace {
 

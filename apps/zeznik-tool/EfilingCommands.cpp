@@ -6,16 +6,16 @@
 #include <iostream>
 #include <optional>
 
-#include "CodePage.h"
-#include "DeclarationOutputs.h"
-#include "DeclarationXml.h"
-#include "DesktopHandoff.h"
-#include "Folders.h"
-#include "GatewayFiling.h"
-#include "GatewayStatus.h"
-#include "GatewayTransport.h"
-#include "Replay.h"
-#include "ToolSupport.h"
+#include "apps/zeznik-tool/Replay.h"
+#include "apps/zeznik-tool/ToolSupport.h"
+#include "efiling/core/DeclarationXml.h"
+#include "efiling/core/DesktopHandoff.h"
+#include "efiling/core/GatewayFiling.h"
+#include "efiling/core/GatewayStatus.h"
+#include "efiling/net/GatewayTransport.h"
+#include "engine/CodePage.h"
+#include "platform/Folders.h"
+#include "wizard/outputs/DeclarationOutputs.h"
 
 namespace zeznik::tool {
 

@@ -3,12 +3,12 @@
 #include <iostream>
 #include <iterator>
 
-#include "Biblioteka.h"
-#include "CodePage.h"
-#include "Errors.h"
-#include "PackArchive.h"
-#include "TextFile.h"
-#include "ToolSupport.h"
+#include "apps/zeznik-tool/ToolSupport.h"
+#include "engine/Biblioteka.h"
+#include "engine/CodePage.h"
+#include "engine/Errors.h"
+#include "engine/PackArchive.h"
+#include "engine/TextFile.h"
 
 namespace zeznik::tool {
 

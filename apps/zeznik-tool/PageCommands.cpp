@@ -3,10 +3,10 @@
 #include <iostream>
 #include <sstream>
 
-#include "Biblioteka.h"
-#include "Errors.h"
-#include "FrameDef.h"
-#include "ToolSupport.h"
+#include "apps/zeznik-tool/ToolSupport.h"
+#include "engine/Biblioteka.h"
+#include "engine/Errors.h"
+#include "pages/core/FrameDef.h"
 
 namespace zeznik::tool {
 

@@ -6,15 +6,15 @@
 #include <iostream>
 #include <memory>
 
-#include "Biblioteka.h"
-#include "CodePage.h"
-#include "DeclarationOutputs.h"
-#include "Errors.h"
-#include "PatternCompiler.h"
-#include "PrintManager.h"
-#include "Replay.h"
-#include "TextFile.h"
-#include "ToolSupport.h"
+#include "apps/zeznik-tool/Replay.h"
+#include "apps/zeznik-tool/ToolSupport.h"
+#include "engine/Biblioteka.h"
+#include "engine/CodePage.h"
+#include "engine/Errors.h"
+#include "engine/TextFile.h"
+#include "printing/core/PrintManager.h"
+#include "tools/PatternCompiler.h"
+#include "wizard/outputs/DeclarationOutputs.h"
 
 namespace zeznik::tool {
 

@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "HeadlessHost.h"
-#include "ToolSupport.h"
-#include "UsagePing.h"
+#include "apps/zeznik-tool/ToolSupport.h"
+#include "launcher/core/UsagePing.h"
+#include "wizard/core/HeadlessHost.h"
 
 namespace zeznik::tool {
 

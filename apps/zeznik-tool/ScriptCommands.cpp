@@ -1,9 +1,9 @@
 // zeznik-tool subcommands over statement blocks and declaration files: run, words, values.
 #include <iostream>
 
-#include "AmountInWords.h"
-#include "Errors.h"
-#include "ToolSupport.h"
+#include "apps/zeznik-tool/ToolSupport.h"
+#include "engine/AmountInWords.h"
+#include "engine/Errors.h"
 
 namespace zeznik::tool {
 

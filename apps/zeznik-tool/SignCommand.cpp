@@ -19,12 +19,12 @@
 #include <unistd.h>
 #endif
 
-#include "Errors.h"
-#include "LocalVersion.h"
-#include "TextFile.h"
-#include "ToolSupport.h"
-#include "UpdateArchive.h"
-#include "UpdateList.h"
+#include "apps/zeznik-tool/ToolSupport.h"
+#include "engine/Errors.h"
+#include "engine/TextFile.h"
+#include "launcher/core/LocalVersion.h"
+#include "launcher/core/UpdateArchive.h"
+#include "launcher/core/UpdateList.h"
 
 namespace zeznik::tool {
 

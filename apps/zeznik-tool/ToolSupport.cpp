@@ -1,11 +1,11 @@
 // Argument parsing and the console boundary of zeznik-tool.
-#include "ToolSupport.h"
+#include "apps/zeznik-tool/ToolSupport.h"
 
 #include <iostream>
 
-#include "Biblioteka.h"
-#include "CodePage.h"
-#include "Errors.h"
+#include "engine/Biblioteka.h"
+#include "engine/CodePage.h"
+#include "engine/Errors.h"
 
 namespace zeznik::tool {
 

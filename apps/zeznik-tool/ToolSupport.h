@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "Parser.h"
+#include "engine/Parser.h"
 
 namespace zeznik::tool {
 

@@ -3,10 +3,10 @@
 #include <iostream>
 #include <optional>
 
-#include "Errors.h"
-#include "Replay.h"
-#include "ToolSupport.h"
-#include "glowna_root.h"
+#include "apps/zeznik-tool/Replay.h"
+#include "apps/zeznik-tool/ToolSupport.h"
+#include "engine/Errors.h"
+#include "wizard/core/glowna_root.h"
 
 namespace zeznik::tool {
 

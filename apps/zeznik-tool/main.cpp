@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "Errors.h"
-#include "ToolSupport.h"
+#include "apps/zeznik-tool/ToolSupport.h"
+#include "engine/Errors.h"
 
 namespace {
 

@@ -9,16 +9,16 @@
 #include <exception>
 #include <memory>
 
-#include "CodePage.h"
-#include "ErrorReport.h"
-#include "FrameDef_view.h"
-#include "Language.h"
-#include "ProcessMemory.h"
-#include "ProgramOutputs.h"
-#include "QtBridge.h"
-#include "QtMeasurer.h"
-#include "VersionText.h"
-#include "glowna_window.h"
+#include "engine/CodePage.h"
+#include "pages/ui/ErrorReport.h"
+#include "pages/ui/FrameDef_view.h"
+#include "pages/ui/QtBridge.h"
+#include "pages/ui/QtMeasurer.h"
+#include "platform/Language.h"
+#include "platform/ProcessMemory.h"
+#include "version/VersionText.h"
+#include "wizard/ui/ProgramOutputs.h"
+#include "wizard/ui/glowna_window.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 #include <string>
 #include <string_view>
 
-#include "Parser.h"
-#include "SplitLib.h"
+#include "engine/Parser.h"
+#include "engine/SplitLib.h"
 
 namespace zeznik::efiling {
 

@@ -1,10 +1,10 @@
 // The attachments: each a root element declaring its own prefix, a short header,
 // an optional subject block without address, and its positions.
-#include "Biblioteka.h"
-#include "CodePage.h"
-#include "DeclarationXml.h"
-#include "DeclarationXml_detail.h"
-#include "Namespaces.h"
+#include "efiling/core/DeclarationXml.h"
+#include "efiling/core/DeclarationXml_detail.h"
+#include "efiling/core/Namespaces.h"
+#include "engine/Biblioteka.h"
+#include "engine/CodePage.h"
 
 namespace zeznik::efiling::detail {
 

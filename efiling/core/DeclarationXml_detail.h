@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "DeclarationXml.h"
+#include "efiling/core/DeclarationXml.h"
 
 namespace zeznik::efiling::detail {
 

@@ -3,11 +3,11 @@
 #include <functional>
 #include <vector>
 
-#include "Biblioteka.h"
-#include "CodePage.h"
-#include "DeclarationXml.h"
-#include "DeclarationXml_detail.h"
-#include "Namespaces.h"
+#include "efiling/core/DeclarationXml.h"
+#include "efiling/core/DeclarationXml_detail.h"
+#include "efiling/core/Namespaces.h"
+#include "engine/Biblioteka.h"
+#include "engine/CodePage.h"
 
 namespace zeznik::efiling {
 

@@ -2,12 +2,12 @@
 // the subject blocks and the finishing of the line list.
 #include <cmath>
 
-#include "Amount.h"
-#include "Biblioteka.h"
-#include "CodePage.h"
-#include "DeclarationXml.h"
-#include "DeclarationXml_detail.h"
-#include "Errors.h"
+#include "efiling/core/DeclarationXml.h"
+#include "efiling/core/DeclarationXml_detail.h"
+#include "engine/Amount.h"
+#include "engine/Biblioteka.h"
+#include "engine/CodePage.h"
+#include "engine/Errors.h"
 
 namespace zeznik::efiling {
 

@@ -22,10 +22,10 @@
 // element prefix, "P_" and the position.
 #include <stdexcept>
 
-#include "Biblioteka.h"
-#include "DeclarationXml.h"
-#include "DeclarationXml_detail.h"
-#include "SplitLib.h"
+#include "efiling/core/DeclarationXml.h"
+#include "efiling/core/DeclarationXml_detail.h"
+#include "engine/Biblioteka.h"
+#include "engine/SplitLib.h"
 
 namespace zeznik::efiling {
 

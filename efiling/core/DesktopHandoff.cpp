@@ -4,7 +4,7 @@
 // mode or uses syntax the application's old SQLite lacks. The file comes from
 // outside the program, so its schema is not trusted: defensive mode is on, schema
 // functions are off, and every statement runs against a time limit.
-#include "DesktopHandoff.h"
+#include "efiling/core/DesktopHandoff.h"
 
 #include <sqlite3.h>
 
@@ -14,8 +14,8 @@
 #include <chrono>
 #include <vector>
 
-#include "CodePage.h"
-#include "DeclarationXml.h"
+#include "efiling/core/DeclarationXml.h"
+#include "engine/CodePage.h"
 
 namespace zeznik::efiling {
 

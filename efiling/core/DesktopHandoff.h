@@ -13,8 +13,8 @@
 #include <string_view>
 #include <vector>
 
-#include "Errors.h"
-#include "Parser.h"
+#include "engine/Errors.h"
+#include "engine/Parser.h"
 
 namespace zeznik::efiling {
 

@@ -1,5 +1,5 @@
 // Filing records on disk: one folder per filing, the record as JSON beside the bytes.
-#include "FilingRecords.h"
+#include "efiling/core/FilingRecords.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -11,9 +11,9 @@
 #include <QXmlStreamReader>
 #include <algorithm>
 
-#include "Errors.h"
-#include "GatewayDocument.h"
-#include "GatewayStatus.h"
+#include "efiling/core/GatewayDocument.h"
+#include "efiling/core/GatewayStatus.h"
+#include "engine/Errors.h"
 
 namespace zeznik::efiling {
 

@@ -1,15 +1,15 @@
 // The gateway's document: the declaration, the authorisation element appended to it,
 // and the checks of the authorisation data before anything is sent.
-#include "GatewayDocument.h"
+#include "efiling/core/GatewayDocument.h"
 
 #include <algorithm>
 #include <array>
 #include <cctype>
 #include <cstdio>
 
-#include "Biblioteka.h"
-#include "CodePage.h"
-#include "DeclarationXml.h"
+#include "efiling/core/DeclarationXml.h"
+#include "engine/Biblioteka.h"
+#include "engine/CodePage.h"
 
 namespace zeznik::efiling {
 

@@ -6,9 +6,9 @@
 #include <string_view>
 #include <vector>
 
-#include "AuthorisationValues.h"
-#include "Errors.h"
-#include "Parser.h"
+#include "engine/AuthorisationValues.h"
+#include "engine/Errors.h"
+#include "engine/Parser.h"
 
 namespace zeznik::efiling {
 

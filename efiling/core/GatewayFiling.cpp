@@ -1,10 +1,10 @@
 // The filing's course: check, record, send, ask for the receipt until a final status.
-#include "GatewayFiling.h"
+#include "efiling/core/GatewayFiling.h"
 
 #include <QUrl>
 #include <algorithm>
 
-#include "GatewayStatus.h"
+#include "efiling/core/GatewayStatus.h"
 
 namespace zeznik::efiling {
 

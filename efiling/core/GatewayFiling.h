@@ -11,10 +11,10 @@
 #include <string>
 #include <string_view>
 
-#include "Errors.h"
-#include "FilingRecords.h"
-#include "GatewayDocument.h"
-#include "GatewaySoap.h"
+#include "efiling/core/FilingRecords.h"
+#include "efiling/core/GatewayDocument.h"
+#include "efiling/core/GatewaySoap.h"
+#include "engine/Errors.h"
 
 namespace zeznik::efiling {
 

@@ -1,11 +1,11 @@
 // SOAP envelopes of sendUnsignDocument and requestUPO, and reading their answers.
-#include "GatewaySoap.h"
+#include "efiling/core/GatewaySoap.h"
 
 #include <QByteArray>
 #include <QString>
 #include <QXmlStreamReader>
 
-#include "DeclarationXml.h"
+#include "efiling/core/DeclarationXml.h"
 
 namespace zeznik::efiling {
 

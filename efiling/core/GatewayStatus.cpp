@@ -1,5 +1,5 @@
 // The gateway's status table (see efiling/README.md for where each code comes from).
-#include "GatewayStatus.h"
+#include "efiling/core/GatewayStatus.h"
 
 #include <array>
 #include <string_view>

@@ -1,6 +1,6 @@
 // HTTPS POST of the gateway's SOAP requests, waiting in a local event loop. The body
 // carries the taxpayer's authorisation data, so nothing here logs or keeps it.
-#include "GatewayTransport.h"
+#include "efiling/net/GatewayTransport.h"
 
 #include <QEventLoop>
 #include <QNetworkReply>

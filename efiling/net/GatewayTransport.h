@@ -8,7 +8,7 @@
 #include <chrono>
 #include <filesystem>
 
-#include "GatewayFiling.h"
+#include "efiling/core/GatewayFiling.h"
 
 namespace zeznik::efiling {
 

@@ -1,5 +1,5 @@
 // The filings window and the wizard's entry points to filing with the gateway.
-#include "FilingsWindow.h"
+#include "efiling/ui/FilingsWindow.h"
 
 #include <QApplication>
 #include <QDateTime>
@@ -13,12 +13,12 @@
 #include <fstream>
 #include <sstream>
 
-#include "GatewayStatus.h"
-#include "GatewayTransport.h"
-#include "Pictures.h"
-#include "PrintManager.h"
-#include "Settings.h"
-#include "WaitCursor.h"
+#include "efiling/core/GatewayStatus.h"
+#include "efiling/net/GatewayTransport.h"
+#include "pages/ui/Pictures.h"
+#include "platform/Settings.h"
+#include "platform/WaitCursor.h"
+#include "printing/core/PrintManager.h"
 
 namespace zeznik::efiling::ui {
 

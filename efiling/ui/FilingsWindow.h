@@ -10,7 +10,7 @@
 #include <memory>
 #include <string>
 
-#include "GatewayFiling.h"
+#include "efiling/core/GatewayFiling.h"
 
 class QLabel;
 class QPushButton;

@@ -1,5 +1,5 @@
 // A synchronous GET over QNetworkAccessManager, waiting in a local event loop.
-#include "HttpClient.h"
+#include "launcher/core/HttpClient.h"
 
 #include <QEventLoop>
 #include <QNetworkReply>

@@ -1,5 +1,5 @@
 // Reading the launcher's settings and the installation id.
-#include "LauncherSettings.h"
+#include "launcher/core/LauncherSettings.h"
 
 #include <QUuid>
 #include <utility>

@@ -1,5 +1,5 @@
 // Local versions: zlib's CRC-32, our programs' version blocks, the archives' versions.
-#include "LocalVersion.h"
+#include "launcher/core/LocalVersion.h"
 
 #include <zlib.h>
 
@@ -8,11 +8,11 @@
 #include <fstream>
 #include <system_error>
 
-#include "Errors.h"
-#include "PackArchive.h"
-#include "TextFile.h"
-#include "UpdateList.h"
-#include "VersionBlock.h"
+#include "engine/Errors.h"
+#include "engine/PackArchive.h"
+#include "engine/TextFile.h"
+#include "launcher/core/UpdateList.h"
+#include "version/VersionBlock.h"
 
 namespace zeznik::launcher {
 

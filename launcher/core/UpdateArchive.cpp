@@ -1,5 +1,5 @@
 // Signatures with libsodium, the first entry of a ZIP archive with libzip.
-#include "UpdateArchive.h"
+#include "launcher/core/UpdateArchive.h"
 
 #include <sodium.h>
 #include <zip.h>
@@ -14,7 +14,7 @@ namespace {
 // The public key of the maker's demonstration update server. Its secret half is
 // kept by the maker and is never part of the sources.
 constexpr UpdatePublicKey kMakerKey = {
-#include "UpdateKey.inc"
+#include "launcher/core/UpdateKey.inc"
 };
 
 void InitSodium() {

@@ -1,11 +1,11 @@
 // Reading the update list and placing its files inside the program folder.
-#include "UpdateList.h"
+#include "launcher/core/UpdateList.h"
 
 #include <system_error>
 
-#include "Biblioteka.h"
-#include "SplitLib.h"
-#include "TextFile.h"
+#include "engine/Biblioteka.h"
+#include "engine/SplitLib.h"
+#include "engine/TextFile.h"
 
 namespace zeznik::launcher {
 

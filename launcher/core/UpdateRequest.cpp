@@ -1,5 +1,5 @@
 // The update request over QLocalSocket: one line "update" asked, one line "ok" answered.
-#include "UpdateRequest.h"
+#include "launcher/core/UpdateRequest.h"
 
 #include <QCryptographicHash>
 #include <QLocalSocket>

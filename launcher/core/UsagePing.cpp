@@ -1,12 +1,12 @@
 // Building and sending the usage ping.
-#include "UsagePing.h"
+#include "launcher/core/UsagePing.h"
 
 #include <QNetworkReply>
 #include <QNetworkRequest>
 
-#include "Biblioteka.h"
-#include "CodePage.h"
-#include "LauncherSettings.h"
+#include "engine/Biblioteka.h"
+#include "engine/CodePage.h"
+#include "launcher/core/LauncherSettings.h"
 
 namespace zeznik::launcher {
 

@@ -1,14 +1,14 @@
 // The launcher's start: version text, connection check, ping, offline mode and the
 // start of the wizard.
-#include "splash.h"
+#include "launcher/core/splash.h"
 
 #include <QLocale>
 #include <QProcess>
 
-#include "Connection.h"
-#include "TextFile.h"
-#include "VersionBlock.h"
-#include "VersionText.h"
+#include "engine/TextFile.h"
+#include "platform/Connection.h"
+#include "version/VersionBlock.h"
+#include "version/VersionText.h"
 
 namespace zeznik::launcher {
 

@@ -10,11 +10,11 @@
 #include <optional>
 #include <string>
 
-#include "HttpClient.h"
-#include "LauncherSettings.h"
-#include "UpdateArchive.h"
-#include "UpdateList.h"
-#include "UsagePing.h"
+#include "launcher/core/HttpClient.h"
+#include "launcher/core/LauncherSettings.h"
+#include "launcher/core/UpdateArchive.h"
+#include "launcher/core/UpdateList.h"
+#include "launcher/core/UsagePing.h"
 
 namespace zeznik::launcher {
 

@@ -2,8 +2,8 @@
 // launcher leaves its files alone and starts the wizard as it does offline.
 #include <system_error>
 
-#include "Folders.h"
-#include "splash.h"
+#include "launcher/core/splash.h"
+#include "platform/Folders.h"
 
 namespace zeznik::launcher {
 

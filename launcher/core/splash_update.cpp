@@ -3,16 +3,16 @@
 // line checked, its new content checked against the line's version and installed
 // inside the program folder. Every transfer is bounded in size and time. The first
 // failure ends the run; files installed before it stay.
-#include "splash.h"
+#include "launcher/core/splash.h"
 
 #include <algorithm>
 #include <filesystem>
 #include <system_error>
 
-#include "CodePage.h"
-#include "LocalVersion.h"
-#include "TextFile.h"
-#include "UpdateList.h"
+#include "engine/CodePage.h"
+#include "engine/TextFile.h"
+#include "launcher/core/LocalVersion.h"
+#include "launcher/core/UpdateList.h"
 
 namespace zeznik::launcher {
 

@@ -1,5 +1,5 @@
 // TForm8: layout of the launcher window and its event handlers.
-#include "splash_form.h"
+#include "launcher/ui/splash_form.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -13,8 +13,8 @@
 #include <QShowEvent>
 #include <QTextEdit>
 
-#include "PictureResources.h"
-#include "WaitCursor.h"
+#include "platform/PictureResources.h"
+#include "platform/WaitCursor.h"
 
 namespace zeznik::launcher {
 

@@ -11,7 +11,7 @@
 #include <functional>
 #include <memory>
 
-#include "splash.h"
+#include "launcher/core/splash.h"
 
 class QPlainTextEdit;
 class QProgressBar;

@@ -1,7 +1,7 @@
 // Edit masks: parsing the notation, showing a stored value, typing, and the field's text.
-#include "EditMask.h"
+#include "pages/core/EditMask.h"
 
-#include "CodePage.h"
+#include "engine/CodePage.h"
 
 namespace zeznik::pages {
 namespace {

@@ -1,5 +1,5 @@
 // Exit checks of text fields and the amount fields' format, reading, range and keys.
-#include "FieldRules.h"
+#include "pages/core/FieldRules.h"
 
 #include <algorithm>
 #include <array>
@@ -9,11 +9,11 @@
 #include <cstdio>
 #include <vector>
 
-#include "Amount.h"
-#include "Biblioteka.h"
-#include "CodePage.h"
-#include "Errors.h"
-#include "Value.h"
+#include "engine/Amount.h"
+#include "engine/Biblioteka.h"
+#include "engine/CodePage.h"
+#include "engine/Errors.h"
+#include "engine/Value.h"
 
 namespace zeznik::pages {
 namespace {

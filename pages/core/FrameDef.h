@@ -11,8 +11,8 @@
 #include <string_view>
 #include <vector>
 
-#include "PageModel.h"
-#include "Parser.h"
+#include "engine/Parser.h"
+#include "pages/core/PageModel.h"
 
 namespace zeznik::pages {
 

@@ -1,12 +1,12 @@
 // TFrame1: the check block that decides whether the user may leave the page.
 #include <algorithm>
 
-#include "Biblioteka.h"
-#include "EditMask.h"
-#include "FieldRules.h"
-#include "FrameDef.h"
-#include "FrameDef_detail.h"
-#include "TextFile.h"
+#include "engine/Biblioteka.h"
+#include "engine/TextFile.h"
+#include "pages/core/EditMask.h"
+#include "pages/core/FieldRules.h"
+#include "pages/core/FrameDef.h"
+#include "pages/core/FrameDef_detail.h"
 
 namespace zeznik::pages {
 

@@ -1,15 +1,15 @@
 // Readers of definition fields and the page's fonts and measuring.
-#include "FrameDef_detail.h"
+#include "pages/core/FrameDef_detail.h"
 
 #include <algorithm>
 #include <cctype>
 #include <functional>
 
-#include "Biblioteka.h"
-#include "CodePage.h"
-#include "Errors.h"
-#include "FrameDef.h"
-#include "Value.h"
+#include "engine/Biblioteka.h"
+#include "engine/CodePage.h"
+#include "engine/Errors.h"
+#include "engine/Value.h"
+#include "pages/core/FrameDef.h"
 
 namespace zeznik::pages {
 

@@ -6,9 +6,9 @@
 #include <string>
 #include <string_view>
 
-#include "PageModel.h"
-#include "SplitLib.h"
-#include "Value.h"
+#include "engine/SplitLib.h"
+#include "engine/Value.h"
+#include "pages/core/PageModel.h"
 
 namespace zeznik::pages::detail {
 

@@ -5,16 +5,16 @@
 #include <functional>
 #include <set>
 
-#include "Amount.h"
-#include "Biblioteka.h"
-#include "CodePage.h"
-#include "EditMask.h"
-#include "Errors.h"
-#include "FieldRules.h"
-#include "FrameDef.h"
-#include "FrameDef_detail.h"
-#include "FrameDef_lines.h"
-#include "TextFile.h"
+#include "engine/Amount.h"
+#include "engine/Biblioteka.h"
+#include "engine/CodePage.h"
+#include "engine/Errors.h"
+#include "engine/TextFile.h"
+#include "pages/core/EditMask.h"
+#include "pages/core/FieldRules.h"
+#include "pages/core/FrameDef.h"
+#include "pages/core/FrameDef_detail.h"
+#include "pages/core/FrameDef_lines.h"
 
 namespace zeznik::pages {
 

@@ -2,13 +2,13 @@
 #include <algorithm>
 #include <cmath>
 
-#include "Biblioteka.h"
-#include "CodePage.h"
-#include "Errors.h"
-#include "FrameDef.h"
-#include "FrameDef_detail.h"
-#include "FrameDef_lines.h"
-#include "TextFile.h"
+#include "engine/Biblioteka.h"
+#include "engine/CodePage.h"
+#include "engine/Errors.h"
+#include "engine/TextFile.h"
+#include "pages/core/FrameDef.h"
+#include "pages/core/FrameDef_detail.h"
+#include "pages/core/FrameDef_lines.h"
 
 namespace zeznik::pages {
 

@@ -1,5 +1,5 @@
 // The keyword table and the field lines' names for their positions.
-#include "FrameDef_lines.h"
+#include "pages/core/FrameDef_lines.h"
 
 #include <utility>
 

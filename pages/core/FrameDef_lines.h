@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "FrameDef_detail.h"
+#include "pages/core/FrameDef_detail.h"
 
 namespace zeznik::pages::detail {
 

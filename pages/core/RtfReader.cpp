@@ -1,10 +1,10 @@
 // The rich text reader: one pass over the bytes with an explicit group stack.
-#include "RtfReader.h"
+#include "pages/core/RtfReader.h"
 
 #include <cstdint>
 #include <utility>
 
-#include "CodePage.h"
+#include "engine/CodePage.h"
 
 namespace zeznik::pages {
 

@@ -10,7 +10,7 @@
 #include <string_view>
 #include <vector>
 
-#include "PageModel.h"
+#include "pages/core/PageModel.h"
 
 namespace zeznik::pages {
 

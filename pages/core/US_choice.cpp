@@ -1,15 +1,15 @@
 // The chooser of tax offices and public-benefit organisations: loading and saving the
 // list, filters, search, details, result texts and the tax-office edit.
-#include "US_choice.h"
+#include "pages/core/US_choice.h"
 
 #include <algorithm>
 #include <array>
 #include <cstdint>
 #include <utility>
 
-#include "Biblioteka.h"
-#include "CodePage.h"
-#include "TextFile.h"
+#include "engine/Biblioteka.h"
+#include "engine/CodePage.h"
+#include "engine/TextFile.h"
 
 namespace zeznik::pages {
 

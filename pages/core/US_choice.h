@@ -12,8 +12,8 @@
 #include <string_view>
 #include <vector>
 
-#include "SplitLib.h"
-#include "US_edit.h"
+#include "engine/SplitLib.h"
+#include "pages/core/US_edit.h"
 
 namespace zeznik::pages {
 

@@ -1,10 +1,10 @@
 // The tax-office editor's model.
-#include "US_edit.h"
+#include "pages/core/US_edit.h"
 
 #include <algorithm>
 
-#include "Biblioteka.h"
-#include "CodePage.h"
+#include "engine/Biblioteka.h"
+#include "engine/CodePage.h"
 
 namespace zeznik::pages {
 

@@ -5,7 +5,7 @@
 #include <optional>
 #include <string>
 
-#include "SplitLib.h"
+#include "engine/SplitLib.h"
 
 namespace zeznik::pages {
 

@@ -1,10 +1,10 @@
 // Polish texts of the default error report.
-#include "ErrorReport.h"
+#include "pages/ui/ErrorReport.h"
 
 #include <QRegularExpression>
 
-#include "Errors.h"
-#include "QtBridge.h"
+#include "engine/Errors.h"
+#include "pages/ui/QtBridge.h"
 
 namespace zeznik::pages::ui {
 

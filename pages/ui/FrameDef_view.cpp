@@ -1,5 +1,5 @@
 // The page view: widgets for the model's controls, kept in step with the model.
-#include "FrameDef_view.h"
+#include "pages/ui/FrameDef_view.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -16,10 +16,10 @@
 #include <QUrl>
 #include <algorithm>
 
-#include "FrameDef_widgets.h"
-#include "QtBridge.h"
-#include "QtMeasurer.h"
-#include "TextFile.h"
+#include "engine/TextFile.h"
+#include "pages/ui/FrameDef_widgets.h"
+#include "pages/ui/QtBridge.h"
+#include "pages/ui/QtMeasurer.h"
 
 namespace zeznik::pages::ui {
 

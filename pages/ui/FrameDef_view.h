@@ -15,8 +15,8 @@
 #include <string_view>
 #include <vector>
 
-#include "FrameDef.h"
-#include "Parser.h"
+#include "engine/Parser.h"
+#include "pages/core/FrameDef.h"
 
 namespace zeznik::pages::ui {
 

@@ -1,5 +1,5 @@
 // Field widgets of the page view.
-#include "FrameDef_widgets.h"
+#include "pages/ui/FrameDef_widgets.h"
 
 #include <QApplication>
 #include <QCalendarWidget>
@@ -12,8 +12,8 @@
 #include <QValidator>
 #include <algorithm>
 
-#include "FieldRules.h"
-#include "QtBridge.h"
+#include "pages/core/FieldRules.h"
+#include "pages/ui/QtBridge.h"
 
 namespace zeznik::pages::ui {
 

@@ -10,7 +10,7 @@
 #include <QWidget>
 #include <functional>
 
-#include "EditMask.h"
+#include "pages/core/EditMask.h"
 
 namespace zeznik::pages::ui {
 

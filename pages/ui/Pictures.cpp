@@ -1,10 +1,10 @@
 // Pictures in labels and picture buttons.
-#include "Pictures.h"
+#include "pages/ui/Pictures.h"
 
 #include <QPainter>
 #include <QStyleOptionButton>
 
-#include "PictureResources.h"
+#include "platform/PictureResources.h"
 
 namespace zeznik::pages::ui {
 

@@ -1,9 +1,9 @@
 // Text, fonts and colours between the page model and Qt.
-#include "QtBridge.h"
+#include "pages/ui/QtBridge.h"
 
 #include <QStringList>
 
-#include "CodePage.h"
+#include "engine/CodePage.h"
 
 namespace zeznik::pages::ui {
 

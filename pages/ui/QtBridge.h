@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "PageModel.h"
+#include "pages/core/PageModel.h"
 
 namespace zeznik::pages::ui {
 

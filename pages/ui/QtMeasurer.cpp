@@ -1,11 +1,11 @@
 // Text measuring with the fonts the widgets use.
-#include "QtMeasurer.h"
+#include "pages/ui/QtMeasurer.h"
 
 #include <QFontMetrics>
 #include <algorithm>
 #include <cmath>
 
-#include "QtBridge.h"
+#include "pages/ui/QtBridge.h"
 
 namespace zeznik::pages::ui {
 

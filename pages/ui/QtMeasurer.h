@@ -4,7 +4,7 @@
 
 #include <QTextDocument>
 
-#include "PageModel.h"
+#include "pages/core/PageModel.h"
 
 namespace zeznik::pages::ui {
 

@@ -1,13 +1,13 @@
 // Rich text into a QTextDocument.
-#include "RtfDocument.h"
+#include "pages/ui/RtfDocument.h"
 
 #include <QTextBlockFormat>
 #include <QTextCharFormat>
 #include <QTextCursor>
 #include <cmath>
 
-#include "QtBridge.h"
-#include "RtfReader.h"
+#include "pages/core/RtfReader.h"
+#include "pages/ui/QtBridge.h"
 
 namespace zeznik::pages::ui {
 

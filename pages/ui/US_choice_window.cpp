@@ -1,5 +1,5 @@
 // The chooser window.
-#include "US_choice_window.h"
+#include "pages/ui/US_choice_window.h"
 
 #include <QCoreApplication>
 #include <QDesktopServices>
@@ -9,10 +9,10 @@
 #include <QScreen>
 #include <QUrl>
 
-#include "ErrorReport.h"
-#include "Errors.h"
-#include "QtBridge.h"
-#include "WaitCursor.h"
+#include "engine/Errors.h"
+#include "pages/ui/ErrorReport.h"
+#include "pages/ui/QtBridge.h"
+#include "platform/WaitCursor.h"
 
 namespace zeznik::pages::ui {
 

@@ -16,10 +16,10 @@
 #include <string>
 #include <string_view>
 
-#include "Pictures.h"
-#include "US_choice.h"
-#include "US_edit_window.h"
-#include "waitsplash.h"
+#include "pages/core/US_choice.h"
+#include "pages/ui/Pictures.h"
+#include "pages/ui/US_edit_window.h"
+#include "pages/ui/waitsplash.h"
 
 namespace zeznik::pages::ui {
 

@@ -1,7 +1,7 @@
 // The tax-office editor window.
-#include "US_edit_window.h"
+#include "pages/ui/US_edit_window.h"
 
-#include "QtBridge.h"
+#include "pages/ui/QtBridge.h"
 
 namespace zeznik::pages::ui {
 

@@ -7,8 +7,8 @@
 #include <QMessageBox>
 #include <optional>
 
-#include "Pictures.h"
-#include "US_edit.h"
+#include "pages/core/US_edit.h"
+#include "pages/ui/Pictures.h"
 
 namespace zeznik::pages::ui {
 

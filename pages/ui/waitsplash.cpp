@@ -1,12 +1,12 @@
 // The loading window.
-#include "waitsplash.h"
+#include "pages/ui/waitsplash.h"
 
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <QScreen>
 
-#include "Pictures.h"
-#include "QtBridge.h"
+#include "pages/ui/Pictures.h"
+#include "pages/ui/QtBridge.h"
 
 namespace zeznik::pages::ui {
 

@@ -1,5 +1,5 @@
 // Reading and writing field list files.
-#include "PatternField.h"
+#include "printing/core/PatternField.h"
 
 #include <algorithm>
 

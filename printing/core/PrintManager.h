@@ -12,12 +12,12 @@
 #include <string_view>
 #include <vector>
 
-#include "Errors.h"
-#include "Parser.h"
-#include "PatternField.h"
-#include "PrintTab.h"
-#include "Settings.h"
-#include "Wmf.h"
+#include "engine/Errors.h"
+#include "engine/Parser.h"
+#include "engine/PrintTab.h"
+#include "platform/Settings.h"
+#include "printing/core/PatternField.h"
+#include "printing/core/Wmf.h"
 
 class QPagedPaintDevice;
 class QPainter;

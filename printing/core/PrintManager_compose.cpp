@@ -5,8 +5,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "PrintManager.h"
-#include "WmfPlayer.h"
+#include "printing/core/PrintManager.h"
+#include "printing/core/WmfPlayer.h"
 
 namespace zeznik::printing {
 

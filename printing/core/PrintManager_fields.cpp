@@ -6,11 +6,11 @@
 #include <map>
 #include <utility>
 
-#include "Amount.h"
-#include "Biblioteka.h"
-#include "CodePage.h"
-#include "Errors.h"
-#include "PrintManager.h"
+#include "engine/Amount.h"
+#include "engine/Biblioteka.h"
+#include "engine/CodePage.h"
+#include "engine/Errors.h"
+#include "printing/core/PrintManager.h"
 
 namespace zeznik::printing {
 

@@ -5,12 +5,12 @@
 #include <algorithm>
 #include <filesystem>
 
-#include "Biblioteka.h"
-#include "CodePage.h"
-#include "Errors.h"
-#include "PackArchive.h"
-#include "PrintManager.h"
-#include "TextFile.h"
+#include "engine/Biblioteka.h"
+#include "engine/CodePage.h"
+#include "engine/Errors.h"
+#include "engine/PackArchive.h"
+#include "engine/TextFile.h"
+#include "printing/core/PrintManager.h"
 
 namespace zeznik::printing {
 

@@ -13,11 +13,11 @@
 #include <filesystem>
 #include <functional>
 
-#include "Biblioteka.h"
-#include "CodePage.h"
-#include "Errors.h"
-#include "PrintManager.h"
-#include "TextFile.h"
+#include "engine/Biblioteka.h"
+#include "engine/CodePage.h"
+#include "engine/Errors.h"
+#include "engine/TextFile.h"
+#include "printing/core/PrintManager.h"
 
 namespace zeznik::printing {
 

@@ -1,6 +1,6 @@
 // Plays decoded metafile records onto a QPainter, keeping the metafile's device
 // context (object table, selected objects, text settings, window) on the side.
-#include "WmfPlayer.h"
+#include "printing/core/WmfPlayer.h"
 
 #include <QFontMetricsF>
 #include <QImage>
@@ -13,7 +13,7 @@
 #include <cmath>
 #include <numbers>
 
-#include "CodePage.h"
+#include "engine/CodePage.h"
 
 namespace zeznik::printing {
 

@@ -4,7 +4,7 @@
 #include <QRectF>
 #include <QString>
 
-#include "Wmf.h"
+#include "printing/core/Wmf.h"
 
 class QPainter;
 

@@ -3,7 +3,7 @@
 #include <cmath>
 #include <cstring>
 
-#include "Wmf.h"
+#include "printing/core/Wmf.h"
 
 namespace zeznik::printing {
 

@@ -1,5 +1,5 @@
 // TPrintFrame: a print preview tab.
-#include "PrintFrame.h"
+#include "printing/ui/PrintFrame.h"
 
 #include <QGuiApplication>
 #include <QHBoxLayout>
@@ -11,8 +11,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-#include "PrintSettings.h"
-#include "Settings.h"
+#include "platform/Settings.h"
+#include "printing/ui/PrintSettings.h"
 
 namespace zeznik::printing::ui {
 

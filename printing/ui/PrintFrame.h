@@ -9,7 +9,7 @@
 #include <functional>
 #include <memory>
 
-#include "PrintManager.h"
+#include "printing/core/PrintManager.h"
 
 class QLabel;
 class QScrollArea;

@@ -1,5 +1,5 @@
 // TForm14: the print shift settings.
-#include "PrintSettings.h"
+#include "printing/ui/PrintSettings.h"
 
 #include <QCheckBox>
 #include <QDoubleSpinBox>

@@ -5,7 +5,7 @@
 
 #include <QDialog>
 
-#include "Settings.h"
+#include "platform/Settings.h"
 
 class QCheckBox;
 class QDoubleSpinBox;

@@ -1,10 +1,10 @@
 // Printing with Qt's print dialogs and printer.
-#include "PrinterHost.h"
+#include "printing/ui/PrinterHost.h"
 
 #include <QApplication>
 #include <QPrintDialog>
 
-#include "PrintFrame.h"
+#include "printing/ui/PrintFrame.h"
 
 namespace zeznik::printing::ui {
 

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "PrintManager.h"
+#include "printing/core/PrintManager.h"
 
 class QWidget;
 

@@ -10,9 +10,9 @@
 #include <regex>
 #include <sstream>
 
-#include "EfilingTestSupport.h"
-#include "PrintingTestSupport.h"
-#include "TestSupport.h"
+#include "tests/efiling/EfilingTestSupport.h"
+#include "tests/printing/PrintingTestSupport.h"
+#include "tests/support/TestSupport.h"
 
 namespace zeznik {
 namespace {

@@ -2,11 +2,11 @@
 // attachments (golden documents), and the rules that depend on the named values.
 #include <gtest/gtest.h>
 
-#include "Biblioteka.h"
-#include "CodePage.h"
-#include "DeclarationXml.h"
-#include "EfilingTestSupport.h"
-#include "Errors.h"
+#include "efiling/core/DeclarationXml.h"
+#include "engine/Biblioteka.h"
+#include "engine/CodePage.h"
+#include "engine/Errors.h"
+#include "tests/efiling/EfilingTestSupport.h"
 
 namespace zeznik::efiling {
 namespace {

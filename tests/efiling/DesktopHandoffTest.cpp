@@ -7,11 +7,11 @@
 #include <filesystem>
 #include <stdexcept>
 
-#include "CodePage.h"
-#include "DeclarationXml.h"
-#include "DesktopHandoff.h"
-#include "EfilingTestSupport.h"
-#include "TestSupport.h"
+#include "efiling/core/DeclarationXml.h"
+#include "efiling/core/DesktopHandoff.h"
+#include "engine/CodePage.h"
+#include "tests/efiling/EfilingTestSupport.h"
+#include "tests/support/TestSupport.h"
 
 namespace zeznik::efiling {
 namespace {

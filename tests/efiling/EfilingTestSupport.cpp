@@ -1,5 +1,5 @@
 // Shared pieces of the e-filing tests.
-#include "EfilingTestSupport.h"
+#include "tests/efiling/EfilingTestSupport.h"
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
@@ -10,10 +10,10 @@
 #include <sstream>
 #include <stdexcept>
 
-#include "Biblioteka.h"
-#include "CodePage.h"
-#include "TestSupport.h"
-#include "Value.h"
+#include "engine/Biblioteka.h"
+#include "engine/CodePage.h"
+#include "engine/Value.h"
+#include "tests/support/TestSupport.h"
 
 namespace zeznik::efiling::test {
 

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "Parser.h"
-#include "TestSupport.h"
+#include "engine/Parser.h"
+#include "tests/support/TestSupport.h"
 
 struct sqlite3;
 

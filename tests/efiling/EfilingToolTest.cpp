@@ -4,10 +4,10 @@
 
 #include <cstdlib>
 
-#include "CodePage.h"
-#include "DeclarationXml.h"
-#include "EfilingTestSupport.h"
-#include "TestSupport.h"
+#include "efiling/core/DeclarationXml.h"
+#include "engine/CodePage.h"
+#include "tests/efiling/EfilingTestSupport.h"
+#include "tests/support/TestSupport.h"
 
 namespace zeznik::efiling {
 namespace {

@@ -11,10 +11,10 @@
 #include <QTest>
 #include <QTimer>
 
-#include "FilingRecords.h"
-#include "FilingsWindow.h"
-#include "GatewayStatus.h"
-#include "TestSupport.h"
+#include "efiling/core/FilingRecords.h"
+#include "efiling/core/GatewayStatus.h"
+#include "efiling/ui/FilingsWindow.h"
+#include "tests/support/TestSupport.h"
 
 namespace zeznik::efiling {
 namespace {

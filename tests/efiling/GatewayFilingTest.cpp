@@ -8,12 +8,12 @@
 #include <fstream>
 #include <sstream>
 
-#include "CodePage.h"
-#include "EfilingTestSupport.h"
-#include "FilingRecords.h"
-#include "GatewayFiling.h"
-#include "GatewayStatus.h"
-#include "TestSupport.h"
+#include "efiling/core/FilingRecords.h"
+#include "efiling/core/GatewayFiling.h"
+#include "efiling/core/GatewayStatus.h"
+#include "engine/CodePage.h"
+#include "tests/efiling/EfilingTestSupport.h"
+#include "tests/support/TestSupport.h"
 
 namespace zeznik::efiling {
 namespace {

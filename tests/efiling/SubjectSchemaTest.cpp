@@ -6,10 +6,10 @@
 
 #include <filesystem>
 
-#include "DeclarationXml.h"
-#include "EfilingTestSupport.h"
-#include "Namespaces.h"
-#include "TestSupport.h"
+#include "efiling/core/DeclarationXml.h"
+#include "efiling/core/Namespaces.h"
+#include "tests/efiling/EfilingTestSupport.h"
+#include "tests/support/TestSupport.h"
 
 namespace zeznik::efiling {
 namespace {

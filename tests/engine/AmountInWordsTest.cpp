@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "AmountInWords.h"
-#include "CodePage.h"
-#include "Errors.h"
+#include "engine/AmountInWords.h"
+#include "engine/CodePage.h"
+#include "engine/Errors.h"
 
 namespace zeznik {
 namespace {

@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "Amount.h"
-#include "Errors.h"
-#include "Value.h"
+#include "engine/Amount.h"
+#include "engine/Errors.h"
+#include "engine/Value.h"
 
 namespace zeznik {
 namespace {

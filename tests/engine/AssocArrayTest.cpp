@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "AssocArray.h"
+#include "engine/AssocArray.h"
 
 namespace zeznik {
 namespace {

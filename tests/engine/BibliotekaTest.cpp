@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "Biblioteka.h"
+#include "engine/Biblioteka.h"
 
 namespace zeznik {
 namespace {

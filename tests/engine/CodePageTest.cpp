@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "CodePage.h"
+#include "engine/CodePage.h"
 
 namespace zeznik {
 namespace {

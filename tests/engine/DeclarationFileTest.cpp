@@ -8,11 +8,11 @@
 #include <string>
 #include <vector>
 
-#include "CodePage.h"
-#include "Errors.h"
-#include "Parser.h"
-#include "TestSupport.h"
-#include "TextFile.h"
+#include "engine/CodePage.h"
+#include "engine/Errors.h"
+#include "engine/Parser.h"
+#include "engine/TextFile.h"
+#include "tests/support/TestSupport.h"
 
 namespace zeznik {
 namespace {

@@ -6,11 +6,11 @@
 #include <utility>
 #include <vector>
 
-#include "CodePage.h"
-#include "Errors.h"
-#include "Pola_obliczen.h"
-#include "TestSupport.h"
-#include "TextFile.h"
+#include "engine/CodePage.h"
+#include "engine/Errors.h"
+#include "engine/Pola_obliczen.h"
+#include "engine/TextFile.h"
+#include "tests/support/TestSupport.h"
 
 namespace zeznik {
 namespace {

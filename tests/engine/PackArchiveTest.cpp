@@ -4,9 +4,9 @@
 #include <cstdint>
 #include <string>
 
-#include "Biblioteka.h"
-#include "Errors.h"
-#include "PackArchive.h"
+#include "engine/Biblioteka.h"
+#include "engine/Errors.h"
+#include "engine/PackArchive.h"
 
 namespace zeznik {
 namespace {

@@ -8,9 +8,9 @@
 #include <typeinfo>
 #include <vector>
 
-#include "Errors.h"
-#include "Parser.h"
-#include "TestSupport.h"
+#include "engine/Errors.h"
+#include "engine/Parser.h"
+#include "tests/support/TestSupport.h"
 
 namespace zeznik {
 namespace {

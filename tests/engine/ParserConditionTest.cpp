@@ -5,8 +5,8 @@
 #include <utility>
 #include <vector>
 
-#include "Errors.h"
-#include "Parser.h"
+#include "engine/Errors.h"
+#include "engine/Parser.h"
 
 namespace zeznik {
 namespace {

@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "Errors.h"
-#include "Parser.h"
+#include "engine/Errors.h"
+#include "engine/Parser.h"
 
 namespace zeznik {
 namespace {

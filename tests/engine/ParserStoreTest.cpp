@@ -9,12 +9,12 @@
 #include <utility>
 #include <vector>
 
-#include "Biblioteka.h"
-#include "CodePage.h"
-#include "Errors.h"
-#include "PackArchive.h"
-#include "Parser.h"
-#include "TestSupport.h"
+#include "engine/Biblioteka.h"
+#include "engine/CodePage.h"
+#include "engine/Errors.h"
+#include "engine/PackArchive.h"
+#include "engine/Parser.h"
+#include "tests/support/TestSupport.h"
 
 namespace zeznik {
 namespace {

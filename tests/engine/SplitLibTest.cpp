@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "SplitLib.h"
+#include "engine/SplitLib.h"
 
 namespace zeznik {
 namespace {

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "Errors.h"
-#include "Value.h"
+#include "engine/Errors.h"
+#include "engine/Value.h"
 
 namespace zeznik {
 namespace {

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "Variables.h"
+#include "engine/Variables.h"
 
 namespace zeznik {
 namespace {

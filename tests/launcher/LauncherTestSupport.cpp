@@ -1,5 +1,5 @@
 // The local update server, ZIP archives for the tests, and waiting with events.
-#include "LauncherTestSupport.h"
+#include "tests/launcher/LauncherTestSupport.h"
 
 #include <zlib.h>
 
@@ -9,9 +9,9 @@
 #include <fstream>
 #include <stdexcept>
 
-#include "TextFile.h"
-#include "UpdateList.h"
-#include "VersionBlock.h"
+#include "engine/TextFile.h"
+#include "launcher/core/UpdateList.h"
+#include "version/VersionBlock.h"
 
 namespace zeznik::test {
 

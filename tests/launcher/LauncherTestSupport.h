@@ -15,10 +15,10 @@
 #include <utility>
 #include <vector>
 
-#include "TestSupport.h"
-#include "UpdateArchive.h"
-#include "UsagePing.h"
-#include "splash.h"
+#include "launcher/core/UpdateArchive.h"
+#include "launcher/core/UsagePing.h"
+#include "launcher/core/splash.h"
+#include "tests/support/TestSupport.h"
 
 namespace zeznik::test {
 

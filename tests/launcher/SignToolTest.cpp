@@ -4,10 +4,10 @@
 
 #include <regex>
 
-#include "LauncherTestSupport.h"
-#include "LocalVersion.h"
-#include "PackArchive.h"
-#include "UpdateArchive.h"
+#include "engine/PackArchive.h"
+#include "launcher/core/LocalVersion.h"
+#include "launcher/core/UpdateArchive.h"
+#include "tests/launcher/LauncherTestSupport.h"
 
 namespace zeznik::launcher {
 namespace {

@@ -7,9 +7,9 @@
 #include <QTextEdit>
 #include <QtTest>
 
-#include "LauncherTestSupport.h"
-#include "PackArchive.h"
-#include "splash_form.h"
+#include "engine/PackArchive.h"
+#include "launcher/ui/splash_form.h"
+#include "tests/launcher/LauncherTestSupport.h"
 
 namespace zeznik::launcher {
 

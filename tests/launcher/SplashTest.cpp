@@ -6,9 +6,9 @@
 #include <QTcpServer>
 #include <fstream>
 
-#include "LauncherTestSupport.h"
-#include "PackArchive.h"
-#include "TextFile.h"
+#include "engine/PackArchive.h"
+#include "engine/TextFile.h"
+#include "tests/launcher/LauncherTestSupport.h"
 
 namespace zeznik::launcher {
 namespace {

@@ -5,9 +5,9 @@
 
 #include <map>
 
-#include "Folders.h"
-#include "LauncherTestSupport.h"
-#include "PackArchive.h"
+#include "engine/PackArchive.h"
+#include "platform/Folders.h"
+#include "tests/launcher/LauncherTestSupport.h"
 
 namespace zeznik::launcher {
 namespace {

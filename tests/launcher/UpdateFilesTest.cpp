@@ -4,11 +4,11 @@
 
 #include <optional>
 
-#include "LauncherTestSupport.h"
-#include "LocalVersion.h"
-#include "PackArchive.h"
-#include "UpdateArchive.h"
-#include "UpdateList.h"
+#include "engine/PackArchive.h"
+#include "launcher/core/LocalVersion.h"
+#include "launcher/core/UpdateArchive.h"
+#include "launcher/core/UpdateList.h"
+#include "tests/launcher/LauncherTestSupport.h"
 
 namespace zeznik::launcher {
 namespace {

@@ -6,8 +6,8 @@
 #include <QProcess>
 #include <fstream>
 
-#include "LauncherTestSupport.h"
-#include "UpdateRequest.h"
+#include "launcher/core/UpdateRequest.h"
+#include "tests/launcher/LauncherTestSupport.h"
 
 namespace zeznik::launcher {
 namespace {

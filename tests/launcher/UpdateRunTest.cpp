@@ -3,10 +3,10 @@
 // another version, servers that never finish), and the HTTP client's rules.
 #include <gtest/gtest.h>
 
-#include "LauncherTestSupport.h"
-#include "LocalVersion.h"
-#include "PackArchive.h"
-#include "TextFile.h"
+#include "engine/PackArchive.h"
+#include "engine/TextFile.h"
+#include "launcher/core/LocalVersion.h"
+#include "tests/launcher/LauncherTestSupport.h"
 
 namespace zeznik::launcher {
 namespace {

@@ -6,12 +6,12 @@
 #include <QPageSize>
 #include <QPdfWriter>
 
-#include "CodePage.h"
-#include "DeclarationOutputs.h"
-#include "EfilingTestSupport.h"
-#include "HeadlessHost.h"
-#include "PrintingTestSupport.h"
-#include "TestSupport.h"
+#include "engine/CodePage.h"
+#include "tests/efiling/EfilingTestSupport.h"
+#include "tests/printing/PrintingTestSupport.h"
+#include "tests/support/TestSupport.h"
+#include "wizard/core/HeadlessHost.h"
+#include "wizard/outputs/DeclarationOutputs.h"
 
 namespace zeznik::wizard {
 namespace {

@@ -9,8 +9,8 @@
 #include <filesystem>
 #include <vector>
 
-#include "LauncherTestSupport.h"
-#include "splash_form.h"
+#include "launcher/ui/splash_form.h"
+#include "tests/launcher/LauncherTestSupport.h"
 
 namespace zeznik::launcher {
 

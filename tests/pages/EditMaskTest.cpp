@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "EditMask.h"
+#include "pages/core/EditMask.h"
 
 namespace zeznik::pages {
 namespace {

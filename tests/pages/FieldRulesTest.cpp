@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "CodePage.h"
-#include "Errors.h"
-#include "FieldRules.h"
+#include "engine/CodePage.h"
+#include "engine/Errors.h"
+#include "pages/core/FieldRules.h"
 
 namespace zeznik::pages {
 namespace {

@@ -7,7 +7,7 @@
 #include <utility>
 #include <vector>
 
-#include "FrameDefTestSupport.h"
+#include "tests/pages/FrameDefTestSupport.h"
 
 namespace zeznik::pages {
 namespace {

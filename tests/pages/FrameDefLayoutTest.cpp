@@ -8,8 +8,8 @@
 #include <utility>
 #include <vector>
 
-#include "Errors.h"
-#include "FrameDefTestSupport.h"
+#include "engine/Errors.h"
+#include "tests/pages/FrameDefTestSupport.h"
 
 namespace zeznik::pages {
 namespace {

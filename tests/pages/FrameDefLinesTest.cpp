@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "FrameDef_lines.h"
+#include "pages/core/FrameDef_lines.h"
 
 namespace zeznik::pages::detail {
 namespace {

@@ -2,7 +2,7 @@
 // rebuilding, and text the program (not the user) puts into fields.
 #include <gtest/gtest.h>
 
-#include "FrameDefTestSupport.h"
+#include "tests/pages/FrameDefTestSupport.h"
 
 namespace zeznik::pages {
 namespace {

@@ -14,11 +14,11 @@
 #include <utility>
 #include <vector>
 
-#include "CodePage.h"
-#include "Errors.h"
-#include "FrameDef.h"
-#include "Parser.h"
-#include "TestSupport.h"
+#include "engine/CodePage.h"
+#include "engine/Errors.h"
+#include "engine/Parser.h"
+#include "pages/core/FrameDef.h"
+#include "tests/support/TestSupport.h"
 
 #if !defined(_WIN32)
 #include <unistd.h>

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "RtfReader.h"
+#include "pages/core/RtfReader.h"
 
 namespace zeznik::pages {
 namespace {

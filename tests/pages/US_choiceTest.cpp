@@ -11,13 +11,13 @@
 #include <utility>
 #include <vector>
 
-#include "Biblioteka.h"
-#include "CodePage.h"
-#include "Errors.h"
-#include "TestSupport.h"
-#include "TextFile.h"
-#include "US_choice.h"
-#include "US_edit.h"
+#include "engine/Biblioteka.h"
+#include "engine/CodePage.h"
+#include "engine/Errors.h"
+#include "engine/TextFile.h"
+#include "pages/core/US_choice.h"
+#include "pages/core/US_edit.h"
+#include "tests/support/TestSupport.h"
 
 namespace zeznik::pages {
 

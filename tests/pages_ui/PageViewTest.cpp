@@ -1,6 +1,6 @@
 // The page view on a fixture page with every element: geometry as the model lays it
 // out, and every field kind driven with keys and the mouse through to the model.
-#include "PageViewTest.h"
+#include "tests/pages_ui/PageViewTest.h"
 
 #include <QCalendarWidget>
 #include <QCheckBox>
@@ -17,13 +17,13 @@
 #include <algorithm>
 #include <deque>
 
-#include "FieldRules.h"
-#include "FrameDef_widgets.h"
-#include "QtBridge.h"
-#include "RecordedOutputs.h"
-#include "UiTestSupport.h"
-#include "glowna.h"
-#include "glowna_host.h"
+#include "pages/core/FieldRules.h"
+#include "pages/ui/FrameDef_widgets.h"
+#include "pages/ui/QtBridge.h"
+#include "tests/pages_ui/UiTestSupport.h"
+#include "wizard/core/RecordedOutputs.h"
+#include "wizard/core/glowna.h"
+#include "wizard/core/glowna_host.h"
 
 namespace zeznik::ui_test {
 

@@ -15,15 +15,15 @@
 #include <string>
 #include <vector>
 
-#include "CodePage.h"
-#include "Errors.h"
-#include "FrameDef.h"
-#include "FrameDef_view.h"
-#include "PageWindows.h"
-#include "Parser.h"
-#include "Pola_obliczen.h"
-#include "QtMeasurer.h"
-#include "TextFile.h"
+#include "engine/CodePage.h"
+#include "engine/Errors.h"
+#include "engine/Parser.h"
+#include "engine/Pola_obliczen.h"
+#include "engine/TextFile.h"
+#include "pages/core/FrameDef.h"
+#include "pages/ui/FrameDef_view.h"
+#include "pages/ui/QtMeasurer.h"
+#include "wizard/ui/PageWindows.h"
 
 namespace zeznik::ui_test {
 

@@ -1,6 +1,6 @@
 // The message window, the adding machine, the information window with its codes and
 // rich text, the loading window, the pictures and the fonts.
-#include "WindowsTest.h"
+#include "tests/pages_ui/WindowsTest.h"
 
 #include <QFontInfo>
 #include <QLabel>
@@ -9,13 +9,13 @@
 #include <QTextBlock>
 #include <QTextDocument>
 
-#include "HintForm.h"
-#include "PictureResources.h"
-#include "Pictures.h"
-#include "QtBridge.h"
-#include "RtfDocument.h"
-#include "UiTestSupport.h"
-#include "waitsplash.h"
+#include "pages/ui/Pictures.h"
+#include "pages/ui/QtBridge.h"
+#include "pages/ui/RtfDocument.h"
+#include "pages/ui/waitsplash.h"
+#include "platform/PictureResources.h"
+#include "tests/pages_ui/UiTestSupport.h"
+#include "wizard/ui/HintForm.h"
 
 namespace zeznik::ui_test {
 

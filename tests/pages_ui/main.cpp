@@ -2,10 +2,10 @@
 #include <QApplication>
 #include <QTest>
 
-#include "Language.h"
-#include "PageViewTest.h"
-#include "QtBridge.h"
-#include "WindowsTest.h"
+#include "pages/ui/QtBridge.h"
+#include "platform/Language.h"
+#include "tests/pages_ui/PageViewTest.h"
+#include "tests/pages_ui/WindowsTest.h"
 
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");

@@ -5,8 +5,8 @@
 #include <QByteArray>
 #include <QtGlobal>
 
-#include "Folders.h"
-#include "TestSupport.h"
+#include "platform/Folders.h"
+#include "tests/support/TestSupport.h"
 
 namespace zeznik::platform {
 namespace {

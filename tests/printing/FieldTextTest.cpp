@@ -2,7 +2,7 @@
 // texts, checkboxes.
 #include <gtest/gtest.h>
 
-#include "PrintingTestSupport.h"
+#include "tests/printing/PrintingTestSupport.h"
 
 namespace zeznik::test {
 namespace {

@@ -3,10 +3,10 @@
 
 #include <QPainter>
 
-#include "CodePage.h"
-#include "PatternCompiler.h"
-#include "PrintingTestSupport.h"
-#include "WmfPlayer.h"
+#include "engine/CodePage.h"
+#include "printing/core/WmfPlayer.h"
+#include "tests/printing/PrintingTestSupport.h"
+#include "tools/PatternCompiler.h"
 
 namespace zeznik::test {
 namespace {

@@ -1,8 +1,8 @@
 // Pattern files: the archive or the disk, page enumeration, field lists, paging.
 #include <gtest/gtest.h>
 
-#include "Engine.h"
-#include "PrintingTestSupport.h"
+#include "engine/Engine.h"
+#include "tests/printing/PrintingTestSupport.h"
 
 namespace zeznik::test {
 namespace {

@@ -2,9 +2,9 @@
 // the three placement rules with the print coefficients.
 #include <gtest/gtest.h>
 
-#include "PatternCompiler.h"
-#include "PrintingTestSupport.h"
-#include "WmfWriter.h"
+#include "tests/printing/PrintingTestSupport.h"
+#include "tools/PatternCompiler.h"
+#include "tools/WmfWriter.h"
 
 namespace zeznik::test {
 namespace {

@@ -6,9 +6,9 @@
 #include <QPdfWriter>
 #include <stdexcept>
 
-#include "Engine.h"
-#include "PatternCompiler.h"
-#include "PrintingTestSupport.h"
+#include "engine/Engine.h"
+#include "tests/printing/PrintingTestSupport.h"
+#include "tools/PatternCompiler.h"
 
 namespace zeznik::test {
 namespace {

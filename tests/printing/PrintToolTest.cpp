@@ -1,7 +1,7 @@
 // zeznik-tool pattern compile and render, end to end.
 #include <gtest/gtest.h>
 
-#include "PrintingTestSupport.h"
+#include "tests/printing/PrintingTestSupport.h"
 
 namespace zeznik::test {
 namespace {

@@ -1,5 +1,5 @@
 // pdftotext's word boxes and the printer layout in points.
-#include "PrintingTestSupport.h"
+#include "tests/printing/PrintingTestSupport.h"
 
 #include <cmath>
 #include <regex>

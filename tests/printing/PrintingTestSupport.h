@@ -12,8 +12,8 @@
 #include <string>
 #include <vector>
 
-#include "PrintManager.h"
-#include "TestSupport.h"
+#include "printing/core/PrintManager.h"
+#include "tests/support/TestSupport.h"
 
 namespace zeznik::test {
 

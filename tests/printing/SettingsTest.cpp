@@ -5,7 +5,7 @@
 #include <unistd.h>
 #include <QStandardPaths>
 
-#include "PrintingTestSupport.h"
+#include "tests/printing/PrintingTestSupport.h"
 
 namespace zeznik::test {
 namespace {

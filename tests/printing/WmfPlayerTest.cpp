@@ -6,10 +6,10 @@
 #include <filesystem>
 #include <functional>
 
-#include "PrintingTestSupport.h"
-#include "TextFile.h"
-#include "WmfPlayer.h"
-#include "WmfWriter.h"
+#include "engine/TextFile.h"
+#include "printing/core/WmfPlayer.h"
+#include "tests/printing/PrintingTestSupport.h"
+#include "tools/WmfWriter.h"
 
 namespace zeznik::test {
 namespace {

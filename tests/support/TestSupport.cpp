@@ -1,5 +1,5 @@
 // Temporary folders, archives and program runs for the tests.
-#include "TestSupport.h"
+#include "tests/support/TestSupport.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -7,9 +7,9 @@
 #include <stdexcept>
 #include <system_error>
 
-#include "Biblioteka.h"
-#include "PackArchive.h"
-#include "TextFile.h"
+#include "engine/Biblioteka.h"
+#include "engine/PackArchive.h"
+#include "engine/TextFile.h"
 
 #if !defined(_WIN32)
 #include <grp.h>

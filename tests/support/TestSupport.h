@@ -10,7 +10,7 @@
 #include <utility>
 #include <vector>
 
-#include "SplitLib.h"
+#include "engine/SplitLib.h"
 
 namespace zeznik::test {
 

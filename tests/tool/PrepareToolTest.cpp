@@ -1,7 +1,7 @@
 // zeznik-tool prepare end to end: the prepared root script, and its failures.
 #include <gtest/gtest.h>
 
-#include "TestSupport.h"
+#include "tests/support/TestSupport.h"
 
 namespace zeznik {
 namespace {

@@ -2,7 +2,7 @@
 // run by Next, the replay of a saved declaration, and the refusals.
 #include <gtest/gtest.h>
 
-#include "TestSupport.h"
+#include "tests/support/TestSupport.h"
 
 namespace zeznik {
 namespace {

@@ -6,11 +6,11 @@
 #include <string>
 #include <vector>
 
-#include "Biblioteka.h"
-#include "CodePage.h"
-#include "PackArchive.h"
-#include "TestSupport.h"
-#include "TextFile.h"
+#include "engine/Biblioteka.h"
+#include "engine/CodePage.h"
+#include "engine/PackArchive.h"
+#include "engine/TextFile.h"
+#include "tests/support/TestSupport.h"
 
 namespace zeznik {
 namespace {

@@ -6,10 +6,10 @@
 #include <chrono>
 #include <regex>
 
-#include "CodePage.h"
-#include "HeadlessHost.h"
-#include "TestSupport.h"
-#include "TextFile.h"
+#include "engine/CodePage.h"
+#include "engine/TextFile.h"
+#include "tests/support/TestSupport.h"
+#include "wizard/core/HeadlessHost.h"
 
 namespace zeznik::wizard {
 namespace {

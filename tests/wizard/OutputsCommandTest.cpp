@@ -5,7 +5,7 @@
 
 #include <filesystem>
 
-#include "HeadlessHost.h"
+#include "wizard/core/HeadlessHost.h"
 
 namespace zeznik::wizard {
 namespace {

@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "Errors.h"
-#include "TestSupport.h"
-#include "TextFile.h"
-#include "glowna_root.h"
+#include "engine/Errors.h"
+#include "engine/TextFile.h"
+#include "tests/support/TestSupport.h"
+#include "wizard/core/glowna_root.h"
 
 namespace zeznik::wizard {
 namespace {

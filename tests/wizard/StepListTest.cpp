@@ -2,7 +2,7 @@
 // numbering, measuring, the look of an entry and the progress bar.
 #include <gtest/gtest.h>
 
-#include "glowna_steps.h"
+#include "wizard/core/glowna_steps.h"
 
 namespace zeznik::wizard {
 namespace {

@@ -2,8 +2,8 @@
 // print tabs, the blue part, Back, failing steps and the command queue.
 #include <gtest/gtest.h>
 
-#include "TextFile.h"
-#include "WizardTestSupport.h"
+#include "engine/TextFile.h"
+#include "tests/wizard/WizardTestSupport.h"
 
 namespace zeznik::wizard {
 namespace {

@@ -2,11 +2,11 @@
 // pack archives' versions.
 #include <gtest/gtest.h>
 
-#include "Errors.h"
-#include "PackArchive.h"
-#include "TestSupport.h"
-#include "VersionBlock.h"
-#include "VersionText.h"
+#include "engine/Errors.h"
+#include "engine/PackArchive.h"
+#include "tests/support/TestSupport.h"
+#include "version/VersionBlock.h"
+#include "version/VersionText.h"
 
 namespace zeznik {
 namespace {

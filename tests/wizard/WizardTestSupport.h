@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "CodePage.h"
-#include "HeadlessHost.h"
-#include "TestSupport.h"
+#include "engine/CodePage.h"
+#include "tests/support/TestSupport.h"
+#include "wizard/core/HeadlessHost.h"
 
 namespace zeznik::wizard::test {
 

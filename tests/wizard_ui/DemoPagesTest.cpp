@@ -20,11 +20,11 @@
 #include <algorithm>
 #include <memory>
 
-#include "CodePage.h"
-#include "FrameDef.h"
-#include "FrameDef_view.h"
-#include "Parser.h"
-#include "QtMeasurer.h"
+#include "engine/CodePage.h"
+#include "engine/Parser.h"
+#include "pages/core/FrameDef.h"
+#include "pages/ui/FrameDef_view.h"
+#include "pages/ui/QtMeasurer.h"
 
 namespace zeznik {
 namespace {

@@ -21,19 +21,19 @@
 #include <QTimer>
 #include <QToolButton>
 
-#include "FrameDef_view.h"
-#include "Instrukcja.h"
-#include "Parser.h"
-#include "Pictures.h"
-#include "PrintFrame.h"
-#include "PrintingTestSupport.h"
-#include "ProgramOutputs.h"
-#include "QtMeasurer.h"
-#include "TestSupport.h"
-#include "Wiadomosc.h"
-#include "WindowTestSupport.h"
-#include "glowna_steplist.h"
-#include "glowna_window.h"
+#include "engine/Parser.h"
+#include "pages/ui/FrameDef_view.h"
+#include "pages/ui/Pictures.h"
+#include "pages/ui/QtMeasurer.h"
+#include "printing/ui/PrintFrame.h"
+#include "tests/printing/PrintingTestSupport.h"
+#include "tests/support/TestSupport.h"
+#include "tests/wizard_ui/WindowTestSupport.h"
+#include "wizard/ui/Instrukcja.h"
+#include "wizard/ui/ProgramOutputs.h"
+#include "wizard/ui/Wiadomosc.h"
+#include "wizard/ui/glowna_steplist.h"
+#include "wizard/ui/glowna_window.h"
 
 namespace zeznik::wizard::ui {
 namespace {

@@ -27,15 +27,15 @@
 #include <functional>
 #include <map>
 
-#include "CodePage.h"
-#include "FrameDef_view.h"
-#include "Parser.h"
-#include "Pictures.h"
-#include "ProgramOutputs.h"
-#include "QtMeasurer.h"
-#include "TestSupport.h"
-#include "glowna_steplist.h"
-#include "glowna_window.h"
+#include "engine/CodePage.h"
+#include "engine/Parser.h"
+#include "pages/ui/FrameDef_view.h"
+#include "pages/ui/Pictures.h"
+#include "pages/ui/QtMeasurer.h"
+#include "tests/support/TestSupport.h"
+#include "wizard/ui/ProgramOutputs.h"
+#include "wizard/ui/glowna_steplist.h"
+#include "wizard/ui/glowna_window.h"
 
 namespace zeznik::wizard::ui {
 namespace {

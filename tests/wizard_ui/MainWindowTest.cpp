@@ -10,10 +10,10 @@
 #include <QTest>
 #include <QTimer>
 
-#include "Pictures.h"
-#include "glowna_steplist.h"
-#include "glowna_window.h"
-#include "koniec.h"
+#include "pages/ui/Pictures.h"
+#include "wizard/ui/glowna_steplist.h"
+#include "wizard/ui/glowna_window.h"
+#include "wizard/ui/koniec.h"
 
 namespace zeznik::wizard::ui {
 namespace {

@@ -17,17 +17,17 @@
 #include <set>
 #include <utility>
 
-#include "Debug.h"
-#include "EfilingTestSupport.h"
-#include "Instrukcja.h"
-#include "Pictures.h"
-#include "PrintSettings.h"
-#include "ProgramOutputs.h"
-#include "TestSupport.h"
-#include "WindowTestSupport.h"
-#include "about.h"
-#include "glowna_window.h"
-#include "koniec.h"
+#include "pages/ui/Pictures.h"
+#include "printing/ui/PrintSettings.h"
+#include "tests/efiling/EfilingTestSupport.h"
+#include "tests/support/TestSupport.h"
+#include "tests/wizard_ui/WindowTestSupport.h"
+#include "wizard/ui/Debug.h"
+#include "wizard/ui/Instrukcja.h"
+#include "wizard/ui/ProgramOutputs.h"
+#include "wizard/ui/about.h"
+#include "wizard/ui/glowna_window.h"
+#include "wizard/ui/koniec.h"
 
 namespace zeznik::wizard::ui {
 namespace {

@@ -3,8 +3,8 @@
 
 #include <QApplication>
 
-#include "Language.h"
-#include "QtBridge.h"
+#include "pages/ui/QtBridge.h"
+#include "platform/Language.h"
 
 int main(int argc, char** argv) {
     // Test discovery runs the program without the tests' environment.

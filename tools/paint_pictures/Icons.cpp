@@ -1,6 +1,6 @@
 // Both icons are drawn on a 256-unit square and scaled, so every size shows the same
 // picture; the smallest sizes leave out the lines that would only blur.
-#include "Icons.h"
+#include "tools/paint_pictures/Icons.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -6,7 +6,7 @@
 #include <QPainterPath>
 #include <vector>
 
-#include "PaintedPictures.h"
+#include "tools/paint_pictures/PaintedPictures.h"
 
 namespace zeznik::tools {
 

@@ -7,7 +7,7 @@
 #include <QPixmap>
 #include <vector>
 
-#include "PaintedPictures.h"
+#include "tools/paint_pictures/PaintedPictures.h"
 
 namespace zeznik::tools {
 

@@ -13,8 +13,8 @@
 #include <cstdio>
 #include <cstring>
 
-#include "Icons.h"
-#include "PaintedPictures.h"
+#include "tools/paint_pictures/Icons.h"
+#include "tools/paint_pictures/PaintedPictures.h"
 
 namespace zeznik::tools {
 

@@ -1,7 +1,7 @@
 // The wizard without a window: the recording host and the queue loop.
-#include "HeadlessHost.h"
+#include "wizard/core/HeadlessHost.h"
 
-#include "Errors.h"
+#include "engine/Errors.h"
 
 namespace zeznik::wizard {
 

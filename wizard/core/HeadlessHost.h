@@ -12,9 +12,9 @@
 #include <utility>
 #include <vector>
 
-#include "RecordedOutputs.h"
-#include "glowna.h"
-#include "glowna_host.h"
+#include "wizard/core/RecordedOutputs.h"
+#include "wizard/core/glowna.h"
+#include "wizard/core/glowna_host.h"
 
 namespace zeznik::wizard {
 

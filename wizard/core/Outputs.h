@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "Parser.h"
-#include "PrintTab.h"
+#include "engine/Parser.h"
+#include "engine/PrintTab.h"
 
 namespace zeznik::wizard {
 

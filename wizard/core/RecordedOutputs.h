@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "glowna.h"
+#include "wizard/core/glowna.h"
 
 namespace zeznik::wizard {
 

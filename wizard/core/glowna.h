@@ -13,13 +13,13 @@
 #include <string_view>
 #include <vector>
 
-#include "FrameDef.h"
-#include "Outputs.h"
-#include "Parser.h"
-#include "Pola_obliczen.h"
-#include "SplitLib.h"
-#include "glowna_host.h"
-#include "glowna_steps.h"
+#include "engine/Parser.h"
+#include "engine/Pola_obliczen.h"
+#include "engine/SplitLib.h"
+#include "pages/core/FrameDef.h"
+#include "wizard/core/Outputs.h"
+#include "wizard/core/glowna_host.h"
+#include "wizard/core/glowna_steps.h"
 
 namespace zeznik::wizard {
 

@@ -1,7 +1,7 @@
 // The hourglass for the length of a scope, restored on every way out.
 #pragma once
 
-#include "glowna.h"
+#include "wizard/core/glowna.h"
 
 namespace zeznik::wizard {
 

@@ -4,13 +4,13 @@
 #include <ctime>
 #include <filesystem>
 
-#include "AssocArray.h"
-#include "Biblioteka.h"
-#include "CodePage.h"
-#include "SplitLib.h"
-#include "TextFile.h"
-#include "glowna.h"
-#include "glowna_busy.h"
+#include "engine/AssocArray.h"
+#include "engine/Biblioteka.h"
+#include "engine/CodePage.h"
+#include "engine/SplitLib.h"
+#include "engine/TextFile.h"
+#include "wizard/core/glowna.h"
+#include "wizard/core/glowna_busy.h"
 
 namespace zeznik::wizard {
 

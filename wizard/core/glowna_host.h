@@ -9,9 +9,9 @@
 #include <string_view>
 #include <vector>
 
-#include "FrameDef.h"
-#include "PageModel.h"
-#include "PrintTab.h"
+#include "engine/PrintTab.h"
+#include "pages/core/FrameDef.h"
+#include "pages/core/PageModel.h"
 
 namespace zeznik::wizard {
 

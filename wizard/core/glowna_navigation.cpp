@@ -2,8 +2,8 @@
 // preview's refresh and the progress bar.
 #include <algorithm>
 
-#include "glowna.h"
-#include "glowna_busy.h"
+#include "wizard/core/glowna.h"
+#include "wizard/core/glowna_busy.h"
 
 namespace zeznik::wizard {
 

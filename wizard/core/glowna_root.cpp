@@ -2,10 +2,10 @@
 #include <algorithm>
 #include <utility>
 
-#include "Biblioteka.h"
-#include "Errors.h"
-#include "TextFile.h"
-#include "glowna_root.h"
+#include "engine/Biblioteka.h"
+#include "engine/Errors.h"
+#include "engine/TextFile.h"
+#include "wizard/core/glowna_root.h"
 
 namespace zeznik::wizard {
 

@@ -7,8 +7,8 @@
 #include <string_view>
 #include <vector>
 
-#include "Parser.h"
-#include "SplitLib.h"
+#include "engine/Parser.h"
+#include "engine/SplitLib.h"
 
 namespace zeznik::wizard {
 

@@ -3,13 +3,13 @@
 #include <ctime>
 #include <fstream>
 
-#include "AuthorisationValues.h"
-#include "Biblioteka.h"
-#include "CodePage.h"
-#include "TextFile.h"
-#include "glowna.h"
-#include "glowna_busy.h"
-#include "glowna_root.h"
+#include "engine/AuthorisationValues.h"
+#include "engine/Biblioteka.h"
+#include "engine/CodePage.h"
+#include "engine/TextFile.h"
+#include "wizard/core/glowna.h"
+#include "wizard/core/glowna_busy.h"
+#include "wizard/core/glowna_root.h"
 
 namespace zeznik::wizard {
 

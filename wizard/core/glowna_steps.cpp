@@ -1,10 +1,10 @@
 // The step list's model: entries, numbering, measuring, drawing and progress.
-#include "glowna_steps.h"
+#include "wizard/core/glowna_steps.h"
 
 #include <cmath>
 
-#include "Biblioteka.h"
-#include "Value.h"
+#include "engine/Biblioteka.h"
+#include "engine/Value.h"
 
 namespace zeznik::wizard {
 

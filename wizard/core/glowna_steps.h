@@ -7,9 +7,9 @@
 #include <string_view>
 #include <vector>
 
-#include "PageModel.h"
-#include "SplitLib.h"
-#include "glowna_root.h"
+#include "engine/SplitLib.h"
+#include "pages/core/PageModel.h"
+#include "wizard/core/glowna_root.h"
 
 namespace zeznik::wizard {
 

@@ -1,15 +1,15 @@
 // The declaration's outputs over the printing and e-filing cores.
-#include "DeclarationOutputs.h"
+#include "wizard/outputs/DeclarationOutputs.h"
 
 #include <QDir>
 #include <QString>
 
-#include "CodePage.h"
-#include "DeclarationXml.h"
-#include "Folders.h"
-#include "GatewayDocument.h"
-#include "GatewayTransport.h"
-#include "glowna_host.h"
+#include "efiling/core/DeclarationXml.h"
+#include "efiling/core/GatewayDocument.h"
+#include "efiling/net/GatewayTransport.h"
+#include "engine/CodePage.h"
+#include "platform/Folders.h"
+#include "wizard/core/glowna_host.h"
 
 namespace zeznik::wizard {
 

@@ -8,12 +8,12 @@
 #include <string>
 #include <vector>
 
-#include "DesktopHandoff.h"
-#include "GatewayFiling.h"
-#include "Outputs.h"
-#include "PrintManager.h"
-#include "Settings.h"
-#include "UsagePing.h"
+#include "efiling/core/DesktopHandoff.h"
+#include "efiling/core/GatewayFiling.h"
+#include "launcher/core/UsagePing.h"
+#include "platform/Settings.h"
+#include "printing/core/PrintManager.h"
+#include "wizard/core/Outputs.h"
 
 namespace zeznik::wizard {
 

@@ -1,5 +1,5 @@
 // TForm4: the named-value window.
-#include "Debug.h"
+#include "wizard/ui/Debug.h"
 
 #include <QGridLayout>
 #include <QLabel>

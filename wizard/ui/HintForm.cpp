@@ -1,19 +1,19 @@
 // The information text window.
-#include "HintForm.h"
+#include "wizard/ui/HintForm.h"
 
 #include <QKeyEvent>
 #include <QScrollBar>
 #include <QTextCharFormat>
 #include <QTextCursor>
 
-#include "Biblioteka.h"
-#include "CodePage.h"
-#include "FrameDef.h"
-#include "QtBridge.h"
-#include "RtfDocument.h"
-#include "SplitLib.h"
-#include "TextFile.h"
-#include "Value.h"
+#include "engine/Biblioteka.h"
+#include "engine/CodePage.h"
+#include "engine/SplitLib.h"
+#include "engine/TextFile.h"
+#include "engine/Value.h"
+#include "pages/core/FrameDef.h"
+#include "pages/ui/QtBridge.h"
+#include "pages/ui/RtfDocument.h"
 
 namespace zeznik::wizard::ui {
 

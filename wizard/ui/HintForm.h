@@ -10,7 +10,7 @@
 #include <string_view>
 #include <vector>
 
-#include "Pictures.h"
+#include "pages/ui/Pictures.h"
 
 namespace zeznik::wizard::ui {
 

@@ -1,5 +1,5 @@
 // TForm19: the instructions after a hand-off.
-#include "Instrukcja.h"
+#include "wizard/ui/Instrukcja.h"
 
 #include <QDir>
 #include <QLabel>
@@ -9,13 +9,13 @@
 #include <QShowEvent>
 #include <QTextEdit>
 
-#include "CodePage.h"
-#include "Parser.h"
-#include "PictureResources.h"
-#include "Pictures.h"
-#include "RtfDocument.h"
-#include "Shell.h"
-#include "TextFile.h"
+#include "engine/CodePage.h"
+#include "engine/Parser.h"
+#include "engine/TextFile.h"
+#include "pages/ui/Pictures.h"
+#include "pages/ui/RtfDocument.h"
+#include "platform/PictureResources.h"
+#include "platform/Shell.h"
 
 namespace zeznik::wizard::ui {
 

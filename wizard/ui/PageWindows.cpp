@@ -1,10 +1,10 @@
 // The windows a page opens.
-#include "PageWindows.h"
+#include "wizard/ui/PageWindows.h"
 
-#include "CodePage.h"
-#include "ErrorReport.h"
-#include "HintForm.h"
-#include "QtBridge.h"
+#include "engine/CodePage.h"
+#include "pages/ui/ErrorReport.h"
+#include "pages/ui/QtBridge.h"
+#include "wizard/ui/HintForm.h"
 
 namespace zeznik::wizard::ui {
 

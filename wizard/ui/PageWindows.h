@@ -11,12 +11,12 @@
 #include <string>
 #include <string_view>
 
-#include "FrameDef_view.h"
-#include "PageModel.h"
-#include "Pola_obliczen.h"
-#include "US_choice_window.h"
-#include "Wiadomosc.h"
-#include "sumator.h"
+#include "engine/Pola_obliczen.h"
+#include "pages/core/PageModel.h"
+#include "pages/ui/FrameDef_view.h"
+#include "pages/ui/US_choice_window.h"
+#include "wizard/ui/Wiadomosc.h"
+#include "wizard/ui/sumator.h"
 
 namespace zeznik::wizard::ui {
 

@@ -1,5 +1,5 @@
 // The window's printer, screen, ping and declaration outputs.
-#include "ProgramOutputs.h"
+#include "wizard/ui/ProgramOutputs.h"
 
 namespace zeznik::wizard::ui {
 

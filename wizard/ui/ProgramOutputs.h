@@ -7,9 +7,9 @@
 #include <memory>
 #include <string>
 
-#include "DeclarationOutputs.h"
-#include "PrinterHost.h"
-#include "UsagePing.h"
+#include "launcher/core/UsagePing.h"
+#include "printing/ui/PrinterHost.h"
+#include "wizard/outputs/DeclarationOutputs.h"
 
 namespace zeznik::wizard::ui {
 

@@ -1,7 +1,7 @@
 // The message window.
-#include "Wiadomosc.h"
+#include "wizard/ui/Wiadomosc.h"
 
-#include "QtBridge.h"
+#include "pages/ui/QtBridge.h"
 
 namespace zeznik::wizard::ui {
 

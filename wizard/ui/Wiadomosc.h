@@ -6,8 +6,8 @@
 #include <QLabel>
 #include <string_view>
 
-#include "PageModel.h"
-#include "Pictures.h"
+#include "pages/core/PageModel.h"
+#include "pages/ui/Pictures.h"
 
 namespace zeznik::wizard::ui {
 

@@ -1,12 +1,12 @@
 // TForm11 (about) and TForm12 (opinion).
-#include "about.h"
+#include "wizard/ui/about.h"
 
 #include <QLabel>
 #include <QMouseEvent>
 
-#include "PictureResources.h"
-#include "Pictures.h"
-#include "Shell.h"
+#include "pages/ui/Pictures.h"
+#include "platform/PictureResources.h"
+#include "platform/Shell.h"
 
 namespace zeznik::wizard::ui {
 

@@ -1,6 +1,6 @@
 // The step list: items kept in step with the core's entries, an item delegate that
 // measures and draws each entry by the core's rules.
-#include "glowna_steplist.h"
+#include "wizard/ui/glowna_steplist.h"
 
 #include <QMouseEvent>
 #include <QPainter>
@@ -8,9 +8,9 @@
 #include <QStyledItemDelegate>
 #include <QTimer>
 
-#include "Biblioteka.h"
-#include "QtBridge.h"
-#include "glowna.h"
+#include "engine/Biblioteka.h"
+#include "pages/ui/QtBridge.h"
+#include "wizard/core/glowna.h"
 
 namespace zeznik::wizard::ui {
 

@@ -1,6 +1,6 @@
 // TForm1: the main window. Layout, menus, the command queue as posted events, and
 // the host interface of the wizard core.
-#include "glowna_window.h"
+#include "wizard/ui/glowna_window.h"
 
 #include <QAction>
 #include <QApplication>
@@ -17,23 +17,23 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
-#include "CodePage.h"
-#include "Debug.h"
-#include "FilingsWindow.h"
-#include "Folders.h"
-#include "FrameDef_view.h"
-#include "HintForm.h"
-#include "Instrukcja.h"
-#include "PageWindows.h"
-#include "PictureResources.h"
-#include "Pictures.h"
-#include "PrintFrame.h"
-#include "QtBridge.h"
-#include "Shell.h"
-#include "about.h"
-#include "glowna_steplist.h"
-#include "koniec.h"
-#include "waitsplash.h"
+#include "efiling/ui/FilingsWindow.h"
+#include "engine/CodePage.h"
+#include "pages/ui/FrameDef_view.h"
+#include "pages/ui/Pictures.h"
+#include "pages/ui/QtBridge.h"
+#include "pages/ui/waitsplash.h"
+#include "platform/Folders.h"
+#include "platform/PictureResources.h"
+#include "platform/Shell.h"
+#include "printing/ui/PrintFrame.h"
+#include "wizard/ui/Debug.h"
+#include "wizard/ui/HintForm.h"
+#include "wizard/ui/Instrukcja.h"
+#include "wizard/ui/PageWindows.h"
+#include "wizard/ui/about.h"
+#include "wizard/ui/glowna_steplist.h"
+#include "wizard/ui/koniec.h"
 
 namespace zeznik::wizard::ui {
 

@@ -11,10 +11,10 @@
 #include <memory>
 #include <optional>
 
-#include "ProgramOutputs.h"
-#include "RecordedOutputs.h"
-#include "glowna.h"
-#include "glowna_host.h"
+#include "wizard/core/RecordedOutputs.h"
+#include "wizard/core/glowna.h"
+#include "wizard/core/glowna_host.h"
+#include "wizard/ui/ProgramOutputs.h"
 
 class QAction;
 class QLabel;

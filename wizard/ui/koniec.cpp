@@ -1,10 +1,10 @@
 // TForm9: the question before leaving unsaved work.
-#include "koniec.h"
+#include "wizard/ui/koniec.h"
 
 #include <QLabel>
 
-#include "PictureResources.h"
-#include "Pictures.h"
+#include "pages/ui/Pictures.h"
+#include "platform/PictureResources.h"
 
 namespace zeznik::wizard::ui {
 

@@ -4,7 +4,7 @@
 
 #include <QDialog>
 
-#include "glowna_host.h"
+#include "wizard/core/glowna_host.h"
 
 class QLabel;
 

@@ -1,5 +1,5 @@
 // The adding machine.
-#include "sumator.h"
+#include "wizard/ui/sumator.h"
 
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -9,9 +9,9 @@
 #include <algorithm>
 #include <cmath>
 
-#include "CodePage.h"
-#include "Errors.h"
-#include "QtBridge.h"
+#include "engine/CodePage.h"
+#include "engine/Errors.h"
+#include "pages/ui/QtBridge.h"
 
 namespace zeznik::wizard::ui {
 

@@ -9,9 +9,9 @@
 #include <string>
 #include <string_view>
 
-#include "Pictures.h"
-#include "Pola_obliczen.h"
-#include "Value.h"
+#include "engine/Pola_obliczen.h"
+#include "engine/Value.h"
+#include "pages/ui/Pictures.h"
 
 namespace zeznik::wizard::ui {
 
