@@ -145,7 +145,7 @@ public:
     int MeasureEntryHeight(int index, int listClientWidth) const;
 
 private:
-    class Busy;
+    using Busy = HostBusy;
 
     void NewParser();
     void Post(int code, std::int64_t argument) { host_.PostWizardCommand(code, argument); }

@@ -10,7 +10,6 @@
 #include "engine/SplitLib.h"
 #include "engine/TextFile.h"
 #include "wizard/core/glowna.h"
-#include "wizard/core/glowna_busy.h"
 
 namespace zeznik::wizard {
 

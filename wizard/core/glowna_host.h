@@ -97,4 +97,16 @@ public:
     virtual void StepFailed(std::string_view /*errorText*/) {}
 };
 
+// The hourglass for the length of a scope, restored on every way out.
+class HostBusy {
+public:
+    explicit HostBusy(WizardHost& host) : host_(host) { host_.SetBusy(true); }
+    ~HostBusy() { host_.SetBusy(false); }
+    HostBusy(const HostBusy&) = delete;
+    HostBusy& operator=(const HostBusy&) = delete;
+
+private:
+    WizardHost& host_;
+};
+
 }  // namespace zeznik::wizard

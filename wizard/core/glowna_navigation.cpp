@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "wizard/core/glowna.h"
-#include "wizard/core/glowna_busy.h"
 
 namespace zeznik::wizard {
 

@@ -8,7 +8,6 @@
 #include "engine/CodePage.h"
 #include "engine/TextFile.h"
 #include "wizard/core/glowna.h"
-#include "wizard/core/glowna_busy.h"
 #include "wizard/core/glowna_root.h"
 
 namespace zeznik::wizard {

@@ -43,18 +43,6 @@ private:
     const std::string& versionText_;
 };
 
-// The hourglass for as long as the object lives.
-class HostBusy {
-public:
-    explicit HostBusy(WizardHost& host) : host_(host) { host_.SetBusy(true); }
-    ~HostBusy() { host_.SetBusy(false); }
-    HostBusy(const HostBusy&) = delete;
-    HostBusy& operator=(const HostBusy&) = delete;
-
-private:
-    WizardHost& host_;
-};
-
 }  // namespace
 
 std::string ReplacePdfQuestion(const std::string& folder, const std::vector<std::string>& names) {
