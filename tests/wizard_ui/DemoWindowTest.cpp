@@ -305,6 +305,12 @@ TEST(DemoInstructions, TheSigningAmountOfAnImported2015Return) {
     EXPECT_TRUE(text.contains(QStringLiteral("wczytanego do programu: 60 000,50 zł."))) << text.toStdString();
     EXPECT_FALSE(text.contains(QLatin1Char('{'))) << text.toStdString();
     SaveScreenshot(imported, QStringLiteral("demo-instrukcja-kwota"));
+    // The gateway's page starts from the same amount; one typed there stays.
+    parser.RunScriptFile(parser.ScriptPath("autoryzacja_dane"));
+    EXPECT_EQ(parser.GetValueOrEmpty("DA_KWOTA").ToText(), "60000,5");
+    parser.SetValue("DA_KWOTA", Value::Double(52000));
+    parser.RunScriptFile(parser.ScriptPath("autoryzacja_dane"));
+    EXPECT_EQ(parser.GetValueOrEmpty("DA_KWOTA").ToText(), "52000");
 
     TParser fresh(kDemo);
     fresh.LoadScriptStore();
