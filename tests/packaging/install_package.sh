@@ -23,8 +23,11 @@ apt-get install -y -q "$deb"
 trap 'apt-get remove -y -q --purge zeznik-2016 >/dev/null 2>&1 || true' EXIT
 
 [ -x /opt/zeznik-2016/launcher ] || fail "no launcher in /opt/zeznik-2016"
-zeznik-tool replay /opt/zeznik-2016 "$source/content/demo-2016/examples/01-jeden-pracodawca.dpit" | grep -qx 'values:' ||
+# The whole output is taken before it is searched: grep -q stops reading at the first
+# match, and the tool writing on into a closed pipe would fail the pipeline.
+replayed=$(zeznik-tool replay /opt/zeznik-2016 "$source/content/demo-2016/examples/01-jeden-pracodawca.dpit") ||
     fail "zeznik-tool on the PATH"
+grep -qx 'values:' <<<"$replayed" || fail "zeznik-tool on the PATH replays no declaration"
 # The post-install made the type and the menu known.
 [ -f /usr/share/mime/application/x-zeznik-dpit.xml ] || fail "the MIME database does not know .dpit"
 grep -q '^application/x-zeznik-dpit=pl.zeznik.Zeznik2016.Wizard.desktop;' /usr/share/applications/mimeinfo.cache ||
