@@ -9,7 +9,14 @@
 #include <QTimer>
 #include <QUrl>
 
+#include "platform/Settings.h"
+
 namespace zeznik::efiling {
+
+std::string GatewayAddress(const platform::UserSettings& settings) {
+    const std::optional<std::string> configured = settings.ReadText("Bramka/Adres");
+    return configured && !configured->empty() ? *configured : std::string(kTestGateway);
+}
 
 QtGatewayTransport::QtGatewayTransport(std::chrono::milliseconds requestDeadline) : requestDeadline_(requestDeadline) {}
 

@@ -10,7 +10,15 @@
 
 #include "efiling/core/GatewayFiling.h"
 
+namespace zeznik::platform {
+class UserSettings;
+}
+
 namespace zeznik::efiling {
+
+// The gateway filed with: the setting "Bramka/Adres", the test gateway when it is
+// unset or empty.
+std::string GatewayAddress(const platform::UserSettings& settings);
 
 class QtGatewayTransport final : public GatewayTransport {
 public:

@@ -70,11 +70,6 @@ QString WindowStyle() {
 
 }  // namespace
 
-std::string GatewayAddress(const platform::UserSettings& settings) {
-    const std::optional<std::string> configured = settings.ReadText("Bramka/Adres");
-    return configured && !configured->empty() ? *configured : std::string(kTestGateway);
-}
-
 FilingsWindow::FilingsWindow(QWidget* parent, std::filesystem::path declarationPath, GatewaySettings settings,
                              GatewayTransport* transport)
     : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint),

@@ -22,10 +22,6 @@ class UserSettings;
 
 namespace zeznik::efiling::ui {
 
-// The gateway the window files to: the setting "Bramka/Adres", the test gateway when
-// it is unset or empty.
-std::string GatewayAddress(const platform::UserSettings& settings);
-
 class FilingsWindow : public QDialog {
     Q_OBJECT
 public:

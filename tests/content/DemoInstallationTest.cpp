@@ -10,6 +10,7 @@
 #include <regex>
 #include <sstream>
 
+#include "tests/content/DemoContent.h"
 #include "tests/efiling/EfilingTestSupport.h"
 #include "tests/printing/PrintingTestSupport.h"
 #include "tests/support/TestSupport.h"
@@ -22,19 +23,7 @@ const std::filesystem::path kPacked = ZEZNIK_DEMO_PACKED;
 const std::filesystem::path kData = std::filesystem::path(__FILE__).parent_path() / "data";
 const std::filesystem::path kSharedData = ZEZNIK_SHARED_DATA;
 
-const std::vector<std::string> kSamples = {
-    "01-jeden-pracodawca",
-    "02-dwoch-pracodawcow",
-    "03-emeryt",
-    "04-wspolnie-z-malzonkiem",
-    "05-samotny-rodzic",
-    "06-ulga-na-dzieci-ze-zwrotem",
-    "07-darowizny-ponad-limit",
-    "08-jeden-procent",
-    "09-akcje-strata-z-lat-ubieglych",
-    "10-dywidendy-i-sprzedaz-za-granica",
-    "11-rodzina-akcje-dziecko-od-czerwca",
-};
+const std::vector<std::string> kSamples(test::kDemoSamples.begin(), test::kDemoSamples.end());
 
 test::ProgramRun Tool(const std::vector<std::string>& args) { return test::RunProgram(ZEZNIK_TOOL_PATH, args); }
 
@@ -274,12 +263,7 @@ INSTANTIATE_TEST_SUITE_P(Samples, DemoSample, ::testing::Combine(::testing::Valu
                              return name;
                          });
 
-const std::vector<std::string> kPages = {
-    "powitanie",   "rok",        "identyfikator", "osoba",      "adres",         "urzad",       "sposob", "malzonek",
-    "zrodla",      "pit11",      "pit40a",        "pit11_m",    "pit40a_m",      "ulgi",        "dzieci", "internet",
-    "darowizny",   "rehab",      "krew",          "procent",    "wynik",         "koniec",      "pit38",  "straty38",
-    "zagranica38", "porownanie", "pit38_m",       "straty38_m", "zagranica38_m", "autoryzacja",
-};
+const std::vector<std::string> kPages(test::kDemoPages.begin(), test::kDemoPages.end());
 
 TEST(DemoPages, EveryPageBuildsAndRunsItsChecks) {
     for (const std::string& page : kPages) {

@@ -25,6 +25,7 @@
 #include "pages/core/FrameDef.h"
 #include "pages/ui/FrameDef_view.h"
 #include "pages/ui/QtMeasurer.h"
+#include "tests/content/DemoContent.h"
 
 namespace zeznik {
 namespace {
@@ -37,25 +38,7 @@ const QString kPictures = QStringLiteral(ZEZNIK_SCREENSHOT_DIR "/pages");
 
 // The pages of the interview in the order of the root scripts; the first three are the ones
 // the interview fixes, which come back read-only.
-const char* const kPages[] = {"powitanie",   "rok",        "sposob",  "identyfikator", "osoba",         "adres",
-                              "urzad",       "malzonek",   "zrodla",  "pit11",         "pit40a",        "pit11_m",
-                              "pit40a_m",    "ulgi",       "dzieci",  "internet",      "darowizny",     "rehab",
-                              "krew",        "procent",    "wynik",   "koniec",        "pit38",         "straty38",
-                              "zagranica38", "porownanie", "pit38_m", "straty38_m",    "zagranica38_m", "autoryzacja"};
 const char* const kFixedPages[] = {"powitanie", "rok", "sposob"};
-
-const char* const kStates[] = {"nowe",
-                               "01-jeden-pracodawca",
-                               "02-dwoch-pracodawcow",
-                               "03-emeryt",
-                               "04-wspolnie-z-malzonkiem",
-                               "05-samotny-rodzic",
-                               "06-ulga-na-dzieci-ze-zwrotem",
-                               "07-darowizny-ponad-limit",
-                               "08-jeden-procent",
-                               "09-akcje-strata-z-lat-ubieglych",
-                               "10-dywidendy-i-sprzedaz-za-granica",
-                               "11-rodzina-akcje-dziecko-od-czerwca"};
 
 class SilentHost final : public pages::PageHost {
 public:
@@ -225,8 +208,10 @@ void Picture(const DemoPage& shown, const QString& name) {
 }
 
 TEST(DemoPages, EveryPageCanBeReadAndAnswered) {
-    for (const char* state : kStates) {
-        for (const char* name : kPages) {
+    std::vector<const char*> states = {"nowe"};
+    states.insert(states.end(), test::kDemoSamples.begin(), test::kDemoSamples.end());
+    for (const char* state : states) {
+        for (const char* name : test::kDemoPages) {
             SCOPED_TRACE(std::string(state) + " " + name);
             const DemoPage shown(state, name, false);
             EXPECT_EQ(Faults(shown).join(QLatin1Char('\n')).toStdString(), "");

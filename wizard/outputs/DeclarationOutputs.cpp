@@ -97,12 +97,8 @@ void DeclarationOutputs::HandOff(WizardHost& host, const TParser& parser) {
 void DeclarationOutputs::FileWithGateway(WizardHost& host, const TParser& parser, const std::string& declarationPath) {
     filings_.clear();
     efiling::GatewaySettings gateway;
-    if (!settings_.gatewayAddress.empty()) {
-        gateway.address = settings_.gatewayAddress;
-    } else if (const auto configured = settings_.printSettings.ReadText("Bramka/Adres");
-               configured && !configured->empty()) {
-        gateway.address = *configured;
-    }
+    gateway.address =
+        settings_.gatewayAddress.empty() ? efiling::GatewayAddress(settings_.printSettings) : settings_.gatewayAddress;
     std::optional<efiling::QtGatewayTransport> ownTransport;
     efiling::GatewayTransport* transport = transport_;
     if (!transport) transport = &ownTransport.emplace();

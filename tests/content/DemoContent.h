@@ -1,0 +1,27 @@
+// The demonstration installation's pages and sample declarations, as the content and
+// window tests go through them: a page or sample added to the installation is added here.
+#pragma once
+
+#include <array>
+
+namespace zeznik::test {
+
+inline constexpr std::array<const char*, 30> kDemoPages = {
+    "powitanie",   "rok",        "sposob",  "identyfikator", "osoba",         "adres",      "urzad",  "malzonek",
+    "zrodla",      "pit11",      "pit40a",  "pit11_m",       "pit40a_m",      "ulgi",       "dzieci", "internet",
+    "darowizny",   "rehab",      "krew",    "procent",       "wynik",         "koniec",     "pit38",  "straty38",
+    "zagranica38", "porownanie", "pit38_m", "straty38_m",    "zagranica38_m", "autoryzacja"};
+
+inline constexpr std::array<const char*, 11> kDemoSamples = {"01-jeden-pracodawca",
+                                                             "02-dwoch-pracodawcow",
+                                                             "03-emeryt",
+                                                             "04-wspolnie-z-malzonkiem",
+                                                             "05-samotny-rodzic",
+                                                             "06-ulga-na-dzieci-ze-zwrotem",
+                                                             "07-darowizny-ponad-limit",
+                                                             "08-jeden-procent",
+                                                             "09-akcje-strata-z-lat-ubieglych",
+                                                             "10-dywidendy-i-sprzedaz-za-granica",
+                                                             "11-rodzina-akcje-dziecko-od-czerwca"};
+
+}  // namespace zeznik::test
