@@ -20,7 +20,7 @@ namespace {
 
 const std::filesystem::path kSource = ZEZNIK_DEMO_SOURCE;
 const std::filesystem::path kPacked = ZEZNIK_DEMO_PACKED;
-const std::filesystem::path kData = std::filesystem::path(__FILE__).parent_path() / "data";
+const std::filesystem::path kData = zeznik::test::TestsFolder() / "content" / "data";
 const std::filesystem::path kSharedData = ZEZNIK_SHARED_DATA;
 
 const std::vector<std::string> kSamples(test::kDemoSamples.begin(), test::kDemoSamples.end());

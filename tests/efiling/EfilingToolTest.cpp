@@ -88,8 +88,7 @@ namespace zeznik::efiling {
 namespace {
 
 TEST(EfilingTool, XmlWritesFromTheReplayedWizard) {
-    const std::string fixture =
-        (std::filesystem::path(__FILE__).parent_path().parent_path() / "fixtures" / "wizard-steps").string();
+    const std::string fixture = (zeznik::test::TestsFolder() / "fixtures" / "wizard-steps").string();
     // The interview's own script sets ROK; the name given on the command line is in the
     // table before the steps run, and the replay keeps it.
     const ProgramRun run = zeznik::test::RunProgram(

@@ -159,7 +159,7 @@ inline bool EndsInChild(const std::function<void()>& body) {
 
 // The fixture installations in tests/fixtures/ (written by make_fixtures.py).
 inline std::filesystem::path FixtureFolder(std::string_view name) {
-    return std::filesystem::path(__FILE__).parent_path().parent_path() / "fixtures" / name;
+    return zeznik::test::TestsFolder() / "fixtures" / name;
 }
 
 }  // namespace zeznik::pages::testing

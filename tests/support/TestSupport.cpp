@@ -22,6 +22,8 @@
 
 namespace zeznik::test {
 
+std::filesystem::path TestsFolder() { return std::filesystem::path(ZEZNIK_TESTS_FOLDER); }
+
 TempFolder::TempFolder() {
     std::random_device random;
     const std::filesystem::path base = std::filesystem::temp_directory_path();

@@ -14,6 +14,10 @@
 
 namespace zeznik::test {
 
+// The source tree's tests/ folder, where fixtures and test data live. Compiled into one
+// file so that the paths of the other test sources do not depend on where the tree is.
+std::filesystem::path TestsFolder();
+
 // A fresh, empty folder under the system's temporary folder, removed with all it
 // holds when the object goes. Tests run in parallel, so every instance is unique.
 class TempFolder {

@@ -17,9 +17,7 @@ constexpr int kOk = 0;
 constexpr int kFailed = 1;
 constexpr int kUsage = 2;
 
-std::string Fixture() {
-    return (std::filesystem::path(__FILE__).parent_path().parent_path() / "fixtures" / "page-tool").string();
-}
+std::string Fixture() { return (zeznik::test::TestsFolder() / "fixtures" / "page-tool").string(); }
 
 ProgramRun Page(std::vector<std::string> args) {
     args.insert(args.begin(), {"page", Fixture(), "strona"});

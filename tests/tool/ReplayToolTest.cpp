@@ -7,9 +7,7 @@
 namespace zeznik {
 namespace {
 
-std::string Fixture() {
-    return (std::filesystem::path(__FILE__).parent_path().parent_path() / "fixtures" / "wizard-steps").string();
-}
+std::string Fixture() { return (zeznik::test::TestsFolder() / "fixtures" / "wizard-steps").string(); }
 
 TEST(ToolReplay, NextPressesAreTracedStepByStep) {
     const test::ProgramRun run = test::RunProgram(

@@ -17,9 +17,7 @@ namespace {
 using zeznik::test::DeclarationText;
 using zeznik::test::TempFolder;
 
-std::string FixtureFolder() {
-    return (std::filesystem::path(__FILE__).parent_path().parent_path() / "fixtures" / "wizard-steps").string() + "/";
-}
+std::string FixtureFolder() { return (zeznik::test::TestsFolder() / "fixtures" / "wizard-steps").string() + "/"; }
 
 // A wizard on the fixture, started, with files written to a folder of its own.
 struct Session {

@@ -2,6 +2,7 @@
 // after the shown page's values are stored: an amount typed and not yet left is
 // what goes out.
 #include <gtest/gtest.h>
+#include "tests/support/TestSupport.h"
 
 #include <filesystem>
 
@@ -39,9 +40,7 @@ private:
     }
 };
 
-std::string Fixture() {
-    return (std::filesystem::path(__FILE__).parent_path().parent_path() / "fixtures" / "wizard-steps").string() + "/";
-}
+std::string Fixture() { return (zeznik::test::TestsFolder() / "fixtures" / "wizard-steps").string() + "/"; }
 
 TEST(OutputCommands, StoreTheShownPageOnceThenCallTheOutputs) {
     CapturingOutputs outputs;

@@ -2,6 +2,7 @@
 // Back, the command queue as posted events, the buttons and menus the core decides,
 // the progress markers, and a screenshot for review.
 #include <gtest/gtest.h>
+#include "tests/support/TestSupport.h"
 
 #include <QApplication>
 #include <QDir>
@@ -18,9 +19,7 @@
 namespace zeznik::wizard::ui {
 namespace {
 
-std::string Fixture() {
-    return (std::filesystem::path(__FILE__).parent_path().parent_path() / "fixtures" / "wizard-steps").string() + "/";
-}
+std::string Fixture() { return (zeznik::test::TestsFolder() / "fixtures" / "wizard-steps").string() + "/"; }
 
 void SaveScreenshot(QWidget& widget, const QString& name) {
     QDir().mkpath(QStringLiteral(ZEZNIK_SCREENSHOT_DIR));

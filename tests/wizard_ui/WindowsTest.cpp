@@ -32,9 +32,7 @@
 namespace zeznik::wizard::ui {
 namespace {
 
-std::string Fixture() {
-    return (std::filesystem::path(__FILE__).parent_path().parent_path() / "fixtures" / "wizard-steps").string() + "/";
-}
+std::string Fixture() { return (zeznik::test::TestsFolder() / "fixtures" / "wizard-steps").string() + "/"; }
 
 void Settle() {
     for (int i = 0; i < 20; ++i)
