@@ -79,7 +79,7 @@ sample 10-dywidendy-i-sprzedaz-za-granica --set PIT36_1P=79120312359 --set PIT36
     --num K_INNE_PRZYCH=15000 --num K_INNE_KOSZTY=9000 \
     --set "ZG1_KRAJ=US – Stany Zjednoczone Ameryki" --num ZG1_DOCHOD=6000 --num ZG1_PODATEK=1500 \
     --set "ZG2_KRAJ=DE – Niemcy" --num ZG2_DOCHOD=500 --num ZG2_PODATEK=50 \
-    --num K_DYW=1234.56 --num K_DYW_PODATEK=185.18
+    --set "K_DYW_KRAJ=GB – Wielka Brytania" --num K_DYW=1234.56 --num K_DYW_PODATEK=185.18
 
 sample 11-rodzina-akcje-dziecko-od-czerwca --set PIT36_1P=85101204564 --set PIT36_11=Mazur --set PIT36_12=Agata \
     --set PIT36_13=12-10-1985 --num PIT37_6_1=0 --num PIT37_6_2=1 \
@@ -89,10 +89,50 @@ sample 11-rodzina-akcje-dziecko-od-czerwca --set PIT36_1P=85101204564 --set PIT3
     --num M_SPOL=5484 --num M_ZDROW=2674.99 \
     --num P_KAPITAL=1 --num K_8C_PRZYCH=9000 --num K_8C_KOSZTY=7500 --num K_INNE_PRZYCH=3000 --num K_INNE_KOSZTY=2500 \
     --set "ZG1_KRAJ=US – Stany Zjednoczone Ameryki" --num ZG1_DOCHOD=500 --num ZG1_PODATEK=100 \
-    --num K_DYW=1000 --num K_DYW_PODATEK=150 \
+    --set "K_DYW_KRAJ=US – Stany Zjednoczone Ameryki" --num K_DYW=1000 --num K_DYW_PODATEK=150 \
     --num M_KAPITAL=1 --num KM_8C_PRZYCH=2400 --num KM_8C_KOSZTY=2000 \
     --num U_DZIECI=1 --set D1_IMIE=Zuzanna --set D1_NAZW=Mazur --set D1_PESEL=16261501237 --set D1_MIES=7 --set D1_OD=6 \
     --num U_REHAB=1 --set "RM_RODZAJ=Wydatki z limitem 2 280,00 zł" \
     --set "RM_POZYCJA=Utrzymanie psa asystującego [limit 2 280,00 zł]" --num RM_KWOTA=3000 --num RM_INNE=500 \
     --num U_DAROWIZNY=1 --set "DARM_NAZWA=Polska Akcja Humanitarna" \
     --set "DARM_ADRES=ul. Szpitalna 5/3, 00-031 Warszawa" --num DARM_KWOTA=2500
+
+sample 12-troje-dzieci-najstarsze-do-kwietnia --set PIT36_1P=76040512344 --set PIT36_11=Kaczmarek --set PIT36_12=Ewa \
+    --set PIT36_13=05-04-1976 --num P_PRACA=1 --num P_PRZYCH=80000 --num P_KOSZTY=1335 --num P_ZALICZKA=9000 \
+    --num P_SPOL=10968 --num P_ZDROW=5349.98 --num U_DZIECI=1 \
+    --set D1_IMIE=Adam --set D1_NAZW=Kaczmarek --set D1_DATA=02-04-1991 --set D1_MIES=4 --set D1_OD=1 \
+    --set D2_IMIE=Basia --set D2_NAZW=Kaczmarek --set D2_PESEL=05222706549 --set D2_MIES=12 \
+    --set D3_IMIE=Celina --set D3_NAZW=Kaczmarek --set D3_PESEL=10230401236 --set D3_MIES=12
+
+sample 13-strata-w-kraju-zysk-za-granica --set PIT36_1P=79120312359 --set PIT36_11=Nowak --set PIT36_12=Piotr \
+    --set PIT36_13=03-12-1979 --num P_PRACA=1 --num P_PRZYCH=75000 --num P_KOSZTY=1335 --num P_ZALICZKA=9800 \
+    --num P_SPOL=10282.50 --num P_ZDROW=5015.61 --num P_KAPITAL=1 --num K_8C_PRZYCH=10000 --num K_8C_KOSZTY=15000 \
+    --num K_INNE_PRZYCH=20000 --num K_INNE_KOSZTY=12000 \
+    --set "ZG1_KRAJ=US – Stany Zjednoczone Ameryki" --num ZG1_DOCHOD=5000 --num ZG1_PODATEK=250 \
+    --set "ZG2_KRAJ=DE – Niemcy" --num ZG2_DOCHOD=3000 --num ZG2_PODATEK=150
+
+sample 14-tylko-pit38 --set PIT36_1P=84051401355 --set PIT36_11=Kowalska --set PIT36_12=Anna \
+    --set PIT36_13=14-05-1984 --num P_PRACA=0 --num P_RENTA=0 --num P_KAPITAL=1 \
+    --num K_8C_PRZYCH=10000 --num K_8C_KOSZTY=4000 --num K_STRATA_2011=2000 \
+    --set "US_RACHUNEK=59101010100123456789012345" --num OPP_TAK=1 \
+    --set "OPP_WYBOR=Polska Akcja Humanitarna KRS:0000136833" --num OPP_ZGODA=1
+
+sample 15-malzonek-pit38-do-zaplaty --set PIT36_1P=85101204564 --set PIT36_11=Mazur --set PIT36_12=Agata \
+    --set PIT36_13=12-10-1985 --num PIT37_6_1=0 --num PIT37_6_2=1 \
+    --set PIT36_2P=87020307896 --set PIT36_24=Mazur --set PIT36_25=Paweł --set PIT36_26=03-02-1987 \
+    --num M_ADRES_TEN_SAM=1 \
+    --num P_PRACA=1 --num P_PRZYCH=40000 --num P_KOSZTY=1335 --num P_ZALICZKA=4000 --num P_SPOL=5484 \
+    --num P_ZDROW=2674.99 --num M_PRACA=1 --num M_PRZYCH=30000 --num M_KOSZTY=1335 --num M_ZALICZKA=2500 \
+    --num M_SPOL=4113 --num M_ZDROW=2006.24 \
+    --num M_KAPITAL=1 --num KM_8C_PRZYCH=10000 --num KM_8C_KOSZTY=4000 \
+    --set "US_RACHUNEK=59101010100123456789012345" --num OPP_TAK=1 \
+    --set "OPP_WYBOR=Polska Akcja Humanitarna KRS:0000136833" --num OPP_ZGODA=1 --num OPP38M_TAK=1 --num OPP38M_ZGODA=1
+
+sample 16-malzonkowie-indywidualnie-porownanie --set PIT36_1P=75061004335 --set PIT36_11=Zieliński --set PIT36_12=Marek \
+    --set PIT36_13=10-06-1975 --num S_MALZ_CALY=1 \
+    --set PIT36_2P=77082109868 --set PIT36_24=Zielińska --set PIT36_25=Ewa --set PIT36_26=21-08-1977 \
+    --num M_ADRES_TEN_SAM=1 \
+    --num P_PRACA=1 --num P_PRZYCH=61335 --num P_KOSZTY=1335 --num P_ZALICZKA=8000 \
+    --num M_PRACA=1 --num M_PRZYCH=51335 --num M_KOSZTY=1335 --num M_ZALICZKA=6000 \
+    --num M_KAPITAL=1 --num KM_8C_PRZYCH=3000 \
+    --num U_DZIECI=1 --set D1_IMIE=Ola --set D1_NAZW=Zielińska --set D1_PESEL=10230401236 --set D1_MIES=12

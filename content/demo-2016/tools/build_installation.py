@@ -32,6 +32,9 @@ DERIVED_PATTERNS = {
     "PIT38M_2": ("PIT38_2", [("PIT38_", "PIT38M_")]),
     "PITZGM_1": ("PITZG_1", [("PITZG_", "PITZGM_"), ("PIT38_", "PIT38M_")]),
     "PITZGM2_1": ("PITZG_1", [("PITZG_", "PITZGM2_"), ("PIT38_", "PIT38M_")]),
+    **{f"PITZG{k}_1": ("PITZG_1", [("PITZG_", f"PITZG{k}_")]) for k in range(3, 6)},
+    **{f"PITZGM{k}_1": ("PITZG_1", [("PITZG_", f"PITZGM{k}_"), ("PIT38_", "PIT38M_")]) for k in range(3, 6)},
+    "PRZELEW38M": ("PRZELEW", [(f"PRZ_{n}", f"PRZ38M_{n}") for n in ("KWOTA", "SLOWNIE", "TYTUL", "ZLECAJACY", "ADRES", "INICJAL")]),
 }
 
 

@@ -5,7 +5,7 @@ Usage: make_spouse_pages.py [DANE]   (DANE: the installation's Dane folder, defa
 
 Dane/pit38.pit, straty38.pit and zagranica38.pit ask the taxpayer; the spouse's pages
 (pit38_m.pit, straty38_m.pit, zagranica38_m.pit) ask the same with the spouse's names
-(KM_..., ZGM1_..., ZGM2_..., PIT38M_...). Edit the taxpayer's page and run this, so the
+(KM_..., ZGM1_... ZGM5_..., ZGM_..., PIT38M_...). Edit the taxpayer's page and run this, so the
 two stay the same page. The files are Windows-1250 texts with CRLF line ends.
 """
 import pathlib
@@ -15,9 +15,8 @@ import sys
 PAGES = ["pit38", "straty38", "zagranica38"]
 RENAMES = [
     (r"\bK_", "KM_"),
-    (r"\bZG1_", "ZGM1_"),
-    (r"\bZG2_", "ZGM2_"),
-    (r"\bZG_SUMA\b", "ZGM_SUMA"),
+    (r"\bZG([1-5])_", r"ZGM\1_"),
+    (r"\bZG_", "ZGM_"),
     (r"\bPIT38_", "PIT38M_"),
     (r"\|GK", "|GKM"),
     (r"PIT-38 podatnika", "PIT-38 małżonka"),
