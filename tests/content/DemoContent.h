@@ -12,7 +12,7 @@ inline constexpr std::array<const char*, 30> kDemoPages = {
     "darowizny",   "rehab",      "krew",    "procent",       "wynik",         "koniec",     "pit38",  "straty38",
     "zagranica38", "porownanie", "pit38_m", "straty38_m",    "zagranica38_m", "autoryzacja"};
 
-inline constexpr std::array<const char*, 11> kDemoSamples = {"01-jeden-pracodawca",
+inline constexpr std::array<const char*, 16> kDemoSamples = {"01-jeden-pracodawca",
                                                              "02-dwoch-pracodawcow",
                                                              "03-emeryt",
                                                              "04-wspolnie-z-malzonkiem",
@@ -22,6 +22,11 @@ inline constexpr std::array<const char*, 11> kDemoSamples = {"01-jeden-pracodawc
                                                              "08-jeden-procent",
                                                              "09-akcje-strata-z-lat-ubieglych",
                                                              "10-dywidendy-i-sprzedaz-za-granica",
-                                                             "11-rodzina-akcje-dziecko-od-czerwca"};
+                                                             "11-rodzina-akcje-dziecko-od-czerwca",
+                                                             "12-troje-dzieci-najstarsze-do-kwietnia",
+                                                             "13-strata-w-kraju-zysk-za-granica",
+                                                             "14-tylko-pit38",
+                                                             "15-malzonek-pit38-do-zaplaty",
+                                                             "16-malzonkowie-indywidualnie-porownanie"};
 
 }  // namespace zeznik::test

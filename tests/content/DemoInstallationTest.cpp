@@ -97,13 +97,18 @@ TEST_P(DemoSample, ReplaysToTheLastStepWithTheAmountsComputedByHand) {
     // The PIT/O tab follows the attachment's flag, the payment order the amount to pay.
     EXPECT_EQ(trace.find("tab+ TO PIT/O\n") != std::string::npos, values.at("PIT_O") == "1") << trace;
     EXPECT_EQ(trace.find("tab+ TP Przelew\n") != std::string::npos, values.at("PIT37_127") != "0") << trace;
-    EXPECT_EQ(trace.find("Dane małżonka") != std::string::npos, values.at("PIT37_6_2") == "1") << trace;
+    EXPECT_EQ(trace.find("Dane małżonka") != std::string::npos, values.at("MALZ_ZNANY") == "1") << trace;
     // PIT-38 and its PIT/ZG attachments follow the capital answers.
     const int attachments = std::stoi(values.at("PIT38_62"));
     EXPECT_EQ(trace.find("tab+ T38 PIT-38\n") != std::string::npos, values.at("PIT_38") == "1") << trace;
     EXPECT_EQ(trace.find("tab+ TZG PIT/ZG\n") != std::string::npos, attachments > 0) << trace;
     EXPECT_EQ(trace.find("tab+ TZG2 PIT/ZG (2)\n") != std::string::npos, attachments > 1) << trace;
     EXPECT_EQ(trace.find("tab+ T38M PIT-38 małżonka\n") != std::string::npos, values.at("PIT_38M") == "1") << trace;
+    // PIT-37 only with its incomes; the spouse's payment order with the spouse's tax and an account.
+    EXPECT_EQ(trace.find("tab+ T37 PIT-37\n") != std::string::npos, values.at("PIT_37") == "1") << trace;
+    const bool spouseToPay =
+        values.at("PIT_38M") == "1" && values.at("PIT38M_42") != "0" && values.at("PRZ_KONTO") != "";
+    EXPECT_EQ(trace.find("tab+ TP38M Przelew PIT-38 małżonka\n") != std::string::npos, spouseToPay) << trace;
 }
 
 TEST_P(DemoSample, WritesAWellFormedPit37WithItsAttachment) {
@@ -236,6 +241,10 @@ TEST(DemoHandoff, PIT37AndPIT38DraftsTogether) {
         {"01-jeden-pracodawca", {"12|DRAFT"}},
         {"10-dywidendy-i-sprzedaz-za-granica", {"12|DRAFT", "7|DRAFT"}},
         {"11-rodzina-akcje-dziecko-od-czerwca", {"12|DRAFT", "7|DRAFT", "7|DRAFT"}},
+        // Only capital income: PIT-38 alone, no PIT-37 handed off.
+        {"14-tylko-pit38", {"7|DRAFT"}},
+        // A joint PIT-37 and the spouse's PIT-38 with its own 1 %.
+        {"15-malzonek-pit38-do-zaplaty", {"12|DRAFT", "7|DRAFT"}},
     };
     for (const auto& [sample, drafts] : cases) {
         const efiling::test::Installation installation;
@@ -247,9 +256,15 @@ TEST(DemoHandoff, PIT37AndPIT38DraftsTogether) {
         const std::vector<std::string> documents =
             installation.Rows("SELECT xmlDocument FROM EDK_DECLARATIONS ORDER BY id");
         ASSERT_EQ(documents.size(), drafts.size());
-        EXPECT_NE(documents.front().find("PIT-37 (23)"), std::string::npos);
-        for (std::size_t i = 1; i < documents.size(); ++i)
-            EXPECT_NE(documents[i].find("PIT-38 (11)"), std::string::npos) << sample << " draft " << i;
+        for (std::size_t i = 0; i < documents.size(); ++i) {
+            const bool pit37 = drafts[i] == "12|DRAFT";
+            EXPECT_NE(documents[i].find(pit37 ? "PIT-37 (23)" : "PIT-38 (11)"), std::string::npos)
+                << sample << " draft " << i;
+        }
+        if (std::string(sample) == "15-malzonek-pit38-do-zaplaty") {
+            EXPECT_NE(documents[1].find("<PESEL>87020307896</PESEL>"), std::string::npos) << documents[1];
+            EXPECT_NE(documents[1].find("<P_57>0000136833</P_57>"), std::string::npos) << documents[1];
+        }
         // The spouse's PIT-38 is a PIT-38 draft with the spouse's identification.
         if (documents.size() > 2) EXPECT_NE(documents[2].find("<PESEL>87020307896</PESEL>"), std::string::npos);
     }
@@ -352,6 +367,124 @@ TEST(DemoInterview, OneChildReliefFollowsTheMonthsAndTheIncomeLimit) {
     }
 }
 
+// The child relief is counted month by month (art. 27f ust. 1 pkt 2 and ust. 1a: the amounts of a
+// month follow how many children count in that month; podatki.biz, "ulga na dzieci w przypadku
+// rodzin wielodzietnych"): a child who stops counting moves the others down a rank, the order of
+// entry does not matter, and the one-child limit holds only for the months with one child.
+struct MonthlyReliefCase {
+    const char* revenue;                          // PIT-11, costs 1335, no contributions
+    std::vector<std::array<const char*, 2>> kids;  // first month, months
+    const char* relief;                           // PIT37_130
+};
+
+TEST(DemoInterview, ChildReliefIsCountedMonthByMonthWhateverTheOrder) {
+    const MonthlyReliefCase cases[] = {
+        // Eldest January-April, two all year: 4 * (92,67 + 92,67 + 166,67) + 8 * (92,67 + 92,67)
+        // = 4 * 352,01 + 8 * 185,34 = 1408,04 + 1482,72 = 2890,76; entered first, last, in the middle.
+        {"80000", {{"1", "4"}, {"1", "12"}, {"1", "12"}}, "2890,76"},
+        {"80000", {{"1", "12"}, {"1", "12"}, {"1", "4"}}, "2890,76"},
+        {"80000", {{"1", "12"}, {"1", "4"}, {"1", "12"}}, "2890,76"},
+        // One January-June, one all year, one born in September: January-June two (6 * 185,34 = 1112,04),
+        // July-August one (2 * 92,67 = 185,34), September-December two (4 * 185,34 = 741,36): 2038,74.
+        {"30000", {{"1", "6"}, {"1", "12"}, {"9", "4"}}, "2038,74"},
+        {"30000", {{"9", "4"}, {"1", "6"}, {"1", "12"}}, "2038,74"},
+        // The same over the limit of 56 000 zł (80000 - 1335 = 78665, not married): the two months
+        // with one child give nothing, 2038,74 - 185,34 = 1853,40.
+        {"80000", {{"1", "6"}, {"1", "12"}, {"9", "4"}}, "1853,4"},
+        // One child all year and one born in October, over the limit: only October-December count,
+        // 3 * 185,34 = 556,02; within it (30000 - 1335 = 28665): 9 * 92,67 + 556,02 = 834,03 + 556,02 = 1390,05.
+        {"80000", {{"1", "12"}, {"10", "3"}}, "556,02"},
+        {"30000", {{"1", "12"}, {"10", "3"}}, "1390,05"},
+        // Four children all year: 92,67 * 2 + 166,67 + 225 = 577,01 a month, 6924,12.
+        {"80000", {{"1", "12"}, {"1", "12"}, {"1", "12"}, {"1", "12"}}, "6924,12"},
+    };
+    for (const MonthlyReliefCase& c : cases) {
+        std::vector<std::string> answers = {"--num", "P_PRACA=1", "--num", std::string("P_PRZYCH=") + c.revenue,
+                                            "--num", "P_KOSZTY=1335", "--num", "P_ZALICZKA=20000",
+                                            "--num", "U_DZIECI=1"};
+        for (std::size_t k = 0; k < c.kids.size(); ++k) {
+            const std::string d = "D" + std::to_string(k + 1);
+            answers.insert(answers.end(), {"--set", d + "_IMIE=Dziecko", "--set", d + "_OD=" + c.kids[k][0], "--set",
+                                           d + "_MIES=" + c.kids[k][1]});
+        }
+        const test::ProgramRun run = NewInterview(kSource, answers);
+        ASSERT_EQ(run.status, 0) << run.err;
+        EXPECT_NE(run.out.find("page koniec editable\n"), std::string::npos) << run.out;
+        const auto values = ReplayValues(run.out);
+        EXPECT_EQ(values.at("PIT37_130"), c.relief) << c.revenue << " " << c.kids.size() << " children, first "
+                                                    << c.kids[0][0] << "/" << c.kids[0][1];
+        EXPECT_EQ(values.at("PITO_48"), c.relief);
+    }
+}
+
+// The one-child limit of a couple married all year counts both spouses' incomes taxed by the scale
+// and their capital gains of PIT-38 (art. 27f ust. 1 pkt 1 lit. a, art. 30b), in every way the
+// comparison computes and whichever way the couple chose first. Taxpayer 61335 - 1335 = 60000,
+// spouse 51335 - 1335 = 50000, one child all year; the spouse sold shares.
+//   gain 3000: 113000 > 112000, no relief: jointly 55000 * 18% - 556,02 = 9343,98, * 2 = 18687,96 -> 18688;
+//     alone 60000 * 18% - 556,02 = 10243,98 -> 10244 and 50000 * 18% - 556,02 = 8443,98 -> 8444: 18688
+//   gain 1000: 111000, relief 1112,04: jointly 18687,96 - 1112,04 = 17575,92 -> 17576;
+//     alone 10243,98 - 1112,04 = 9131,94 -> 9132, with 8444: 17576
+struct CoupleLimitCase {
+    const char* way;  // the way chosen first
+    const char* spouseGain;
+    const char* jointly;
+    const char* separately;
+    const char* relief;  // PIT37_130 of the way chosen
+};
+
+TEST(DemoInterview, TheOneChildLimitCountsTheSpousesCapitalGainsInEveryWay) {
+    const CoupleLimitCase cases[] = {
+        {"PIT37_6_2", "3000", "18688", "18688", "0"},
+        {"PIT37_6_2", "1000", "17576", "17576", "1112,04"},
+        {"PIT37_6_1", "3000", "18688", "18688", "0"},
+        {"PIT37_6_1", "1000", "17576", "17576", "1112,04"},
+    };
+    for (const CoupleLimitCase& c : cases) {
+        const test::ProgramRun run = NewInterview(
+            kSource, {"--num", "PIT37_6_1=0", "--num", std::string(c.way) + "=1", "--num", "S_MALZ_CALY=1",
+                      "--set", "PIT36_2P=77082109868", "--set", "PIT36_24=Nowak", "--set", "PIT36_25=Ewa",
+                      "--num", "P_PRACA=1", "--num", "P_PRZYCH=61335", "--num", "P_KOSZTY=1335",
+                      "--num", "M_PRACA=1", "--num", "M_PRZYCH=51335", "--num", "M_KOSZTY=1335",
+                      "--num", "M_KAPITAL=1", "--num", std::string("KM_8C_PRZYCH=") + c.spouseGain,
+                      "--num", "U_DZIECI=1", "--set", "D1_IMIE=Ala", "--set", "D1_MIES=12"});
+        ASSERT_EQ(run.status, 0) << run.err;
+        EXPECT_NE(run.out.find("page porownanie editable\n"), std::string::npos) << c.way << " " << run.out;
+        EXPECT_NE(run.out.find("page pit11_m editable\n"), std::string::npos) << c.way;
+        const auto values = ReplayValues(run.out);
+        EXPECT_EQ(values.at("POR_WSPOLNIE"), c.jointly) << c.way << " gain " << c.spouseGain;
+        EXPECT_EQ(values.at("POR_OSOBNO"), c.separately) << c.way << " gain " << c.spouseGain;
+        EXPECT_EQ(values.at("PIT37_130"), c.relief) << c.way << " gain " << c.spouseGain;
+        EXPECT_EQ(values.at(c.way), "1");
+        // Filed alone, the return carries no spouse (print names and the hand-off's flag).
+        EXPECT_EQ(values.at("DRUK_24"), std::string(c.way) == "PIT37_6_2" ? "Nowak" : "") << c.way;
+    }
+}
+
+// A taxpayer whose only income was a sale of shares goes from the sources page to PIT-38 and
+// gets PIT-38 alone: no PIT-37 tab, no reliefs, no comparison. 10000 - 4000 = 6000 * 19% = 1140.
+TEST(DemoInterview, CapitalIncomeAloneGivesPit38Alone) {
+    const test::ProgramRun run =
+        NewInterview(kSource, {"--num", "P_PRACA=0", "--num", "P_RENTA=0", "--num", "P_KAPITAL=1", "--num",
+                               "K_8C_PRZYCH=10000", "--num", "K_8C_KOSZTY=4000"});
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_NE(run.out.find("page koniec editable\n"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("page pit38 editable\n"), std::string::npos) << run.out;
+    EXPECT_EQ(run.out.find("error "), std::string::npos) << run.out;
+    for (const char* absent : {"tab+ T37 ", "tab+ TO ", "page ulgi", "page porownanie", "page pit11"})
+        EXPECT_EQ(run.out.find(absent), std::string::npos) << absent;
+    EXPECT_NE(run.out.find("tab+ T38 PIT-38\n"), std::string::npos);
+    const auto values = ReplayValues(run.out);
+    EXPECT_EQ(values.at("PIT_37"), "0");
+    EXPECT_EQ(values.at("PIT38_42"), "1140");
+    // Nothing on the sources page at all is still refused.
+    const test::ProgramRun none = Tool({"page", kSource.string(), "zrodla", "--check", "no", "--num", "P_PRACA=0",
+                                        "--num", "P_RENTA=0", "--num", "P_KAPITAL=0"});
+    ASSERT_EQ(none.status, 0) << none.err;
+    EXPECT_NE(none.out.find("Uwaga: Zaznacz „Tak” przy co najmniej jednym źródle"), std::string::npos) << none.out;
+    EXPECT_NE(none.out.find("result: false"), std::string::npos) << none.out;
+}
+
 // The comparison page: the household's tax for each way, from the same calculation. Joint
 // filing wins when one spouse earns much more; with equal incomes the ways give the same.
 struct ComparisonCase {
@@ -437,6 +570,32 @@ TEST(DemoPages, ChecksOfIdentifiersAndAmounts) {
          {"--set", "D1_IMIE=Ala", "--set", "D1_MIES=12", "--set", "D1_PESEL=10230401234", "--set", "D2_MIES=0", "--set",
           "D3_MIES=0", "--set", "D4_MIES=0"},
          "Uwaga: Numer PESEL pierwszego dziecka jest niepoprawny",
+         false},
+        // PIT/ZG is one attachment a country: the same country twice is refused, saying why.
+        {"zagranica38",
+         {"--num", "PIT38_24=30000", "--num", "PIT38_22=20000", "--num", "PIT38_26=8000", "--num", "PIT38_30=1520",
+          "--set", "ZG1_KRAJ=DE – Niemcy", "--num", "ZG1_DOCHOD=5000", "--set", "ZG2_KRAJ=DE – Niemcy", "--num",
+          "ZG2_DOCHOD=3000"},
+         "Uwaga: Państwo z drugiego wiersza wpisano już w pierwszym wierszu",
+         false},
+        {"zagranica38",
+         {"--num", "PIT38_24=30000", "--num", "PIT38_22=20000", "--num", "PIT38_26=8000", "--num", "PIT38_30=1520",
+          "--set", "ZG1_KRAJ=US – Stany Zjednoczone Ameryki", "--num", "ZG1_DOCHOD=5000", "--set",
+          "ZG5_KRAJ=US – Stany Zjednoczone Ameryki", "--num", "ZG2_DOCHOD=1", "--set", "ZG2_KRAJ=DE – Niemcy"},
+         "Uwaga: Państwo z piątego wiersza wpisano już w pierwszym wierszu",
+         false},
+        // A loss at home and a gain abroad (income 3000, of it 8000 from abroad) is lawful: the page
+        // says what the credit comes to and lets the user go on.
+        {"zagranica38",
+         {"--num", "PIT38_24=30000", "--num", "PIT38_22=20000", "--num", "PIT38_26=3000", "--num", "PIT38_30=570",
+          "--set", "PIT38_26_ZL=3 000,00", "--set", "PIT38_30_ZL=570,00", "--set", "ZG1_KRAJ=US – Stany Zjednoczone Ameryki",
+          "--num", "ZG1_DOCHOD=8000", "--num", "ZG1_PODATEK=400"},
+         "Informacja: Dochody z zagranicy są większe niż dochód ze wszystkich sprzedaży (3 000,00 zł)",
+         true},
+        // Foreign dividends carry their country.
+        {"zagranica38",
+         {"--num", "PIT38_24=0", "--num", "K_DYW=1000"},
+         "Uwaga: Wybierz państwo, z którego otrzymałeś dywidendy lub odsetki.",
          false},
         {"wynik",
          {"--num", "PIT37_64=1000", "--num", "PIT37_126=1", "--num", "PIT37_127=5", "--set",
@@ -526,6 +685,10 @@ TEST(DemoPrint, SavesTheFormsAsPdfWithTheValuesInTheirBoxes) {
         {"09-akcje-strata-z-lat-ubieglych", {{"PIT-37.pdf", 3}, {"PIT-38.pdf", 2}, {"Przelew PIT-38.pdf", 1}}},
         {"10-dywidendy-i-sprzedaz-za-granica",
          {{"PIT-37.pdf", 3}, {"PIT-38.pdf", 2}, {"PIT-ZG.pdf", 1}, {"PIT-ZG (2).pdf", 1}}},
+        {"12-troje-dzieci-najstarsze-do-kwietnia", {{"PIT-37.pdf", 3}, {"PIT-O.pdf", 2}}},
+        {"14-tylko-pit38", {{"PIT-38.pdf", 2}, {"Przelew PIT-38.pdf", 1}}},
+        {"15-malzonek-pit38-do-zaplaty",
+         {{"PIT-37.pdf", 3}, {"PIT-38 małżonka.pdf", 2}, {"Przelew PIT-38 małżonka.pdf", 1}}},
     };
     const PrintedValue values[] = {
         {"02-dwoch-pracodawcow", "PIT-37.pdf", 1, "Nowak", {10, 111.5, 80, 10}},     // 11 surname
@@ -556,6 +719,14 @@ TEST(DemoPrint, SavesTheFormsAsPdfWithTheValuesInTheirBoxes) {
         {"10-dywidendy-i-sprzedaz-za-granica", "PIT-ZG.pdf", 1, "1 500,00", {160, 90.5, 40, 9}},   // 32 tax paid
         {"10-dywidendy-i-sprzedaz-za-granica", "PIT-ZG (2).pdf", 1, "DE", {10, 64, 60, 10}},
         {"10-dywidendy-i-sprzedaz-za-granica", "PIT-ZG (2).pdf", 1, "500,00", {160, 81.5, 40, 9}},
+        // The eldest child's months January and April marked on PIT/O (row 1, boxes 305_02 and 305_05).
+        {"12-troje-dzieci-najstarsze-do-kwietnia", "PIT-O.pdf", 2, "X", {45, 40.5, 5.5, 6}},
+        {"12-troje-dzieci-najstarsze-do-kwietnia", "PIT-O.pdf", 2, "X", {84, 40.5, 5.5, 6}},
+        {"12-troje-dzieci-najstarsze-do-kwietnia", "PIT-O.pdf", 2, "2 890,76", {160, 105.5, 40, 9}},  // 48
+        {"14-tylko-pit38", "PIT-38.pdf", 2, "950,00", {160, 111.5, 40, 9}},                         // 42
+        {"15-malzonek-pit38-do-zaplaty", "PIT-38 małżonka.pdf", 1, "Mazur", {10, 90, 80, 10}},
+        {"15-malzonek-pit38-do-zaplaty", "Przelew PIT-38 małżonka.pdf", 1, "1 140,00", {49, 56.5, 60, 6.5}},
+        {"15-malzonek-pit38-do-zaplaty", "Przelew PIT-38 małżonka.pdf", 1, "PAWEŁ MAZUR", {24, 89.5, 140, 7}},
     };
     std::map<std::string, std::map<std::string, test::PdfText>> read;
     for (const auto& [sample, expected] : files) {
@@ -583,6 +754,10 @@ TEST(DemoPrint, SavesTheFormsAsPdfWithTheValuesInTheirBoxes) {
         EXPECT_TRUE(ShownInBox(read[v.sample][v.file], v.page, v.text, v.box))
             << v.sample << " " << v.file << " page " << v.page << ": \"" << v.text << "\" not in its box";
     }
+    // May, the eldest's first month without the relief, stays empty; so does the whole-year box.
+    const test::PdfText& pito = read["12-troje-dzieci-najstarsze-do-kwietnia"]["PIT-O.pdf"];
+    EXPECT_FALSE(ShownInBox(pito, 2, "X", {97, 40.5, 5.5, 6}));
+    EXPECT_FALSE(ShownInBox(pito, 2, "X", {165, 34, 5, 5}));
 }
 
 }  // namespace

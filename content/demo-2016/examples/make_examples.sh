@@ -134,5 +134,5 @@ sample 16-malzonkowie-indywidualnie-porownanie --set PIT36_1P=75061004335 --set 
     --num M_ADRES_TEN_SAM=1 \
     --num P_PRACA=1 --num P_PRZYCH=61335 --num P_KOSZTY=1335 --num P_ZALICZKA=8000 \
     --num M_PRACA=1 --num M_PRZYCH=51335 --num M_KOSZTY=1335 --num M_ZALICZKA=6000 \
-    --num M_KAPITAL=1 --num KM_8C_PRZYCH=3000 \
+    --num M_KAPITAL=1 --num KM_8C_PRZYCH=3000 --set "US_RACHUNEK=59101010100123456789012345" \
     --num U_DZIECI=1 --set D1_IMIE=Ola --set D1_NAZW=Zielińska --set D1_PESEL=10230401236 --set D1_MIES=12
