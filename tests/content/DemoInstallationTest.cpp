@@ -395,6 +395,10 @@ TEST(DemoInterview, ChildReliefIsCountedMonthByMonthWhateverTheOrder) {
         // 3 * 185,34 = 556,02; within it (30000 - 1335 = 28665): 9 * 92,67 + 556,02 = 834,03 + 556,02 = 1390,05.
         {"80000", {{"1", "12"}, {"10", "3"}}, "556,02"},
         {"30000", {{"1", "12"}, {"10", "3"}}, "1390,05"},
+        // One child all year, one born in July (the second derivation's case 2, not married here):
+        // within the limit 6 * 92,67 + 6 * 185,34 = 556,02 + 1112,04 = 1668,06; over it 1112,04.
+        {"30000", {{"1", "12"}, {"7", "6"}}, "1668,06"},
+        {"80000", {{"7", "6"}, {"1", "12"}}, "1112,04"},
         // Four children all year: 92,67 * 2 + 166,67 + 225 = 577,01 a month, 6924,12.
         {"80000", {{"1", "12"}, {"1", "12"}, {"1", "12"}, {"1", "12"}}, "6924,12"},
     };
@@ -430,7 +434,8 @@ struct CoupleLimitCase {
     const char* spouseGain;
     const char* jointly;
     const char* separately;
-    const char* relief;  // PIT37_130 of the way chosen
+    const char* relief;                     // PIT37_130 of the way chosen
+    const char* spouseDividends = nullptr;  // foreign dividends of the spouse (art. 30a), not compared
 };
 
 TEST(DemoInterview, TheOneChildLimitCountsTheSpousesCapitalGainsInEveryWay) {
@@ -439,6 +444,10 @@ TEST(DemoInterview, TheOneChildLimitCountsTheSpousesCapitalGainsInEveryWay) {
         {"PIT37_6_2", "1000", "17576", "17576", "1112,04"},
         {"PIT37_6_1", "3000", "18688", "18688", "0"},
         {"PIT37_6_1", "1000", "17576", "17576", "1112,04"},
+        // 60000 + 50000 + 2000 = 112000 does not exceed the limit: the relief is due.
+        {"PIT37_6_1", "2000", "17576", "17576", "1112,04"},
+        // Dividends (art. 30a) are not compared: 111000 with 5000 of dividends still gets the relief.
+        {"PIT37_6_2", "1000", "17576", "17576", "1112,04", "5000"},
     };
     for (const CoupleLimitCase& c : cases) {
         const test::ProgramRun run = NewInterview(
@@ -447,7 +456,9 @@ TEST(DemoInterview, TheOneChildLimitCountsTheSpousesCapitalGainsInEveryWay) {
                       "--num", "P_PRACA=1", "--num", "P_PRZYCH=61335", "--num", "P_KOSZTY=1335",
                       "--num", "M_PRACA=1", "--num", "M_PRZYCH=51335", "--num", "M_KOSZTY=1335",
                       "--num", "M_KAPITAL=1", "--num", std::string("KM_8C_PRZYCH=") + c.spouseGain,
-                      "--num", "U_DZIECI=1", "--set", "D1_IMIE=Ala", "--set", "D1_MIES=12"});
+                      "--num", "U_DZIECI=1", "--set", "D1_IMIE=Ala", "--set", "D1_MIES=12", "--set",
+                      "KM_DYW_KRAJ=DE – Niemcy", "--num",
+                      std::string("KM_DYW=") + (c.spouseDividends ? c.spouseDividends : "0")});
         ASSERT_EQ(run.status, 0) << run.err;
         EXPECT_NE(run.out.find("page porownanie editable\n"), std::string::npos) << c.way << " " << run.out;
         EXPECT_NE(run.out.find("page pit11_m editable\n"), std::string::npos) << c.way;
@@ -483,6 +494,54 @@ TEST(DemoInterview, CapitalIncomeAloneGivesPit38Alone) {
     ASSERT_EQ(none.status, 0) << none.err;
     EXPECT_NE(none.out.find("Uwaga: Zaznacz „Tak” przy co najmniej jednym źródle"), std::string::npos) << none.out;
     EXPECT_NE(none.out.find("result: false"), std::string::npos) << none.out;
+}
+
+// PIT-38 alone, figures worked out from art. 30b (19 %, income of the year from all countries together),
+// art. 30b ust. 5a with art. 27 ust. 9 (credit per country up to tax * country's income / income, and never
+// above the whole tax), art. 9 ust. 3 (a loss in the five following years, at most half a year) and 1 %
+// down to 10 groszy; rounding to full złoty (Ordynacja podatkowa art. 63 par. 1).
+struct Pit38Case {
+    const char* what;
+    std::vector<std::string> answers;
+    std::vector<std::pair<const char*, const char*>> expected;
+};
+
+TEST(DemoInterview, Pit38CreditsAndLossesAsComputedByHand) {
+    const Pit38Case cases[] = {
+        // Loss at home -10000, gain in the US 20000: income 10000, tax 1900,00; the share
+        // 1900 * 20000 / 10000 = 3800 is capped at 1900: credit min(3000, 1900) = 1900, due 0.
+        {"loss at home, gain abroad",
+         {"--num", "K_8C_PRZYCH=20000", "--num", "K_8C_KOSZTY=30000", "--num", "K_INNE_PRZYCH=50000", "--num",
+          "K_INNE_KOSZTY=30000", "--set", "ZG1_KRAJ=US – Stany Zjednoczone Ameryki", "--num", "ZG1_DOCHOD=20000",
+          "--num", "ZG1_PODATEK=3000"},
+         {{"PIT38_26", "10000"}, {"PIT38_30", "1900"}, {"PIT38_31", "1900"}, {"PIT38_34", "0"}, {"ZG_PONAD", "1"}}},
+        // The same country merged into one row: income 15000 + 15000 at home = 30000, tax 5700,00;
+        // Germany's share 5700 * 15000 / 30000 = 2850, paid 1000 + 1200 = 2200: due 3500.
+        {"one row a country",
+         {"--num", "K_8C_PRZYCH=15000", "--num", "K_INNE_PRZYCH=15000", "--set", "ZG1_KRAJ=DE – Niemcy", "--num",
+          "ZG1_DOCHOD=15000", "--num", "ZG1_PODATEK=2200"},
+         {{"PIT38_30", "5700"}, {"PIT38_31", "2200"}, {"PIT38_34", "3500"}, {"PIT38_62", "1"}}},
+        // Losses of 2011 (8000) and 2014 (6000), income 10000: half of each, 4000 + 3000 = 7000;
+        // base 3000, tax 570,00; 4000 of 2011 is lost (2016 is its fifth year), 3000 of 2014 stays.
+        {"losses",
+         {"--num", "K_8C_PRZYCH=10000", "--num", "K_STRATA_2011=8000", "--num", "K_STRATA_2014=6000"},
+         {{"PIT38_28", "7000"}, {"PIT38_29", "3000"}, {"PIT38_34", "570"}, {"K_UZYTA_2011", "4000"},
+          {"K_ZOSTAJE_2011", "4000"}, {"K_UZYTA_2014", "3000"}, {"K_ZOSTAJE_2014", "3000"}}},
+        // 30000 - 24277,77 = 5722,23 -> 5722; 5722 * 19% = 1087,18 -> 1087; 1 % = 10,87 -> 10,80.
+        {"rounding and 1 %",
+         {"--num", "K_8C_PRZYCH=30000", "--num", "K_8C_KOSZTY=24277.77", "--num", "OPP_TAK=1", "--set",
+          "OPP_WYBOR=Polska Akcja Humanitarna KRS:0000136833", "--num", "OPP_ZGODA=1"},
+         {{"PIT38_29", "5722"}, {"PIT38_30", "1087,18"}, {"PIT38_42", "1087"}, {"PIT38_58", "10,8"}}},
+    };
+    for (const Pit38Case& c : cases) {
+        std::vector<std::string> answers = {"--num", "P_PRACA=0", "--num", "P_RENTA=0", "--num", "P_KAPITAL=1"};
+        answers.insert(answers.end(), c.answers.begin(), c.answers.end());
+        const test::ProgramRun run = NewInterview(kSource, answers);
+        ASSERT_EQ(run.status, 0) << run.err;
+        EXPECT_NE(run.out.find("page koniec editable\n"), std::string::npos) << c.what << "\n" << run.err;
+        const auto values = ReplayValues(run.out);
+        for (const auto& [name, value] : c.expected) EXPECT_EQ(values.at(name), value) << c.what << ": " << name;
+    }
 }
 
 // The comparison page: the household's tax for each way, from the same calculation. Joint
