@@ -372,9 +372,9 @@ TEST(DemoInterview, OneChildReliefFollowsTheMonthsAndTheIncomeLimit) {
 // rodzin wielodzietnych"): a child who stops counting moves the others down a rank, the order of
 // entry does not matter, and the one-child limit holds only for the months with one child.
 struct MonthlyReliefCase {
-    const char* revenue;                          // PIT-11, costs 1335, no contributions
+    const char* revenue;                           // PIT-11, costs 1335, no contributions
     std::vector<std::array<const char*, 2>> kids;  // first month, months
-    const char* relief;                           // PIT37_130
+    const char* relief;                            // PIT37_130
 };
 
 TEST(DemoInterview, ChildReliefIsCountedMonthByMonthWhateverTheOrder) {
@@ -403,7 +403,7 @@ TEST(DemoInterview, ChildReliefIsCountedMonthByMonthWhateverTheOrder) {
         {"80000", {{"1", "12"}, {"1", "12"}, {"1", "12"}, {"1", "12"}}, "6924,12"},
     };
     for (const MonthlyReliefCase& c : cases) {
-        std::vector<std::string> answers = {"--num", "P_PRACA=1", "--num", std::string("P_PRZYCH=") + c.revenue,
+        std::vector<std::string> answers = {"--num", "P_PRACA=1",     "--num", std::string("P_PRZYCH=") + c.revenue,
                                             "--num", "P_KOSZTY=1335", "--num", "P_ZALICZKA=20000",
                                             "--num", "U_DZIECI=1"};
         for (std::size_t k = 0; k < c.kids.size(); ++k) {
@@ -415,8 +415,8 @@ TEST(DemoInterview, ChildReliefIsCountedMonthByMonthWhateverTheOrder) {
         ASSERT_EQ(run.status, 0) << run.err;
         EXPECT_NE(run.out.find("page koniec editable\n"), std::string::npos) << run.out;
         const auto values = ReplayValues(run.out);
-        EXPECT_EQ(values.at("PIT37_130"), c.relief) << c.revenue << " " << c.kids.size() << " children, first "
-                                                    << c.kids[0][0] << "/" << c.kids[0][1];
+        EXPECT_EQ(values.at("PIT37_130"), c.relief)
+            << c.revenue << " " << c.kids.size() << " children, first " << c.kids[0][0] << "/" << c.kids[0][1];
         EXPECT_EQ(values.at("PITO_48"), c.relief);
     }
 }
@@ -450,15 +450,26 @@ TEST(DemoInterview, TheOneChildLimitCountsTheSpousesCapitalGainsInEveryWay) {
         {"PIT37_6_2", "1000", "17576", "17576", "1112,04", "5000"},
     };
     for (const CoupleLimitCase& c : cases) {
-        const test::ProgramRun run = NewInterview(
-            kSource, {"--num", "PIT37_6_1=0", "--num", std::string(c.way) + "=1", "--num", "S_MALZ_CALY=1",
-                      "--set", "PIT36_2P=77082109868", "--set", "PIT36_24=Nowak", "--set", "PIT36_25=Ewa",
-                      "--num", "P_PRACA=1", "--num", "P_PRZYCH=61335", "--num", "P_KOSZTY=1335",
-                      "--num", "M_PRACA=1", "--num", "M_PRZYCH=51335", "--num", "M_KOSZTY=1335",
-                      "--num", "M_KAPITAL=1", "--num", std::string("KM_8C_PRZYCH=") + c.spouseGain,
-                      "--num", "U_DZIECI=1", "--set", "D1_IMIE=Ala", "--set", "D1_MIES=12", "--set",
-                      "KM_DYW_KRAJ=DE – Niemcy", "--num",
-                      std::string("KM_DYW=") + (c.spouseDividends ? c.spouseDividends : "0")});
+        const test::ProgramRun run =
+            NewInterview(kSource, {"--num", "PIT37_6_1=0",
+                                   "--num", std::string(c.way) + "=1",
+                                   "--num", "S_MALZ_CALY=1",
+                                   "--set", "PIT36_2P=77082109868",
+                                   "--set", "PIT36_24=Nowak",
+                                   "--set", "PIT36_25=Ewa",
+                                   "--num", "P_PRACA=1",
+                                   "--num", "P_PRZYCH=61335",
+                                   "--num", "P_KOSZTY=1335",
+                                   "--num", "M_PRACA=1",
+                                   "--num", "M_PRZYCH=51335",
+                                   "--num", "M_KOSZTY=1335",
+                                   "--num", "M_KAPITAL=1",
+                                   "--num", std::string("KM_8C_PRZYCH=") + c.spouseGain,
+                                   "--num", "U_DZIECI=1",
+                                   "--set", "D1_IMIE=Ala",
+                                   "--set", "D1_MIES=12",
+                                   "--set", "KM_DYW_KRAJ=DE – Niemcy",
+                                   "--num", std::string("KM_DYW=") + (c.spouseDividends ? c.spouseDividends : "0")});
         ASSERT_EQ(run.status, 0) << run.err;
         EXPECT_NE(run.out.find("page porownanie editable\n"), std::string::npos) << c.way << " " << run.out;
         EXPECT_NE(run.out.find("page pit11_m editable\n"), std::string::npos) << c.way;
@@ -525,8 +536,13 @@ TEST(DemoInterview, Pit38CreditsAndLossesAsComputedByHand) {
         // base 3000, tax 570,00; 4000 of 2011 is lost (2016 is its fifth year), 3000 of 2014 stays.
         {"losses",
          {"--num", "K_8C_PRZYCH=10000", "--num", "K_STRATA_2011=8000", "--num", "K_STRATA_2014=6000"},
-         {{"PIT38_28", "7000"}, {"PIT38_29", "3000"}, {"PIT38_34", "570"}, {"K_UZYTA_2011", "4000"},
-          {"K_ZOSTAJE_2011", "4000"}, {"K_UZYTA_2014", "3000"}, {"K_ZOSTAJE_2014", "3000"}}},
+         {{"PIT38_28", "7000"},
+          {"PIT38_29", "3000"},
+          {"PIT38_34", "570"},
+          {"K_UZYTA_2011", "4000"},
+          {"K_ZOSTAJE_2011", "4000"},
+          {"K_UZYTA_2014", "3000"},
+          {"K_ZOSTAJE_2014", "3000"}}},
         // 30000 - 24277,77 = 5722,23 -> 5722; 5722 * 19% = 1087,18 -> 1087; 1 % = 10,87 -> 10,80.
         {"rounding and 1 %",
          {"--num", "K_8C_PRZYCH=30000", "--num", "K_8C_KOSZTY=24277.77", "--num", "OPP_TAK=1", "--set",
@@ -540,7 +556,8 @@ TEST(DemoInterview, Pit38CreditsAndLossesAsComputedByHand) {
         ASSERT_EQ(run.status, 0) << run.err;
         EXPECT_NE(run.out.find("page koniec editable\n"), std::string::npos) << c.what << "\n" << run.err;
         const auto values = ReplayValues(run.out);
-        for (const auto& [name, value] : c.expected) EXPECT_EQ(values.at(name), value) << c.what << ": " << name;
+        for (const auto& [name, value] : c.expected)
+            EXPECT_EQ(values.at(name), value) << c.what << ": " << name;
     }
 }
 
@@ -647,8 +664,8 @@ TEST(DemoPages, ChecksOfIdentifiersAndAmounts) {
         // says what the credit comes to and lets the user go on.
         {"zagranica38",
          {"--num", "PIT38_24=30000", "--num", "PIT38_22=20000", "--num", "PIT38_26=3000", "--num", "PIT38_30=570",
-          "--set", "PIT38_26_ZL=3 000,00", "--set", "PIT38_30_ZL=570,00", "--set", "ZG1_KRAJ=US – Stany Zjednoczone Ameryki",
-          "--num", "ZG1_DOCHOD=8000", "--num", "ZG1_PODATEK=400"},
+          "--set", "PIT38_26_ZL=3 000,00", "--set", "PIT38_30_ZL=570,00", "--set",
+          "ZG1_KRAJ=US – Stany Zjednoczone Ameryki", "--num", "ZG1_DOCHOD=8000", "--num", "ZG1_PODATEK=400"},
          "Informacja: Dochody z zagranicy są większe niż dochód ze wszystkich sprzedaży (3 000,00 zł)",
          true},
         // Foreign dividends carry their country.
@@ -782,7 +799,7 @@ TEST(DemoPrint, SavesTheFormsAsPdfWithTheValuesInTheirBoxes) {
         {"12-troje-dzieci-najstarsze-do-kwietnia", "PIT-O.pdf", 2, "X", {45, 40.5, 5.5, 6}},
         {"12-troje-dzieci-najstarsze-do-kwietnia", "PIT-O.pdf", 2, "X", {84, 40.5, 5.5, 6}},
         {"12-troje-dzieci-najstarsze-do-kwietnia", "PIT-O.pdf", 2, "2 890,76", {160, 105.5, 40, 9}},  // 48
-        {"14-tylko-pit38", "PIT-38.pdf", 2, "950,00", {160, 111.5, 40, 9}},                         // 42
+        {"14-tylko-pit38", "PIT-38.pdf", 2, "950,00", {160, 111.5, 40, 9}},                           // 42
         {"15-malzonek-pit38-do-zaplaty", "PIT-38 małżonka.pdf", 1, "Mazur", {10, 90, 80, 10}},
         {"15-malzonek-pit38-do-zaplaty", "Przelew PIT-38 małżonka.pdf", 1, "1 140,00", {49, 56.5, 60, 6.5}},
         {"15-malzonek-pit38-do-zaplaty", "Przelew PIT-38 małżonka.pdf", 1, "PAWEŁ MAZUR", {24, 89.5, 140, 7}},

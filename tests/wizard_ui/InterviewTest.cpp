@@ -430,6 +430,54 @@ TEST_F(Interview, TheCapitalPagesAreCorrectedAndRecomputed) {
                                  QStringLiteral("PIT/ZG (2)")}));
 }
 
+// A loss at home with a gain in two countries: a country picked a second time is refused with
+// the reason, picked right the page explains the credit above the income and lets the user on.
+TEST_F(Interview, OneRowACountryAndAGainAbroadAboveTheIncome) {
+    zeznik::test::TempFolder folder;
+    const std::filesystem::path copy = folder.Path() / "nowak.dpit";
+    std::filesystem::copy_file(ZEZNIK_DEMO_SOURCE "/examples/13-strata-w-kraju-zysk-za-granica.dpit", copy);
+    Start(QString::fromStdString(copy.string()));
+    ASSERT_EQ(Page(), "koniec");
+
+    ClickStep(QStringLiteral("Dochody z zagranicy"));
+    ASSERT_EQ(Page(), "zagranica38");
+    const int us = Field<QComboBox>("ZG2_KRAJ")->findText(QStringLiteral("US – Stany Zjednoczone Ameryki"));
+    const int de = Field<QComboBox>("ZG2_KRAJ")->findText(QStringLiteral("DE – Niemcy"));
+    ASSERT_GE(us, 0);
+    Pick("ZG2_KRAJ", us);
+    Next();
+    std::vector<QString> shown = answers.Take();
+    EXPECT_TRUE(Mentions(shown, QStringLiteral("Państwo z drugiego wiersza wpisano już w pierwszym wierszu")))
+        << (shown.empty() ? std::string() : shown.front().toStdString());
+    EXPECT_EQ(Page(), "zagranica38");
+    Screenshot(&window, QStringLiteral("interview-zagranica38-kraj-dwa-razy"));
+
+    Pick("ZG2_KRAJ", de);
+    Next();
+    shown = answers.Take();
+    EXPECT_TRUE(Mentions(shown, QStringLiteral("Informacja: Dochody z zagranicy są większe niż dochód")))
+        << (shown.empty() ? std::string() : shown.front().toStdString());
+    EXPECT_NE(Page(), "zagranica38");
+    // The credit: 400 of the 570 the whole tax allows; due 170.
+    EXPECT_EQ(Cp1250ToUtf8(window.Wizard().Parser().GetValueOrEmpty("PIT38_34").ToText()), "170");
+}
+
+// Capital income alone: the saved declaration gives PIT-38 and its payment order, no PIT-37.
+TEST_F(Interview, CapitalIncomeAloneGivesPit38Alone) {
+    zeznik::test::TempFolder folder;
+    const std::filesystem::path copy = folder.Path() / "kowalska.dpit";
+    std::filesystem::copy_file(ZEZNIK_DEMO_SOURCE "/examples/14-tylko-pit38.dpit", copy);
+    Start(QString::fromStdString(copy.string()));
+    ASSERT_EQ(Page(), "koniec");
+    QStringList tabs;
+    for (int i = 1; i < window.Pages()->count(); ++i)
+        tabs << window.Pages()->tabText(i);
+    EXPECT_EQ(tabs, QStringList({QStringLiteral("PIT-38"), QStringLiteral("Przelew PIT-38")}));
+    ClickStep(QStringLiteral("Straty z lat ubiegłych"));
+    ASSERT_EQ(Page(), "straty38");
+    Screenshot(&window, QStringLiteral("interview-straty38-ostatni-rok-2011"));
+}
+
 TEST_F(Interview, AWrongPeselLeftWithNextIsWarnedAbout) {
     Start();
     for (int step = 0; step < 3; ++step)
