@@ -12,10 +12,16 @@ address=(--set PIT36_15=mazowieckie --set PIT36_16=Warszawa --set PIT36_17=Warsz
          --set PIT36_19=10 --set PIT36_20=5 --set PIT36_21=Warszawa --set PIT36_22=02-512 --set PIT36_23=Warszawa
          --set "US_WYBOR=URZĄD SKARBOWY WARSZAWA-MOKOTÓW")
 
+# Each sample is saved on the step "Drukowanie, zapis i wysyłka", where a finished return is
+# printed, saved and sent: the Next presses that reach it are counted on a first run.
 sample() {
     local name=$1
     shift
-    "$tool" replay "$folder" --steps 60 "${address[@]}" "$@" --save "$here/$name.dpit" >/dev/null
+    local steps
+    steps=$("$tool" replay "$folder" --steps 60 "${address[@]}" "$@" --trace 2>/dev/null |
+        awk '/^step /{n = $2} /^page koniec / && !found {print n; found = 1}')
+    "$tool" replay "$folder" --steps "${steps:?$name does not reach the last step}" "${address[@]}" "$@" \
+        --save "$here/$name.dpit" >/dev/null
     echo "$name.dpit"
 }
 
