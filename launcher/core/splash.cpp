@@ -48,7 +48,7 @@ LauncherVersion ReadLauncherVersion(const std::filesystem::path& programFolder) 
     return version;
 }
 
-TSplash::TSplash(SplashHost& host, HttpClient& httpCli1, UsagePingSender& ping, std::filesystem::path programFolder,
+TSplash::TSplash(SplashHost& host, platform::HttpClient& httpCli1, UsagePingSender& ping, std::filesystem::path programFolder,
                  LauncherSettings settings, UpdateSerialStore& serials, const UpdatePublicKey& updateKey)
     : host_(host),
       httpCli1_(httpCli1),
