@@ -48,29 +48,29 @@ std::string QtGatewayTransport::Post(const std::string& address, const SoapReque
     const platform::HttpResponse answer = http_.Send(http);
     using Outcome = platform::HttpResponse::Outcome;
     switch (answer.outcome) {
-    case Outcome::Complete:
-        // A SOAP fault comes with 500 and a body; it is read as an answer.
-        if (answer.status >= 400 && answer.body.empty()) break;
-        return answer.body;
-    case Outcome::Untrusted:
-        throw GatewayTransportError(
-            "Nie można bezpiecznie połączyć się z bramką: jej certyfikat nie został zweryfikowany. "
-            "Zeznania nie wysłano.");
-    case Outcome::TimedOut:
-    case Outcome::Aborted:
-        throw GatewayTransportError("Bramka nie odpowiedziała w wyznaczonym czasie (" +
-                                    std::to_string(requestDeadline_.count() / 1000) + " s).");
-    case Outcome::TooLarge:
-        throw GatewayTransportError("Odpowiedź bramki jest za duża (ponad " +
-                                    std::to_string(kGatewayAnswerCap >> 20) +
-                                    " MiB) i została odrzucona. Spróbuj ponownie później.");
-    case Outcome::Redirected:
-        throw GatewayTransportError(
-            "Bramka odesłała pod inny adres. Dane autoryzujące nie zostały tam wysłane; sprawdź adres bramki.");
-    case Outcome::Failed:
-    case Outcome::BadLength:
-    case Outcome::Truncated:
-        break;
+        case Outcome::Complete:
+            // A SOAP fault comes with 500 and a body; it is read as an answer.
+            if (answer.status >= 400 && answer.body.empty()) break;
+            return answer.body;
+        case Outcome::Untrusted:
+            throw GatewayTransportError(
+                "Nie można bezpiecznie połączyć się z bramką: jej certyfikat nie został zweryfikowany. "
+                "Zeznania nie wysłano.");
+        case Outcome::TimedOut:
+        case Outcome::Aborted:
+            throw GatewayTransportError("Bramka nie odpowiedziała w wyznaczonym czasie (" +
+                                        std::to_string(requestDeadline_.count() / 1000) + " s).");
+        case Outcome::TooLarge:
+            throw GatewayTransportError("Odpowiedź bramki jest za duża (ponad " +
+                                        std::to_string(kGatewayAnswerCap >> 20) +
+                                        " MiB) i została odrzucona. Spróbuj ponownie później.");
+        case Outcome::Redirected:
+            throw GatewayTransportError(
+                "Bramka odesłała pod inny adres. Dane autoryzujące nie zostały tam wysłane; sprawdź adres bramki.");
+        case Outcome::Failed:
+        case Outcome::BadLength:
+        case Outcome::Truncated:
+            break;
     }
     throw GatewayTransportError("Nie można połączyć się z bramką (" + answer.errorText.toStdString() + ").");
 }

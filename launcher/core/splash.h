@@ -10,11 +10,11 @@
 #include <optional>
 #include <string>
 
-#include "platform/http/HttpClient.h"
 #include "launcher/core/LauncherSettings.h"
 #include "launcher/core/UpdateArchive.h"
 #include "launcher/core/UpdateList.h"
 #include "launcher/core/UsagePing.h"
+#include "platform/http/HttpClient.h"
 
 namespace zeznik::launcher {
 
@@ -96,8 +96,8 @@ public:
     // programFolder: the launcher's own folder. httpCli1 carries the update; ping sends
     // the usage ping. serials keeps the highest update-list serial accepted. updateKey
     // checks the signatures of the update list and archives.
-    TSplash(SplashHost& host, platform::HttpClient& httpCli1, UsagePingSender& ping, std::filesystem::path programFolder,
-            LauncherSettings settings, UpdateSerialStore& serials,
+    TSplash(SplashHost& host, platform::HttpClient& httpCli1, UsagePingSender& ping,
+            std::filesystem::path programFolder, LauncherSettings settings, UpdateSerialStore& serials,
             const UpdatePublicKey& updateKey = CompiledInUpdateKey());
 
     // Shows the window's state: version text (on failure the error is shown and false

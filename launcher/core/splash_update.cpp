@@ -86,13 +86,11 @@ void TSplash::RunUpdate() {
     gauge_.SetPosition(0);
     host_.ShowGauge(gauge_);
     Progress progress(gauge_, host_);
-    const std::optional<std::string> list =
-        Fetch(UpdateAddress(kListName), &progress, kMaxUpdateListSize);
+    const std::optional<std::string> list = Fetch(UpdateAddress(kListName), &progress, kMaxUpdateListSize);
     // The list's detached signature lies beside it.
     const std::optional<std::string> signature =
-        list && !cancel_
-            ? Fetch(UpdateAddress(std::string(kListName) + ".sig"), nullptr, kUpdateSignatureSize)
-            : std::nullopt;
+        list && !cancel_ ? Fetch(UpdateAddress(std::string(kListName) + ".sig"), nullptr, kUpdateSignatureSize)
+                         : std::nullopt;
     if (!list || cancel_ || !AcceptList(*list, signature)) {
         Add(kListFailed);
     } else {
@@ -171,14 +169,12 @@ TSplash::Step TSplash::UpdateFiles(const std::string& list) {
         gauge_.SetPosition(0);
         host_.ShowGauge(gauge_);
         const std::string archiveName = ArchiveName(line.path);
-        std::optional<std::string> archive =
-            Fetch(UpdateAddress(archiveName), &progress, kMaxUpdateArchiveSize);
+        std::optional<std::string> archive = Fetch(UpdateAddress(archiveName), &progress, kMaxUpdateArchiveSize);
         if (archive && !cancel_) SetGaugeToMax();
         // The maker's detached signature of the archive for this line lies beside it.
         const std::optional<std::string> signature =
-            archive && !cancel_
-                ? Fetch(UpdateAddress(archiveName + ".sig"), nullptr, kUpdateSignatureSize)
-                : std::nullopt;
+            archive && !cancel_ ? Fetch(UpdateAddress(archiveName + ".sig"), nullptr, kUpdateSignatureSize)
+                                : std::nullopt;
         if (!archive || !signature || cancel_ || !VerifyArchiveSignature(line.path, *archive, *signature, updateKey_)) {
             Add(kDownloadFailed);
             Add(kTryAgain);

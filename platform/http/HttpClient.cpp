@@ -69,7 +69,8 @@ int StatusOf(const QNetworkReply& reply) {
 // body still came whole. Everything below 100 and the protocol failure are no answer.
 bool IsStatusError(QNetworkReply::NetworkError error) {
     return (error >= QNetworkReply::ContentAccessDenied && error <= QNetworkReply::UnknownContentError) ||
-           error == QNetworkReply::ProtocolInvalidOperationError || error == QNetworkReply::ProxyAuthenticationRequiredError ||
+           error == QNetworkReply::ProtocolInvalidOperationError ||
+           error == QNetworkReply::ProxyAuthenticationRequiredError ||
            (error >= QNetworkReply::InternalServerError && error <= QNetworkReply::UnknownServerError);
 }
 
@@ -94,16 +95,17 @@ void QtHttpClient::Abort() {
 
 QNetworkReply* QtHttpClient::Start(const HttpRequest& request) {
     const QNetworkRequest http = QtRequest(request);
-    QNetworkReply* reply = request.method == HttpRequest::Method::Post ? manager_->post(http, request.body)
-                                                                       : manager_->get(http);
+    QNetworkReply* reply =
+        request.method == HttpRequest::Method::Post ? manager_->post(http, request.body) : manager_->get(http);
     // Without this Qt reads the socket as fast as it can into the reply's buffer,
     // however slowly we take the bytes out. Qt passes the size to its network thread
     // only once that has taken the request: a GET has, a POST starts later and the
     // size set now is lost. So it is set again when the answer's header is in; Qt
     // ignores a size equal to the last one, hence the smaller second value.
     reply->setReadBufferSize(kReadBufferSize);
-    QObject::connect(reply, &QNetworkReply::metaDataChanged, reply,
-                     [reply] { reply->setReadBufferSize(kReadBufferSize / 2); }, Qt::SingleShotConnection);
+    QObject::connect(
+        reply, &QNetworkReply::metaDataChanged, reply, [reply] { reply->setReadBufferSize(kReadBufferSize / 2); },
+        Qt::SingleShotConnection);
     return reply;
 }
 

@@ -37,33 +37,33 @@ public:
 struct HttpRequest {
     enum class Method { Get, Post };
     Method method = Method::Get;
-    QUrl url;                 // http or https only
-    QByteArray body;          // POST only
-    QByteArray contentType;   // POST only
-    std::size_t maxSize = 0;  // the largest answer body taken in, bytes
+    QUrl url;                                          // http or https only
+    QByteArray body;                                   // POST only
+    QByteArray contentType;                            // POST only
+    std::size_t maxSize = 0;                           // the largest answer body taken in, bytes
     QDeadlineTimer deadline{QDeadlineTimer::Forever};  // the whole request, whatever the server does
-    int silenceMs = 30000;    // how long nothing may arrive
-    int maxRedirects = 0;     // 0: a redirect is an answer of its own (Outcome::Redirected)
+    int silenceMs = 30000;                             // how long nothing may arrive
+    int maxRedirects = 0;                              // 0: a redirect is an answer of its own (Outcome::Redirected)
     QList<QSslCertificate> extraAuthorities;
     HttpProgress* progress = nullptr;  // may be null
 };
 
 struct HttpResponse {
     enum class Outcome {
-        Complete,     // an answer with its whole body; status says which
-        Failed,       // no answer: no connection, a scheme other than http(s), a broken protocol
-        Untrusted,    // the peer's certificate did not verify
-        TimedOut,     // the deadline passed or the line went silent
-        TooLarge,     // the announced length or the body passed maxSize
-        BadLength,    // a Content-Length that is no number
-        Truncated,    // fewer bytes came than the Content-Length announced
-        Redirected,   // a redirect the request did not allow
-        Aborted,      // Abort() was called
+        Complete,    // an answer with its whole body; status says which
+        Failed,      // no answer: no connection, a scheme other than http(s), a broken protocol
+        Untrusted,   // the peer's certificate did not verify
+        TimedOut,    // the deadline passed or the line went silent
+        TooLarge,    // the announced length or the body passed maxSize
+        BadLength,   // a Content-Length that is no number
+        Truncated,   // fewer bytes came than the Content-Length announced
+        Redirected,  // a redirect the request did not allow
+        Aborted,     // Abort() was called
     };
     Outcome outcome = Outcome::Failed;
-    int status = 0;       // the HTTP status when an answer's header came, else 0
-    std::string body;     // only with Complete
-    QString errorText;    // Qt's technical text of a failure, for the developer
+    int status = 0;     // the HTTP status when an answer's header came, else 0
+    std::string body;   // only with Complete
+    QString errorText;  // Qt's technical text of a failure, for the developer
 
     bool Complete() const { return outcome == Outcome::Complete; }
 };

@@ -361,8 +361,8 @@ TEST_F(UpdateRun, ProgressFollowsContentLengthAndReceivedBytes) {
 TEST_F(UpdateRun, HttpStatusesRedirectsAndBrokenLengths) {
     server.Put("doc.txt", "document");
     const auto get = [&](const QString& address) {
-        return UpdateDocument(http.Send(UpdateTransfer(QUrl(address), kMaxUpdateListSize,
-                                                       QDeadlineTimer(QDeadlineTimer::Forever), nullptr)));
+        return UpdateDocument(http.Send(
+            UpdateTransfer(QUrl(address), kMaxUpdateListSize, QDeadlineTimer(QDeadlineTimer::Forever), nullptr)));
     };
     const auto path = [&](const char* path) { return server.Address() + path; };
     EXPECT_EQ(get(path("/doc.txt")), "document");

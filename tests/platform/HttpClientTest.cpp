@@ -72,8 +72,8 @@ TEST(ContentLength, OnlyTheHeaderOfThatNameInAnyLetterCase) {
         {{{"Content-Length", "99999999999999999999"}}, -1},
     };
     for (const auto& [headers, length] : cases)
-        EXPECT_EQ(ContentLengthOf(headers), length) << headers.constFirst().first.toStdString() << ": "
-                                                    << headers.constLast().second.toStdString();
+        EXPECT_EQ(ContentLengthOf(headers), length)
+            << headers.constFirst().first.toStdString() << ": " << headers.constLast().second.toStdString();
 }
 
 TEST_F(HttpClientTest, TheCapHoldsWithAndWithoutALength) {
