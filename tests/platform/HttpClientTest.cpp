@@ -178,18 +178,19 @@ std::optional<long> PeakKibSinceReset(bool reset) {
     return std::nullopt;
 }
 
-// The server sends as fast as it can, without a length and without end, while the
-// program is busy elsewhere (a slow repaint, say): what Qt holds meanwhile must stay
-// small, so the whole transfer costs about its cap. The peak is checked for GET only:
-// Qt 6.4 hands a POST's read buffer size to its network thread late, and a POST's
-// answer stays bounded by the cap alone.
+// The server sends as fast as it can, without a length and without end: the whole
+// transfer costs about its cap. A GET is also checked while the program is busy
+// elsewhere (a slow repaint, say): what Qt holds meanwhile must stay small. Qt 6.4's
+// network thread goes on reading a POST's answer while the window's thread is blocked,
+// so a POST is checked without the pause (the gateway's POSTs report no progress and
+// so never block).
 TEST_F(HttpClientTest, AnEndlessAnswerCostsNoMoreThanItsCap) {
     constexpr std::size_t kCap = std::size_t{4} << 20;
     for (const Method method : kMethods) {
         const std::optional<long> before = PeakKibSinceReset(true);
         Counting progress;
         progress.onPiece = [&] {
-            if (progress.pieces == 1) QThread::msleep(700);
+            if (progress.pieces == 1 && method == Method::Get) QThread::msleep(1500);
         };
         HttpRequest request = Request(method, "/flood", kCap);
         request.progress = &progress;
@@ -197,9 +198,10 @@ TEST_F(HttpClientTest, AnEndlessAnswerCostsNoMoreThanItsCap) {
         EXPECT_EQ(response.outcome, Outcome::TooLarge) << NameOf(method);
         EXPECT_TRUE(response.body.empty());
         EXPECT_TRUE(server.WaitForRequest(QStringLiteral("gone /flood"))) << NameOf(method) << ": the client left";
-        if (method == Method::Get && before) {
+        if (before) {
             const long grownKib = *PeakKibSinceReset(false) - *before;
-            EXPECT_LT(grownKib, 3 * static_cast<long>(kCap / 1024)) << "grew by " << grownKib << " KiB";
+            EXPECT_LT(grownKib, 3 * static_cast<long>(kCap / 1024)) << NameOf(method) << " grew by " << grownKib
+                                                                     << " KiB";
         }
     }
 }
