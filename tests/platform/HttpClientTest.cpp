@@ -200,8 +200,8 @@ TEST_F(HttpClientTest, AnEndlessAnswerCostsNoMoreThanItsCap) {
         EXPECT_TRUE(server.WaitForRequest(QStringLiteral("gone /flood"))) << NameOf(method) << ": the client left";
         if (before) {
             const long grownKib = *PeakKibSinceReset(false) - *before;
-            EXPECT_LT(grownKib, 3 * static_cast<long>(kCap / 1024)) << NameOf(method) << " grew by " << grownKib
-                                                                     << " KiB";
+            EXPECT_LT(grownKib, 3 * static_cast<long>(kCap / 1024))
+                << NameOf(method) << " grew by " << grownKib << " KiB";
         }
     }
 }
