@@ -131,7 +131,9 @@ TEST_F(HttpClientTest, RedirectsAreRefusedUnlessTheRequestAllowsThem) {
     EXPECT_FALSE(server.Requests().contains(QStringLiteral("/doc.txt"))) << "the target was never asked";
     HttpRequest allowed = Request(Method::Get, "/redirect/2/doc.txt", 1000);
     allowed.maxRedirects = 2;
-    EXPECT_EQ(http.Send(allowed).body, "document");
+    const HttpResponse followed = http.Send(allowed);
+    EXPECT_EQ(followed.body, "document") << static_cast<int>(followed.outcome) << " "
+                                         << followed.errorText.toStdString();
     allowed.url = QUrl(server.Address() + "/redirect/3/doc.txt");
     EXPECT_FALSE(http.Send(allowed).Complete());
 }
