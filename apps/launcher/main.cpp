@@ -3,12 +3,12 @@
 #include <QApplication>
 #include <QDir>
 
-#include "launcher/core/HttpClient.h"
 #include "launcher/core/LauncherSettings.h"
 #include "launcher/core/UpdateRequest.h"
 #include "launcher/core/UsagePing.h"
 #include "launcher/ui/splash_form.h"
 #include "platform/Language.h"
+#include "platform/http/HttpClient.h"
 
 namespace {
 
@@ -35,7 +35,7 @@ int main(int argc, char** argv) {
     const auto store = OpenLauncherSettings();
     const LauncherSettings settings = ReadLauncherSettings(*store);
     SettingsSerialStore serials(*store);
-    QtHttpClient httpCli1;
+    zeznik::platform::QtHttpClient httpCli1;
     const auto ping = UserUsagePing();
     TForm8 form(httpCli1, *ping, folder, settings, serials, arguments);
     // Requests from later launchers arrive as the update event, handled like the button.

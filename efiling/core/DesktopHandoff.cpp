@@ -43,7 +43,9 @@ constexpr int kProgressSteps = 1000;
 // left behind (a reader fails on it).
 class Database {
 public:
-    Database(const std::filesystem::path& path, std::chrono::milliseconds statementLimit) : limit_(statementLimit) {
+    Database(const std::filesystem::path& path, std::chrono::milliseconds statementLimit,
+             std::chrono::steady_clock::time_point runDeadline)
+        : limit_(statementLimit), runDeadline_(runDeadline) {
         const auto utf8 = path.u8string();
         const std::string name(utf8.begin(), utf8.end());
         const int rc = sqlite3_open_v2(name.c_str(), &db_, SQLITE_OPEN_READWRITE, nullptr);
@@ -58,6 +60,9 @@ public:
         // views and triggers.
         sqlite3_db_config(db_, SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr);
         sqlite3_db_config(db_, SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, nullptr);
+        // The clock is only looked at between steps; one function call building a
+        // value of gigabytes is one step.
+        sqlite3_limit(db_, SQLITE_LIMIT_LENGTH, kHandoffValueLimit);
         sqlite3_progress_handler(db_, kProgressSteps, &Database::Progress, this);
     }
     ~Database() { sqlite3_close(db_); }
@@ -66,15 +71,19 @@ public:
 
     [[noreturn]] void Fail() const {
         if (sqlite3_errcode(db_) == SQLITE_INTERRUPT) throw DesktopDatabaseError(Utf8ToCp1250(kTooSlowMessage));
+        if (sqlite3_errcode(db_) == SQLITE_TOOBIG) throw DesktopDatabaseError(Utf8ToCp1250(kTooBigMessage));
         throw DesktopDatabaseError(Utf8ToCp1250(sqlite3_errmsg(db_)));
     }
     sqlite3* Handle() const { return db_; }
     // Starts the clock of the statement about to run.
-    void StartStatement() const { deadline_ = std::chrono::steady_clock::now() + limit_; }
+    void StartStatement() const { deadline_ = std::min(std::chrono::steady_clock::now() + limit_, runDeadline_); }
 
 private:
     static constexpr const char* kTooSlowMessage =
         "Baza danych programu e-Deklaracje nie odpowiada: zapytanie trwało zbyt długo i zostało przerwane.\n\r"
+        "Plik bazy może być uszkodzony. Uruchom e-Deklaracje i sprawdź, czy program działa poprawnie.";
+    static constexpr const char* kTooBigMessage =
+        "Baza danych programu e-Deklaracje zwróciła zbyt dużą wartość i przekazanie zostało przerwane.\n\r"
         "Plik bazy może być uszkodzony. Uruchom e-Deklaracje i sprawdź, czy program działa poprawnie.";
 
     // A view or trigger that never ends (a recursive one, say) is interrupted
@@ -85,6 +94,7 @@ private:
 
     sqlite3* db_ = nullptr;
     std::chrono::milliseconds limit_;
+    std::chrono::steady_clock::time_point runDeadline_;
     mutable std::chrono::steady_clock::time_point deadline_ = std::chrono::steady_clock::time_point::max();
 };
 
@@ -159,8 +169,9 @@ std::optional<std::filesystem::path> FindDesktopDatabase(const std::filesystem::
     return std::nullopt;
 }
 
-FormIdMap ReadFormIds(const std::filesystem::path& database, std::chrono::milliseconds statementLimit) {
-    const Database db(database, statementLimit);
+FormIdMap ReadFormIds(const std::filesystem::path& database, std::chrono::milliseconds statementLimit,
+                      std::chrono::steady_clock::time_point runDeadline) {
+    const Database db(database, statementLimit, runDeadline);
     Statement query(db, kFormIdQuery);
     const int id = query.Column("id");
     const int type = query.Column("type");
@@ -220,7 +231,8 @@ DraftRecord TDesktopHandoff::ExportFormToDesktopApp(std::string_view formCode, c
     const std::string stamp = FormatXmlNumber(settings_.clock());
     std::from_chars(stamp.data(), stamp.data() + stamp.size(), record.timestamp);
 
-    const Database db(database, settings_.statementLimit);
+    const Database db(database, settings_.statementLimit,
+                      runDeadline_.value_or(std::chrono::steady_clock::now() + settings_.handoffLimit));
     {
         Statement profiles(db, kProfileQuery);
         if (!profiles.Step()) {
@@ -255,7 +267,14 @@ TDesktopHandoff::Outcome TDesktopHandoff::Wylijinternetem1Click(const std::files
         host_.ShowMessage(ErrorCaption(), NotInstalledMessage());
         return Outcome::NotInstalled;
     }
-    const FormIdMap formIds = ReadFormIds(*database, settings_.statementLimit);
+    // Every statement of this hand-off ends by one deadline, so that many statements
+    // each just inside their own limit cannot hold the window for long.
+    runDeadline_ = std::chrono::steady_clock::now() + settings_.handoffLimit;
+    const struct EndRun {
+        std::optional<std::chrono::steady_clock::time_point>& deadline;
+        ~EndRun() { deadline.reset(); }
+    } endRun{runDeadline_};
+    const FormIdMap formIds = ReadFormIds(*database, settings_.statementLimit, *runDeadline_);
     if (formIds.empty()) {
         host_.ShowMessage(ErrorCaption(), OutdatedMessage());
         return Outcome::Outdated;

@@ -37,10 +37,19 @@ std::optional<std::filesystem::path> FindDesktopDatabase(const std::filesystem::
 // interrupted with DesktopDatabaseError.
 inline constexpr std::chrono::milliseconds kStatementLimit{5000};
 
+// How long the whole hand-off (every statement of every form) may take.
+inline constexpr std::chrono::milliseconds kHandoffLimit{10000};
+
+// The longest text or blob any value in the desktop application's database may have
+// while the program has it open: the largest document written (a return with all its
+// attachments is some tens of kilobytes) with room to spare. A trigger that builds a
+// huge value fails at once instead of running for seconds inside one call.
+inline constexpr int kHandoffValueLimit = 8 << 20;
+
 // The newest definition of each form type of the 2017 group. The database is open
-// only for this query.
-FormIdMap ReadFormIds(const std::filesystem::path& database,
-                      std::chrono::milliseconds statementLimit = kStatementLimit);
+// only for this query, which ends by runDeadline too.
+FormIdMap ReadFormIds(const std::filesystem::path& database, std::chrono::milliseconds statementLimit = kStatementLimit,
+                      std::chrono::steady_clock::time_point runDeadline = std::chrono::steady_clock::time_point::max());
 
 // The Julian date of a local date and time: days from noon of 1 January 4713 BC,
 // the time of day as the fraction (00:00 on 1 March 2017 is 2457813.5).
@@ -82,6 +91,7 @@ struct HandoffSettings {
     std::string draftName = "ZEZNIK 2016";
     std::function<double()> clock = JulianDateNow;  // Julian date of "now"
     std::chrono::milliseconds statementLimit = kStatementLimit;
+    std::chrono::milliseconds handoffLimit = kHandoffLimit;
 };
 
 class TDesktopHandoff {
@@ -111,6 +121,8 @@ private:
     HandoffHost& host_;
     UsagePing& ping_;
     HandoffSettings settings_;
+    // The end of the running hand-off; unset outside Wylijinternetem1Click.
+    std::optional<std::chrono::steady_clock::time_point> runDeadline_;
 };
 
 // The codes of the forms the declaration produces (its PIT_37, PIT_36L, ... flags are

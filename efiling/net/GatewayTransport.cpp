@@ -1,11 +1,8 @@
-// HTTPS POST of the gateway's SOAP requests, waiting in a local event loop. The body
+// HTTPS POST of the gateway's SOAP requests through the program's HTTP client. The body
 // carries the taxpayer's authorisation data, so nothing here logs or keeps it.
 #include "efiling/net/GatewayTransport.h"
 
 #include <QEventLoop>
-#include <QNetworkReply>
-#include <QNetworkRequest>
-#include <QSslConfiguration>
 #include <QTimer>
 #include <QUrl>
 
@@ -32,54 +29,50 @@ std::string QtGatewayTransport::Post(const std::string& address, const SoapReque
     if (url.scheme().compare(QLatin1String("https"), Qt::CaseInsensitive) != 0)
         throw GatewayTransportError("Adres bramki musi zaczynać się od https:// (połączenie szyfrowane).");
 
-    QNetworkRequest http(url);
-    QSslConfiguration tls = QSslConfiguration::defaultConfiguration();
-    tls.setPeerVerifyMode(QSslSocket::VerifyPeer);
-    if (!extraAuthorities_.isEmpty()) tls.addCaCertificates(extraAuthorities_);
-    http.setSslConfiguration(tls);
-    http.setHeader(QNetworkRequest::ContentTypeHeader,
-                   QStringLiteral("application/soap+xml; charset=utf-8; action=\"%1\"")
-                       .arg(QString::fromStdString(request.action)));
-    http.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::AlwaysNetwork);
-    http.setAttribute(QNetworkRequest::CacheSaveControlAttribute, false);
-    // A redirection would resend the authorisation data somewhere else: never follow one.
-    http.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
-    http.setTransferTimeout(static_cast<int>(requestDeadline_.count()));
+    platform::HttpRequest http;
+    http.method = platform::HttpRequest::Method::Post;
+    http.url = url;
+    http.body = QByteArray::fromStdString(request.body);
+    http.contentType = QStringLiteral("application/soap+xml; charset=utf-8; action=\"%1\"")
+                           .arg(QString::fromStdString(request.action))
+                           .toUtf8();
+    http.maxSize = kGatewayAnswerCap;
+    http.deadline = QDeadlineTimer(requestDeadline_);
+    http.silenceMs = static_cast<int>(requestDeadline_.count());
+    // A redirection would resend the authorisation data somewhere else: never follow
+    // one. A certificate that does not verify ends the request before a byte of the
+    // body leaves.
+    http.maxRedirects = 0;
+    http.extraAuthorities = extraAuthorities_;
 
-    QNetworkReply* reply = manager_.post(http, QByteArray::fromStdString(request.body));
-    bool certificateFailed = false;
-    bool deadlinePassed = false;
-    // No ignoreSslErrors anywhere: a certificate that does not verify ends the request
-    // before a byte of the body leaves.
-    QObject::connect(reply, &QNetworkReply::sslErrors, reply,
-                     [&](const QList<QSslError>&) { certificateFailed = true; });
-    QEventLoop loop;
-    QTimer deadline;
-    deadline.setSingleShot(true);
-    QObject::connect(&deadline, &QTimer::timeout, &loop, [&] {
-        deadlinePassed = true;
-        reply->abort();
-    });
-    deadline.start(requestDeadline_);
-    QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
-    if (!reply->isFinished()) loop.exec();
-    deadline.stop();
-
-    const QByteArray body = reply->readAll();
-    const QNetworkReply::NetworkError error = reply->error();
-    const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-    reply->deleteLater();
-    if (certificateFailed || error == QNetworkReply::SslHandshakeFailedError)
-        throw GatewayTransportError(
-            "Nie można bezpiecznie połączyć się z bramką: jej certyfikat nie został zweryfikowany. "
-            "Zeznania nie wysłano.");
-    if (deadlinePassed || error == QNetworkReply::TimeoutError || error == QNetworkReply::OperationCanceledError)
-        throw GatewayTransportError("Bramka nie odpowiedziała w wyznaczonym czasie (" +
-                                    std::to_string(requestDeadline_.count() / 1000) + " s).");
-    // A SOAP fault comes with 500 and a body; it is read as an answer.
-    if (status == 0 || (error != QNetworkReply::NoError && body.isEmpty()))
-        throw GatewayTransportError("Nie można połączyć się z bramką (" + reply->errorString().toStdString() + ").");
-    return body.toStdString();
+    const platform::HttpResponse answer = http_.Send(http);
+    using Outcome = platform::HttpResponse::Outcome;
+    switch (answer.outcome) {
+        case Outcome::Complete:
+            // A SOAP fault comes with 500 and a body; it is read as an answer.
+            if (answer.status >= 400 && answer.body.empty()) break;
+            return answer.body;
+        case Outcome::Untrusted:
+            throw GatewayTransportError(
+                "Nie można bezpiecznie połączyć się z bramką: jej certyfikat nie został zweryfikowany. "
+                "Zeznania nie wysłano.");
+        case Outcome::TimedOut:
+        case Outcome::Aborted:
+            throw GatewayTransportError("Bramka nie odpowiedziała w wyznaczonym czasie (" +
+                                        std::to_string(requestDeadline_.count() / 1000) + " s).");
+        case Outcome::TooLarge:
+            throw GatewayTransportError("Odpowiedź bramki jest za duża (ponad " +
+                                        std::to_string(kGatewayAnswerCap >> 20) +
+                                        " MiB) i została odrzucona. Spróbuj ponownie później.");
+        case Outcome::Redirected:
+            throw GatewayTransportError(
+                "Bramka odesłała pod inny adres. Dane autoryzujące nie zostały tam wysłane; sprawdź adres bramki.");
+        case Outcome::Failed:
+        case Outcome::BadLength:
+        case Outcome::Truncated:
+            break;
+    }
+    throw GatewayTransportError("Nie można połączyć się z bramką (" + answer.errorText.toStdString() + ").");
 }
 
 void QtGatewayTransport::Pause(std::chrono::milliseconds pause) {

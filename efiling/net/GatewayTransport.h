@@ -1,14 +1,15 @@
-// The gateway's transport over Qt Network: HTTPS with the peer's certificate always
+// The gateway's transport over the program's HTTP client: HTTPS with the peer's certificate always
 // verified, one deadline per request, pauses that keep the event loop running.
 #pragma once
 
 #include <QList>
-#include <QNetworkAccessManager>
 #include <QSslCertificate>
 #include <chrono>
+#include <cstddef>
 #include <filesystem>
 
 #include "efiling/core/GatewayFiling.h"
+#include "platform/http/HttpClient.h"
 
 namespace zeznik::platform {
 class UserSettings;
@@ -19,6 +20,10 @@ namespace zeznik::efiling {
 // The gateway filed with: the setting "Bramka/Adres", the test gateway when it is
 // unset or empty.
 std::string GatewayAddress(const platform::UserSettings& settings);
+
+// The most of one gateway answer that is read: a receipt (UPO) is a few kilobytes, a
+// SOAP fault less.
+inline constexpr std::size_t kGatewayAnswerCap = std::size_t{4} << 20;
 
 class QtGatewayTransport final : public GatewayTransport {
 public:
@@ -33,7 +38,7 @@ public:
     void Pause(std::chrono::milliseconds pause) override;
 
 private:
-    QNetworkAccessManager manager_;
+    platform::QtHttpClient http_;
     QList<QSslCertificate> extraAuthorities_;
     std::chrono::milliseconds requestDeadline_;
 };

@@ -1,9 +1,6 @@
 // Building and sending the usage ping.
 #include "launcher/core/UsagePing.h"
 
-#include <QNetworkReply>
-#include <QNetworkRequest>
-
 #include "engine/Biblioteka.h"
 #include "engine/CodePage.h"
 #include "launcher/core/LauncherSettings.h"
@@ -37,12 +34,11 @@ TUsagePing::TUsagePing(QSettings& install, QString server) : install_(install), 
 void TUsagePing::SendUsagePing(PingKind kind, std::string_view versionText) {
     const QUrl address = PingAddress(server_, kind, InstallationId(install_), versionText);
     if (!address.isValid()) return;
-    QNetworkRequest request(address);
-    request.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::AlwaysNetwork);
-    request.setAttribute(QNetworkRequest::CacheSaveControlAttribute, false);
-    request.setTransferTimeout(30000);
-    QNetworkReply* reply = httpCli3_.get(request);
-    QObject::connect(reply, &QNetworkReply::finished, reply, &QObject::deleteLater);
+    platform::HttpRequest request;
+    request.url = address;
+    request.maxSize = kPingAnswerCap;
+    request.deadline = QDeadlineTimer(kPingDeadlineMs);
+    httpCli3_.SendAndForget(request);
 }
 
 namespace {

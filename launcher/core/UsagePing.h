@@ -2,13 +2,15 @@
 // the maker's server, without waiting for the answer.
 #pragma once
 
-#include <QNetworkAccessManager>
 #include <QSettings>
 #include <QString>
 #include <QUrl>
+#include <cstddef>
 #include <memory>
 #include <string>
 #include <string_view>
+
+#include "platform/http/HttpClient.h"
 
 namespace zeznik::launcher {
 
@@ -33,8 +35,13 @@ public:
     virtual void SendUsagePing(PingKind kind, std::string_view versionText) = 0;
 };
 
-// Sends the ping over HTTP GET and forgets it: the answer and every failure are
-// ignored. The install store gives (and if need be receives) the installation id;
+// The most of the server's answer to a ping that is read (and dropped), and how long a
+// ping may take.
+inline constexpr std::size_t kPingAnswerCap = 16 * 1024;
+inline constexpr int kPingDeadlineMs = 30000;
+
+// Sends the ping over HTTP GET and forgets it: the answer (read up to kPingAnswerCap
+// and dropped) and every failure are ignored. The install store gives (and if need be receives) the installation id;
 // it must outlive this object.
 class TUsagePing final : public UsagePingSender {
 public:
@@ -44,7 +51,7 @@ public:
 private:
     QSettings& install_;
     QString server_;
-    QNetworkAccessManager httpCli3_;
+    platform::QtHttpClient httpCli3_;
 };
 
 // The ping as a program sends it: the installation id from the user's install store

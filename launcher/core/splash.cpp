@@ -48,8 +48,9 @@ LauncherVersion ReadLauncherVersion(const std::filesystem::path& programFolder) 
     return version;
 }
 
-TSplash::TSplash(SplashHost& host, HttpClient& httpCli1, UsagePingSender& ping, std::filesystem::path programFolder,
-                 LauncherSettings settings, UpdateSerialStore& serials, const UpdatePublicKey& updateKey)
+TSplash::TSplash(SplashHost& host, platform::HttpClient& httpCli1, UsagePingSender& ping,
+                 std::filesystem::path programFolder, LauncherSettings settings, UpdateSerialStore& serials,
+                 const UpdatePublicKey& updateKey)
     : host_(host),
       httpCli1_(httpCli1),
       ping_(ping),

@@ -10,11 +10,11 @@
 #include <optional>
 #include <string>
 
-#include "launcher/core/HttpClient.h"
 #include "launcher/core/LauncherSettings.h"
 #include "launcher/core/UpdateArchive.h"
 #include "launcher/core/UpdateList.h"
 #include "launcher/core/UsagePing.h"
+#include "platform/http/HttpClient.h"
 
 namespace zeznik::launcher {
 
@@ -81,13 +81,23 @@ bool UpdatedBySystem(const std::filesystem::path& programFolder);
 // patterns.pak or scripts.pak is absent; FileError when one has no header.
 LauncherVersion ReadLauncherVersion(const std::filesystem::path& programFolder);
 
+// The request for one document of the update: at most maxSize bytes by the deadline,
+// up to 5 redirects followed (never to a less safe scheme): the maker's server may
+// move its files, and what comes back is checked against its signature whatever
+// address it came from.
+platform::HttpRequest UpdateTransfer(const QUrl& url, std::size_t maxSize, QDeadlineTimer deadline,
+                                     platform::HttpProgress* progress);
+// The document of an answer: nothing when the transfer failed or the status is 400 or
+// more, except 401, 404 and 407, whose body is the document.
+std::optional<std::string> UpdateDocument(platform::HttpResponse response);
+
 class TSplash {
 public:
     // programFolder: the launcher's own folder. httpCli1 carries the update; ping sends
     // the usage ping. serials keeps the highest update-list serial accepted. updateKey
     // checks the signatures of the update list and archives.
-    TSplash(SplashHost& host, HttpClient& httpCli1, UsagePingSender& ping, std::filesystem::path programFolder,
-            LauncherSettings settings, UpdateSerialStore& serials,
+    TSplash(SplashHost& host, platform::HttpClient& httpCli1, UsagePingSender& ping,
+            std::filesystem::path programFolder, LauncherSettings settings, UpdateSerialStore& serials,
             const UpdatePublicKey& updateKey = CompiledInUpdateKey());
 
     // Shows the window's state: version text (on failure the error is shown and false
@@ -132,15 +142,15 @@ private:
     // without touching the program folder.
     void SystemUpdateStart();
     void InstallArchive(const std::filesystem::path& target, const UpdateLine& line, const std::string& archive) const;
-    // The limits of the next transfer: its size, and the earlier of the document's
-    // and the run's deadline.
-    TransferLimits Limits(std::size_t maxSize) const;
+    // UpdateDocument of UpdateTransfer, by the earlier of the document's and the run's
+    // deadline.
+    std::optional<std::string> Fetch(const QUrl& url, platform::HttpProgress* progress, std::size_t maxSize);
     QUrl UpdateAddress(std::string_view fileName) const;
     void Add(const QString& line);
     void SetGaugeToMax();
 
     SplashHost& host_;
-    HttpClient& httpCli1_;
+    platform::HttpClient& httpCli1_;
     UsagePingSender& ping_;
     std::filesystem::path programFolder_;
     LauncherSettings settings_;

@@ -23,13 +23,16 @@ const QString kTryAgain = QStringLiteral("Spróbuj jeszcze raz.");
 const QString kWriteFailed = QStringLiteral("Błąd zapisu na dysk twardy!");
 const QString kListFailed = QStringLiteral("Błąd aktualizacji!");
 constexpr const char* kListName = "zeznik_update.txt";
+// How long nothing may arrive during a transfer, and how many redirects it follows.
+constexpr int kTransferSilenceMs = 30000;
+constexpr int kMaxUpdateRedirects = 5;
 
 QString FromEngine(std::string_view text) { return QString::fromStdString(Cp1250ToUtf8(text)); }
 
 }  // namespace
 
 // The transfer's events drive the progress bar.
-class TSplash::Progress final : public HttpProgress {
+class TSplash::Progress final : public platform::HttpProgress {
 public:
     Progress(TGauge& gauge, SplashHost& host) : gauge_(gauge), host_(host) {}
     void HeaderEnd(std::int64_t contentLength) override { gauge_.SetMax(contentLength); }
@@ -83,13 +86,11 @@ void TSplash::RunUpdate() {
     gauge_.SetPosition(0);
     host_.ShowGauge(gauge_);
     Progress progress(gauge_, host_);
-    const std::optional<std::string> list =
-        httpCli1_.Get(UpdateAddress(kListName), &progress, Limits(kMaxUpdateListSize));
+    const std::optional<std::string> list = Fetch(UpdateAddress(kListName), &progress, kMaxUpdateListSize);
     // The list's detached signature lies beside it.
     const std::optional<std::string> signature =
-        list && !cancel_
-            ? httpCli1_.Get(UpdateAddress(std::string(kListName) + ".sig"), nullptr, Limits(kUpdateSignatureSize))
-            : std::nullopt;
+        list && !cancel_ ? Fetch(UpdateAddress(std::string(kListName) + ".sig"), nullptr, kUpdateSignatureSize)
+                         : std::nullopt;
     if (!list || cancel_ || !AcceptList(*list, signature)) {
         Add(kListFailed);
     } else {
@@ -104,9 +105,28 @@ void TSplash::RunUpdate() {
     updating_ = false;
 }
 
-TransferLimits TSplash::Limits(std::size_t maxSize) const {
-    const QDeadlineTimer document(settings_.documentTimeoutMs);
-    return {maxSize, std::min(document, runDeadline_)};
+platform::HttpRequest UpdateTransfer(const QUrl& url, std::size_t maxSize, QDeadlineTimer deadline,
+                                     platform::HttpProgress* progress) {
+    platform::HttpRequest request;
+    request.url = url;
+    request.maxSize = maxSize;
+    request.deadline = deadline;
+    request.silenceMs = kTransferSilenceMs;
+    request.maxRedirects = kMaxUpdateRedirects;
+    request.progress = progress;
+    return request;
+}
+
+std::optional<std::string> UpdateDocument(platform::HttpResponse response) {
+    if (!response.Complete()) return std::nullopt;
+    const int status = response.status;
+    if (status >= 400 && status != 401 && status != 404 && status != 407) return std::nullopt;
+    return std::move(response.body);
+}
+
+std::optional<std::string> TSplash::Fetch(const QUrl& url, platform::HttpProgress* progress, std::size_t maxSize) {
+    const QDeadlineTimer deadline = std::min(QDeadlineTimer(settings_.documentTimeoutMs), runDeadline_);
+    return UpdateDocument(httpCli1_.Send(UpdateTransfer(url, maxSize, deadline, progress)));
 }
 
 bool TSplash::AcceptList(const std::string& list, const std::optional<std::string>& signature) {
@@ -149,14 +169,12 @@ TSplash::Step TSplash::UpdateFiles(const std::string& list) {
         gauge_.SetPosition(0);
         host_.ShowGauge(gauge_);
         const std::string archiveName = ArchiveName(line.path);
-        std::optional<std::string> archive =
-            httpCli1_.Get(UpdateAddress(archiveName), &progress, Limits(kMaxUpdateArchiveSize));
+        std::optional<std::string> archive = Fetch(UpdateAddress(archiveName), &progress, kMaxUpdateArchiveSize);
         if (archive && !cancel_) SetGaugeToMax();
         // The maker's detached signature of the archive for this line lies beside it.
         const std::optional<std::string> signature =
-            archive && !cancel_
-                ? httpCli1_.Get(UpdateAddress(archiveName + ".sig"), nullptr, Limits(kUpdateSignatureSize))
-                : std::nullopt;
+            archive && !cancel_ ? Fetch(UpdateAddress(archiveName + ".sig"), nullptr, kUpdateSignatureSize)
+                                : std::nullopt;
         if (!archive || !signature || cancel_ || !VerifyArchiveSignature(line.path, *archive, *signature, updateKey_)) {
             Add(kDownloadFailed);
             Add(kTryAgain);

@@ -94,7 +94,7 @@ QStringList TForm8::NoticeLines() {
     };
 }
 
-TForm8::TForm8(HttpClient& httpCli1, UsagePingSender& ping, std::filesystem::path programFolder,
+TForm8::TForm8(platform::HttpClient& httpCli1, UsagePingSender& ping, std::filesystem::path programFolder,
                LauncherSettings settings, UpdateSerialStore& serials, QStringList arguments,
                const UpdatePublicKey& updateKey)
     : QWidget(nullptr, Qt::FramelessWindowHint),

@@ -43,8 +43,9 @@ class TForm8 final : public QWidget, private SplashHost {
     Q_OBJECT
 public:
     // The window owns nothing of the core's collaborators: they must outlive it.
-    TForm8(HttpClient& httpCli1, UsagePingSender& ping, std::filesystem::path programFolder, LauncherSettings settings,
-           UpdateSerialStore& serials, QStringList arguments, const UpdatePublicKey& updateKey = CompiledInUpdateKey());
+    TForm8(platform::HttpClient& httpCli1, UsagePingSender& ping, std::filesystem::path programFolder,
+           LauncherSettings settings, UpdateSerialStore& serials, QStringList arguments,
+           const UpdatePublicKey& updateKey = CompiledInUpdateKey());
     ~TForm8() override;
 
     // Where the guide page and the logo bands lead; the default opens the browser.

@@ -255,5 +255,48 @@ TEST(DesktopHandoff, AStatementThatNeverEndsIsInterruptedWithAMessage) {
     }
 }
 
+// A schema made to hold the window inside few, huge steps: one function call building
+// a value of tens of megabytes, or statements each well inside their own limit. Both
+// end with a message and nothing written, long before they would have finished.
+TEST(DesktopHandoff, AFewHugeCallsOrManySlowStatementsAreRefused) {
+    const std::string huge = "SELECT length(randomblob(60000000));";
+    const std::string slow =
+        "SELECT (WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i+1 FROM n WHERE i<1500000) SELECT max(i) FROM n);";
+    const struct {
+        const char* name;
+        std::string schema;
+        std::chrono::milliseconds handoffLimit;
+        const char* message;
+    } cases[] = {
+        {"huge calls", "CREATE TRIGGER t AFTER INSERT ON EDK_DECLARATIONS BEGIN " + huge + huge + huge + " END",
+         kHandoffLimit, "Baza danych programu e-Deklaracje zwróciła zbyt dużą wartość"},
+        // Each statement alone stays far inside the statement limit of 5 s.
+        {"slow statements",
+         "CREATE TRIGGER p AFTER INSERT ON EDK_PROFILES BEGIN " + slow +
+             " END; "
+             "CREATE TRIGGER d AFTER INSERT ON EDK_DECLARATIONS BEGIN " +
+             slow + " END",
+         std::chrono::milliseconds(300), "Baza danych programu e-Deklaracje nie odpowiada"},
+    };
+    for (const auto& c : cases) {
+        const Installation installation;
+        Fixture(installation.database).Exec(c.schema);
+        Sending run({"PIT_37=1", "PIT_38=1"});
+        HandoffSettings settings;
+        settings.clock = [] { return kNow; };
+        settings.handoffLimit = c.handoffLimit;
+        TDesktopHandoff handoff(run.parser, run.host, run.ping, settings);
+        try {
+            handoff.Wylijinternetem1Click(installation.appData.Path());
+            ADD_FAILURE() << c.name << ": finished";
+        } catch (const DesktopDatabaseError& error) {
+            EXPECT_EQ(Cp1250ToUtf8(error.what()).rfind(c.message, 0), 0u) << c.name << ": " << error.what();
+        }
+        EXPECT_EQ(run.host.instructions, 0) << c.name;
+        EXPECT_EQ(run.ping.sent, 0) << c.name;
+        EXPECT_TRUE(installation.Rows("SELECT id FROM EDK_DECLARATIONS").empty()) << c.name;
+    }
+}
+
 }  // namespace
 }  // namespace zeznik::efiling

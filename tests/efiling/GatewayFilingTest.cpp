@@ -182,6 +182,26 @@ TEST(GatewayFiling, ASilentGatewayEndsAtTheDeadline) {
     EXPECT_EQ(records[0].statuses[0].code, 0);
 }
 
+// An answer without end is cut at the cap; a redirect is not followed, so the
+// authorisation data go nowhere else. Either way the filing has no answer (code 0).
+TEST(GatewayFiling, AnEndlessOrRedirectedAnswerIsNoAnswer) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"flood", "Odpowiedź bramki jest za duża"},
+        {"redirect", "Bramka odesłała pod inny adres"},
+    };
+    for (const auto& [scenario, message] : cases) {
+        const MockGateway gateway(scenario);
+        const Filing filing;
+        const ProgramRun run = filing.File(gateway, {"--ca", gateway.Authority()});
+        EXPECT_EQ(run.status, 1) << scenario;
+        EXPECT_NE(run.err.find(message), std::string::npos) << scenario << ": " << run.err;
+        EXPECT_EQ(gateway.Requests(), "sendUnsignDocument\n") << scenario;
+        const std::vector<FilingRecord> records = filing.Records();
+        ASSERT_EQ(records.size(), 1u) << scenario;
+        EXPECT_EQ(records[0].LastCode(), 0) << scenario;
+    }
+}
+
 TEST(GatewayFiling, ACertificateThatDoesNotVerifyStopsItBeforeAnythingIsSent) {
     const MockGateway gateway("accepted");
     const Filing filing;

@@ -15,6 +15,8 @@ Scenarios:
   authdata  send: 301; UPO: 412 (authorisation data do not match)
   schema    send: 301; UPO: 401 (not valid against the schema)
   silent    reads the request and never answers
+  flood     answers the first request without a length and without end
+  redirect  answers the first request with a redirect to another path
 """
 import base64
 import http.server
@@ -85,6 +87,22 @@ class Handler(http.server.BaseHTTPRequestHandler):
                 answer = None
         if state["scenario"] == "silent":
             time.sleep(3600)
+            return
+        if state["scenario"] == "flood":
+            self.send_response(200)
+            self.send_header("Content-Type", "application/soap+xml; charset=utf-8")
+            self.send_header("Connection", "close")
+            self.end_headers()
+            try:
+                while True:
+                    self.wfile.write(b"<a>" * 20000)
+            except OSError:
+                return
+        if state["scenario"] == "redirect":
+            self.send_response(307)
+            self.send_header("Location", "/elsewhere/")
+            self.send_header("Content-Length", "0")
+            self.end_headers()
             return
         if answer is None:
             self.send_error(400)

@@ -75,7 +75,7 @@ TEST(SignTool, APublishedFolderIsWhatTheLauncherInstalls) {
     test::RecordingHost host;
     test::RecordingPing ping;
     test::MemorySerialStore serials;
-    QtHttpClient http(5000);
+    platform::QtHttpClient http;
     LauncherSettings settings;
     settings.updateServer = server.Address();
     TSplash splash(host, http, ping, installed.Path(), settings, serials, key.PublicKey());

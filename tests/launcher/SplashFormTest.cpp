@@ -34,7 +34,7 @@ private:
         test::TempFolder folder;
         LauncherSettings settings;
         test::MemorySerialStore serials;
-        QtHttpClient http{3000};
+        platform::QtHttpClient http;
         test::RecordingPing ping;
         QList<QUrl> opened;
         QStringList errors;

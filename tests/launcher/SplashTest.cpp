@@ -67,7 +67,7 @@ TEST(LauncherVersion, ComputedOnceAndKept) {
     Installation installation;
     test::RecordingHost host;
     test::RecordingPing ping;
-    QtHttpClient http;
+    platform::QtHttpClient http;
     test::MemorySerialStore serials;
     TSplash splash(host, http, ping, installation.folder.Path(), SettingsFor({ClosedAddress()}), serials);
     ASSERT_TRUE(splash.FormShow({QStringLiteral("-noupdate")}));
@@ -81,7 +81,7 @@ TEST(LauncherVersion, MissingArchiveStopsTheStart) {
     std::filesystem::remove(installation.folder.Path() / "scripts.pak");
     test::RecordingHost host;
     test::RecordingPing ping;
-    QtHttpClient http;
+    platform::QtHttpClient http;
     test::MemorySerialStore serials;
     TSplash splash(host, http, ping, installation.folder.Path(), SettingsFor({ClosedAddress()}), serials);
     EXPECT_FALSE(splash.FormShow({}));
@@ -97,7 +97,7 @@ TEST(LauncherStart, NoUpdateGoesStraightToOfflineButStillPings) {
     CheckTarget target;
     test::RecordingHost host;
     test::RecordingPing ping;
-    QtHttpClient http;
+    platform::QtHttpClient http;
     test::MemorySerialStore serials;
     TSplash splash(host, http, ping, installation.folder.Path(), SettingsFor({target.Address()}), serials);
     ASSERT_TRUE(splash.FormShow({QStringLiteral("-noupdate"), QStringLiteral("x")}));
@@ -121,7 +121,7 @@ TEST(LauncherStart, OnlyTheFirstArgumentCountsAsNoUpdate) {
     Installation installation;
     test::RecordingHost host;
     test::RecordingPing ping;
-    QtHttpClient http;
+    platform::QtHttpClient http;
     test::MemorySerialStore serials;
     TSplash splash(host, http, ping, installation.folder.Path(), SettingsFor({ClosedAddress()}), serials);
     ASSERT_TRUE(splash.FormShow({QStringLiteral("x"), QStringLiteral("-noupdate")}));
@@ -133,7 +133,7 @@ TEST(CheckConnection, TriesAddressesInOrderAndRemembersSuccess) {
     auto target = std::make_unique<CheckTarget>();
     test::RecordingHost host;
     test::RecordingPing ping;
-    QtHttpClient http;
+    platform::QtHttpClient http;
     test::MemorySerialStore serials;
     TSplash splash(
         host, http, ping, installation.folder.Path(),
@@ -148,7 +148,7 @@ TEST(CheckConnection, NoAddressAnswersMeansOffline) {
     Installation installation;
     test::RecordingHost host;
     test::RecordingPing ping;
-    QtHttpClient http;
+    platform::QtHttpClient http;
     test::MemorySerialStore serials;
     TSplash splash(
         host, http, ping, installation.folder.Path(),
@@ -166,7 +166,7 @@ TEST(LauncherStart, OnlineStartRunsTheUpdate) {
     test::PublishList(server, key, 1, "scripts.pak\tv\t12\r\n");
     test::RecordingHost host;
     test::RecordingPing ping;
-    QtHttpClient http;
+    platform::QtHttpClient http;
     test::MemorySerialStore serials;
     TSplash splash(host, http, ping, installation.folder.Path(), SettingsFor({target.Address()}, server.Address()),
                    serials, key.publicKey);
@@ -256,7 +256,7 @@ TEST(StartWizard, FromTheProgramFolderPlainOrWithLoadfile) {
     std::filesystem::permissions(program, std::filesystem::perms::owner_all);
     test::RecordingHost host;
     test::RecordingPing ping;
-    QtHttpClient http;
+    platform::QtHttpClient http;
     test::MemorySerialStore serials;
     TSplash splash(host, http, ping, installation.folder.Path(), SettingsFor({}), serials);
     ASSERT_TRUE(splash.StartWizard(false));
@@ -276,7 +276,7 @@ TEST(StartWizard, MissingWizardIsReportedInPolish) {
     test::TempFolder folder;
     test::RecordingHost host;
     test::RecordingPing ping;
-    QtHttpClient http;
+    platform::QtHttpClient http;
     test::MemorySerialStore serials;
     TSplash splash(host, http, ping, folder.Path(), SettingsFor({}), serials);
     EXPECT_FALSE(splash.StartWizard(false));

@@ -56,7 +56,7 @@ TEST_F(SystemFolder, WritableFolderIsUpdatedAsUsual) {
     EXPECT_FALSE(UpdatedBySystem(folder.Path()));
     test::RecordingHost host;
     test::RecordingPing ping;
-    QtHttpClient http;
+    platform::QtHttpClient http;
     TSplash splash(host, http, ping, folder.Path(), Settings(), serials, key.publicKey);
     ASSERT_TRUE(splash.FormShow({}));
     splash.Timer1Timer();
@@ -70,7 +70,7 @@ TEST_F(SystemFolder, PackageMarkKeepsTheLauncherOutEvenForRoot) {
     const auto before = Snapshot(folder);
     test::RecordingHost host;
     test::RecordingPing ping;
-    QtHttpClient http;
+    platform::QtHttpClient http;
     TSplash splash(host, http, ping, folder.Path(), Settings(), serials, key.publicKey);
     ASSERT_TRUE(splash.FormShow({}));
     EXPECT_EQ(host.caption, QStringLiteral("Zeznik 2016 ver 13.7.5.11 Offline"));
@@ -105,7 +105,7 @@ TEST_F(SystemFolder, ReadOnlyFolderSaysSoAndWritesNothing) {
         if (!UpdatedBySystem(folder.Path())) return 2;
         test::RecordingHost host;
         test::RecordingPing ping;
-        QtHttpClient http;
+        platform::QtHttpClient http;
         TSplash splash(host, http, ping, folder.Path(), settings, serials, key.publicKey);
         if (!splash.FormShow({})) return 3;
         if (!host.caption.endsWith(QStringLiteral(" Offline"))) return 4;

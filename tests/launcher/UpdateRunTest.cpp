@@ -59,7 +59,7 @@ protected:
     std::uint64_t serial = 2017031501;
     test::RecordingHost host;
     test::RecordingPing ping;
-    QtHttpClient http{5000};
+    platform::QtHttpClient http;
     std::unique_ptr<TSplash> splash;
     bool buttonsOffWhileRunning = true;
 };
@@ -342,13 +342,14 @@ TEST_F(UpdateRun, CancelledUpdateWritesNothingMore) {
 TEST_F(UpdateRun, ProgressFollowsContentLengthAndReceivedBytes) {
     const std::string big(300000, 'd');
     server.Put("big.bin", big);
-    struct Recorder final : HttpProgress {
+    struct Recorder final : platform::HttpProgress {
         std::vector<std::string> events;
         void HeaderEnd(std::int64_t n) override { events.push_back("header " + std::to_string(n)); }
         void DocData(std::int64_t n) override { events.push_back("data " + std::to_string(n)); }
         void DocEnd(std::int64_t n) override { events.push_back("end " + std::to_string(n)); }
     } progress;
-    const auto body = http.Get(QUrl(server.Address() + "/big.bin"), &progress);
+    const auto body = UpdateDocument(http.Send(UpdateTransfer(QUrl(server.Address() + "/big.bin"), kMaxUpdateListSize,
+                                                              QDeadlineTimer(QDeadlineTimer::Forever), &progress)));
     ASSERT_TRUE(body.has_value());
     EXPECT_EQ(*body, big);
     ASSERT_GE(progress.events.size(), 3u);
@@ -359,33 +360,40 @@ TEST_F(UpdateRun, ProgressFollowsContentLengthAndReceivedBytes) {
 
 TEST_F(UpdateRun, HttpStatusesRedirectsAndBrokenLengths) {
     server.Put("doc.txt", "document");
-    const auto get = [&](const QString& path) { return http.Get(QUrl(server.Address() + path), nullptr); };
-    EXPECT_EQ(get("/doc.txt"), "document");
+    const auto get = [&](const QString& address) {
+        return UpdateDocument(http.Send(
+            UpdateTransfer(QUrl(address), kMaxUpdateListSize, QDeadlineTimer(QDeadlineTimer::Forever), nullptr)));
+    };
+    const auto path = [&](const char* path) { return server.Address() + path; };
+    EXPECT_EQ(get(path("/doc.txt")), "document");
     for (const char* documentStatus : {"/status/401", "/status/404", "/status/407"}) {
-        const auto body = get(documentStatus);
+        const auto body = get(path(documentStatus));
         ASSERT_TRUE(body.has_value()) << documentStatus;
         EXPECT_NE(body->find("status"), std::string::npos);
     }
     for (const char* failing :
          {"/status/400", "/status/403", "/status/500", "/badlength", "/redirect/6/doc.txt", "/short"})
-        EXPECT_FALSE(get(failing).has_value()) << failing;
-    EXPECT_EQ(get("/redirect/5/doc.txt"), "document");
-    EXPECT_FALSE(http.Get(QUrl("http://127.0.0.1:1/closed"), nullptr).has_value());
+        EXPECT_FALSE(get(path(failing)).has_value()) << failing;
+    EXPECT_EQ(get(path("/redirect/5/doc.txt")), "document");
+    EXPECT_FALSE(get("http://127.0.0.1:1/closed").has_value());
 }
 
 TEST_F(UpdateRun, SizeLimitsStopATransferAtItsHeader) {
     server.Put("doc.txt", std::string(1000, 'd'));
-    struct Recorder final : HttpProgress {
+    struct Recorder final : platform::HttpProgress {
         int events = 0;
         void HeaderEnd(std::int64_t) override { ++events; }
         void DocData(std::int64_t) override { ++events; }
         void DocEnd(std::int64_t) override { ++events; }
     } progress;
     const QUrl url(server.Address() + "/doc.txt");
-    EXPECT_FALSE(http.Get(url, &progress, {999, QDeadlineTimer(QDeadlineTimer::Forever)}).has_value());
+    const auto get = [&](std::size_t maxSize, QDeadlineTimer deadline, platform::HttpProgress* events) {
+        return UpdateDocument(http.Send(UpdateTransfer(url, maxSize, deadline, events)));
+    };
+    EXPECT_FALSE(get(999, QDeadlineTimer(QDeadlineTimer::Forever), &progress).has_value());
     EXPECT_EQ(progress.events, 0) << "refused before any byte of the body is taken";
-    EXPECT_EQ(http.Get(url, nullptr, {1000, QDeadlineTimer(QDeadlineTimer::Forever)})->size(), 1000u);
-    EXPECT_FALSE(http.Get(url, nullptr, {1000, QDeadlineTimer(0)}).has_value()) << "past its deadline";
+    EXPECT_EQ(get(1000, QDeadlineTimer(QDeadlineTimer::Forever), nullptr)->size(), 1000u);
+    EXPECT_FALSE(get(1000, QDeadlineTimer(0), nullptr).has_value()) << "past its deadline";
 }
 
 TEST(Gauge, PercentAndClamping) {

@@ -47,7 +47,7 @@ private slots:
         LauncherSettings settings;
         settings.updateServer = QStringLiteral("http://127.0.0.1:1");
         settings.connectionAddresses = {QStringLiteral("127.0.0.1:1")};
-        QtHttpClient http{3000};
+        platform::QtHttpClient http;
         test::RecordingPing ping;
         QStringList errors;
         test::MemorySerialStore serials;
