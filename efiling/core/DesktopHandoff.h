@@ -113,10 +113,6 @@ private:
     HandoffSettings settings_;
 };
 
-// The codes of the forms the declaration produces (its PIT_37, PIT_36L, ... flags are
-// 1), in the order they are handed off or filed.
-std::vector<std::string> ProducedForms(const TParser& parser);
-
 // The caption of the hand-off's error messages (engine text).
 std::string ErrorCaption();
 
