@@ -10,8 +10,9 @@ namespace zeznik {
 
 void ProtectAuthorisation(TParser& parser) {
     parser.SetSaveFilter([](const TParser& p, std::string_view name) {
-        static constexpr std::array<std::string_view, 5> kSecret = {kAuthIdentifier, kAuthFirstName, kAuthSurname,
-                                                                    kAuthBirthDate, kAuthRevenue};
+        static constexpr std::array<std::string_view, 10> kSecret = {
+            kAuthIdentifier,       kAuthFirstName,       kAuthSurname,       kAuthBirthDate,       kAuthRevenue,
+            kAuthSpouseIdentifier, kAuthSpouseFirstName, kAuthSpouseSurname, kAuthSpouseBirthDate, kAuthSpouseRevenue};
         if (std::find(kSecret.begin(), kSecret.end(), name) == kSecret.end()) return true;
         return Trim(p.Variables().GetValueOrEmpty(kAuthKeep).ToText()) == "1";
     });

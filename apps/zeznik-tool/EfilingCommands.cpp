@@ -12,7 +12,9 @@
 #include "efiling/core/DesktopHandoff.h"
 #include "efiling/core/GatewayFiling.h"
 #include "efiling/core/GatewayStatus.h"
+#include "efiling/core/HouseholdReturns.h"
 #include "efiling/net/GatewayTransport.h"
+#include "engine/AuthorisationValues.h"
 #include "engine/CodePage.h"
 #include "platform/Folders.h"
 #include "wizard/outputs/DeclarationOutputs.h"
@@ -63,12 +65,14 @@ private:
 };
 
 constexpr const char* kFileUsage =
-    "file FOLDER FILE.dpit --gateway URL [--auth FILE] [--ca PEM] [--production] [--timeout MS] [--pause MS] "
-    "[values] [--no-replay]";
+    "file FOLDER FILE.dpit --gateway URL [--auth FILE] [--auth-spouse FILE] [--ca PEM] [--production] "
+    "[--test-double] [--timeout MS] [--pause MS] [values] [--no-replay]";
 
 struct FileOptions {
     std::string gateway;
     std::string authFile;
+    std::string spouseAuthFile;
+    bool testDouble = false;
     std::string caFile;
     bool production = false;
     int timeoutMs = 60000;
@@ -98,6 +102,10 @@ FileOptions ParseFileOptions(const std::vector<std::string>& args) {
             options.gateway = next();
         } else if (arg == "--auth") {
             options.authFile = next();
+        } else if (arg == "--auth-spouse") {
+            options.spouseAuthFile = next();
+        } else if (arg == "--test-double") {
+            options.testDouble = true;
         } else if (arg == "--ca") {
             options.caFile = next();
         } else if (arg == "--production") {
@@ -114,16 +122,17 @@ FileOptions ParseFileOptions(const std::vector<std::string>& args) {
     return options;
 }
 
-// The authorisation file: "name=value" lines (UTF-8) with the names identyfikator,
-// imie, nazwisko, data_urodzenia and przychod; stored as the page stores them.
-void LoadAuthorisation(const std::string& path, TParser& parser) {
+// An authorisation file: "name=value" lines (UTF-8) with the names identyfikator,
+// imie, nazwisko, data_urodzenia and przychod; stored as the page stores them, under
+// the signer's names.
+void LoadAuthorisation(const std::string& path, const AuthorisationNames& signer, TParser& parser) {
     std::ifstream file(path, std::ios::binary);
     if (!file) throw FileError("Cannot read file \"" + path + "\"");
-    const std::vector<std::pair<std::string, std::string_view>> names = {{"identyfikator", kAuthIdentifier},
-                                                                         {"imie", kAuthFirstName},
-                                                                         {"nazwisko", kAuthSurname},
-                                                                         {"data_urodzenia", kAuthBirthDate},
-                                                                         {"przychod", kAuthRevenue}};
+    const std::vector<std::pair<std::string, std::string_view>> names = {{"identyfikator", signer.identifier},
+                                                                         {"imie", signer.firstName},
+                                                                         {"nazwisko", signer.surname},
+                                                                         {"data_urodzenia", signer.birthDate},
+                                                                         {"przychod", signer.revenue}};
     std::string line;
     while (std::getline(file, line)) {
         if (!line.empty() && line.back() == '\r') line.pop_back();
@@ -184,46 +193,59 @@ int FileCommand(const std::vector<std::string>& args) {
     static char* argv[] = {name, nullptr};
     if (!QCoreApplication::instance()) application.emplace(argc, argv);
 
-    Declaration declaration(options.rest, 0, kFileUsage);
-    if (declaration.Path().empty()) throw UsageError("file needs a saved declaration (FILE.dpit)");
-    TParser& parser = declaration.Parser();
-    if (!options.authFile.empty()) LoadAuthorisation(options.authFile, parser);
-    const efiling::AuthorisationData authorisation = efiling::AuthorisationFromValues(parser);
-
     efiling::QtGatewayTransport transport{std::chrono::milliseconds(options.timeoutMs)};
     if (!options.caFile.empty() && !transport.AddTrustedAuthorities(options.caFile))
         throw FileError("No certificate in \"" + options.caFile + "\"");
-    efiling::GatewaySettings settings;
-    settings.address = options.gateway;
-    settings.firstPause = std::chrono::milliseconds(options.pauseMs);
-    const auto confirm = [&](const std::string& question) {
-        std::cerr << question << '\n';
-        if (!options.production) std::cerr << "(--production answers yes)\n";
-        return options.production;
-    };
-    const auto progress = [](const std::string& line) { std::cerr << line << '\n'; };
+    // The window's filing, with a host that answers from the options: one rule for both.
+    const printing::SystemScreen screen;
+    SilentPing ping;
+    wizard::OutputsSettings settings;
+    settings.gatewayAddress = options.gateway;
+    settings.gatewayTestDouble = options.testDouble;
+    settings.gatewayFirstPause = std::chrono::milliseconds(options.pauseMs);
+    wizard::DeclarationOutputs outputs(nullptr, screen, ping, settings);
+    outputs.SetGatewayTransport(&transport);
 
-    const std::vector<std::string> forms = efiling::ProducedForms(parser);
-    if (forms.empty()) {
+    Declaration declaration(options.rest, 0, kFileUsage);
+    if (declaration.Path().empty()) throw UsageError("file needs a saved declaration (FILE.dpit)");
+    TParser& parser = declaration.Parser();
+    if (!options.authFile.empty()) LoadAuthorisation(options.authFile, kTaxpayerAuthorisation, parser);
+    if (!options.spouseAuthFile.empty()) LoadAuthorisation(options.spouseAuthFile, kSpouseAuthorisation, parser);
+    if (efiling::HouseholdReturns(parser).empty()) {
         std::cerr << "zeznik-tool file: the declaration produces no form\n";
         return kExitFailed;
     }
-    int exit = kExitOk;
-    for (const std::string& form : forms) {
-        efiling::GatewayFiling filing(declaration.Path(), efiling::DeclarationXmlUtf8(parser, form), authorisation,
-                                      settings, transport, confirm, progress);
-        const efiling::FilingOutcome outcome = filing.Run();
-        std::cout << "form " << form << '\n';
+
+    wizard::HeadlessHost host;
+    host.SetProgressSink([](std::string_view line) { std::cerr << ConsoleText(std::string(line)) << '\n'; });
+    // The questions a person would answer: the production gateway (--production) and a
+    // revenue of 0, which counts as stated when it was given in an authorisation file.
+    const bool revenueGiven = !options.authFile.empty() || !options.spouseAuthFile.empty();
+    host.SetQuestionRule([&](std::string_view caption, std::string_view text) {
+        std::cerr << ConsoleText(std::string(text)) << '\n';
+        if (caption == Utf8ToCp1250("Bramka produkcyjna")) {
+            if (!options.production) std::cerr << "(--production answers yes)\n";
+            return options.production ? pages::PageHost::Answer::Yes : pages::PageHost::Answer::No;
+        }
+        return revenueGiven ? pages::PageHost::Answer::Yes : pages::PageHost::Answer::No;
+    });
+    outputs.FileWithGateway(host, parser, EngineText(declaration.Path()));
+    for (const std::string& message : host.Messages())
+        std::cerr << ConsoleText(message) << '\n';
+
+    const auto& returns = outputs.FiledReturns();
+    const auto& filings = outputs.Filings();
+    int exit = filings.size() == efiling::HouseholdReturns(parser).size() ? kExitOk : kExitFailed;
+    for (std::size_t i = 0; i < filings.size(); ++i) {
+        const efiling::FilingOutcome& outcome = filings[i];
+        std::cout << "form " << returns[i].code << '\n';
         if (outcome.record) {
             std::cout << "reference " << outcome.record->referenceNumber << '\n';
             std::cout << "status " << outcome.status << ' ' << efiling::StatusMeaning(outcome.status) << '\n';
             std::cout << "record " << outcome.record->id << '\n';
         }
         if (!outcome.upoPath.empty()) std::cout << "upo " << outcome.upoPath.string() << '\n';
-        if (outcome.result != efiling::FilingOutcome::Result::Accepted) {
-            std::cerr << outcome.message << '\n';
-            exit = kExitFailed;
-        }
+        if (outcome.result != efiling::FilingOutcome::Result::Accepted) exit = kExitFailed;
     }
     return exit;
 }

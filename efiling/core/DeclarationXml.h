@@ -4,6 +4,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/Parser.h"
 #include "engine/SplitLib.h"
@@ -22,6 +23,9 @@ public:
     // "PIT-39", "PIT-38", "PIT-38M"), Windows-1250 text, every line ended by CR LF.
     // Any other code gives the bare frame.
     std::string WriteDeclarationXml(std::string_view formCode);
+    // The same document's Deklaracja element as lines (Windows-1250, not yet joined), from
+    // its opening tag to its closing tag, which is the last line; empty for an unknown code.
+    StringArray DeclarationLines(std::string_view formCode);
 
     // --- element writers: one line, or the empty text when nothing is written ---
 
@@ -81,6 +85,13 @@ std::string EscapeXml(std::string_view text);
 // The writer's number form: general form, up to 15 significant digits, '.' as the
 // decimal separator, no grouping, no trailing zeros.
 std::string FormatXmlNumber(double value);
+
+// The purpose the form's document states in CelZlozenia: 1 a return, 2 a correction.
+int PurposeOf(const TParser& parser, std::string_view formCode);
+
+// The attachments the form's document carries, by their form codes ("PIT/O", "PIT/ZG"), in
+// document order, one entry per attachment written.
+std::vector<std::string> AttachmentsOf(const TParser& parser, std::string_view formCode);
 
 // WriteDeclarationXml of a fresh writer over the parser, converted to UTF-8.
 std::string DeclarationXmlUtf8(const TParser& parser, std::string_view formCode);

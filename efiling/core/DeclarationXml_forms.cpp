@@ -1,5 +1,6 @@
 // The main forms: header values, position lists, closing elements and the
 // attachments each form carries.
+#include <algorithm>
 #include <functional>
 #include <vector>
 
@@ -83,6 +84,12 @@ struct MainForm {
     std::string_view pouczenieRange;  // positions named by Pouczenie1
 };
 
+// 1 for a return, 2 for a correction: the form's purpose box, "return" ticked or not.
+int PurposeOfForm(const TDeclarationXml& xml, const MainForm& form, std::string_view prefix) {
+    const std::string flag = std::string(prefix) + "_" + std::string(form.purposePosition.substr(2)) + "_1";
+    return xml.IsOne(flag) ? 1 : 2;
+}
+
 void WriteHeader(const TDeclarationXml& xml, StringArray& lines, const MainForm& form, std::string_view prefix) {
     lines.push_back("<Deklaracja xmlns=\"" + std::string(form.ns) + "\" xmlns:etd=\"" + std::string(form.etd) + "\">");
     lines.emplace_back("<Naglowek>");
@@ -94,9 +101,8 @@ void WriteHeader(const TDeclarationXml& xml, StringArray& lines, const MainForm&
                                                          : system + " " + tax + " " + kind + " " + version;
     lines.push_back("<KodFormularza " + attributes + ">" + std::string(form.code) + "</KodFormularza>");
     lines.push_back(Element("WariantFormularza", form.variant));
-    const std::string purposeFlag = std::string(prefix) + "_" + std::string(form.purposePosition.substr(2)) + "_1";
     lines.push_back("<CelZlozenia poz=\"" + std::string(form.purposePosition) + "\">" +
-                    (xml.IsOne(purposeFlag) ? "1" : "2") + "</CelZlozenia>");
+                    std::to_string(PurposeOfForm(xml, form, prefix)) + "</CelZlozenia>");
     lines.push_back(Element("Rok", EscapeXml(xml.TextOf("ROK"))));
     lines.push_back(Element("KodUrzedu", EscapeXml(xml.TextOf("USCODE"))));
     lines.emplace_back("</Naglowek>");
@@ -132,25 +138,32 @@ void WriteClosing(StringArray& lines, const MainForm& form) {
 
 // One attachment of a form: written when its test holds.
 struct Attachment {
+    std::string label;  // the attachment's form code, "PIT/O"
     std::string name;
     double threshold;  // the value must exceed it; equality with 1 when greaterThan is false
     bool greaterThan;
     std::function<void(TDeclarationXml&, StringArray&)> write;
 };
 
-Attachment WhenOne(std::string name, std::function<void(TDeclarationXml&, StringArray&)> write) {
-    return {std::move(name), 1.0, false, std::move(write)};
+Attachment WhenOne(std::string label, std::string name, std::function<void(TDeclarationXml&, StringArray&)> write) {
+    return {std::move(label), std::move(name), 1.0, false, std::move(write)};
 }
 
-Attachment WhenAbove(std::string name, double threshold, std::function<void(TDeclarationXml&, StringArray&)> write) {
-    return {std::move(name), threshold, true, std::move(write)};
+Attachment WhenAbove(std::string label, std::string name, double threshold,
+                     std::function<void(TDeclarationXml&, StringArray&)> write) {
+    return {std::move(label), std::move(name), threshold, true, std::move(write)};
+}
+
+bool Holds(const TDeclarationXml& xml, const Attachment& attachment) {
+    const double value = xml.NumberOf(attachment.name);
+    return attachment.greaterThan ? value > attachment.threshold : value == 1.0;
 }
 
 // Up to five PIT/ZG: values base, base2 ... base5, the k-th when count > k - 1.
 void AddZg(std::vector<Attachment>& list, const std::string& count, std::string_view ns, const std::string& base) {
     for (int k = 1; k <= 5; ++k) {
         const std::string values = k == 1 ? base : base + std::to_string(k);
-        list.push_back(WhenAbove(count, k - 1, [ns, values](TDeclarationXml& xml, StringArray& lines) {
+        list.push_back(WhenAbove("PIT/ZG", count, k - 1, [ns, values](TDeclarationXml& xml, StringArray& lines) {
             detail::WritePitZG(xml, lines, ns, values);
         }));
     }
@@ -168,8 +181,7 @@ void WriteAttachments(TDeclarationXml& xml, StringArray& lines, const StringArra
     }
     lines.emplace_back("<Zalaczniki>");
     for (const Attachment& attachment : list) {
-        const double value = xml.NumberOf(attachment.name);
-        if (attachment.greaterThan ? value > attachment.threshold : value == 1.0) attachment.write(xml, lines);
+        if (Holds(xml, attachment)) attachment.write(xml, lines);
     }
     lines.emplace_back("</Zalaczniki>");
 }
@@ -189,49 +201,68 @@ Writer ValuesOnly(void (*write)(TDeclarationXml&, StringArray&, std::string_view
     return Ns(write, values);
 }
 
-void WriteFormAttachments(TDeclarationXml& xml, StringArray& lines, std::string_view code, const std::string& p) {
+// The attachments a form may carry, in document order, and the values whose presence opens
+// its attachments element.
+struct FormAttachments {
+    std::vector<Attachment> list;
+    StringArray presence;
+};
+
+FormAttachments AttachmentsOfForm(std::string_view code, const std::string& p) {
     std::vector<Attachment> list;
     StringArray presence;
     if (code == "PIT-37") {
         presence = {"PIT_O", "PIT_D", "PIT_2K", "PIT37_10_2"};
-        list = {WhenOne("PIT_O", Ns(detail::WritePitO, "zo3x")), WhenOne("PIT_D", detail::WritePitD),
-                WhenOne("PIT_2K", detail::WritePit2K), WhenOne("PIT37_10_2", detail::WriteOrdZu)};
+        list = {WhenOne("PIT/O", "PIT_O", Ns(detail::WritePitO, "zo3x")), WhenOne("PIT/D", "PIT_D", detail::WritePitD),
+                WhenOne("PIT-2K", "PIT_2K", detail::WritePit2K), WhenOne("ORD-ZU", "PIT37_10_2", detail::WriteOrdZu)};
     } else if (code == "PIT-36") {
         presence = {"PIT36_334", "PIT36_335", "PIT36_336", "PIT36_337", "PIT36_338", "PIT36_339", "PIT36_10_2"};
-        list = {WhenOne("PIT_B", Values(detail::WritePitB, "zb36", "PITB")),
-                WhenOne("PIT_BM", Values(detail::WritePitB, "zb36", "PITBM")),
-                WhenOne("PIT_D", detail::WritePitD),
-                WhenOne("PIT_2K", detail::WritePit2K),
-                WhenOne("PIT_M", ValuesOnly(detail::WritePitM, "PITM")),
-                WhenOne("PIT_MM", ValuesOnly(detail::WritePitM, "PITMM")),
-                WhenOne("PIT_O", Ns(detail::WritePitO, "zo3x"))};
+        list = {WhenOne("PIT/B", "PIT_B", Values(detail::WritePitB, "zb36", "PITB")),
+                WhenOne("PIT/B", "PIT_BM", Values(detail::WritePitB, "zb36", "PITBM")),
+                WhenOne("PIT/D", "PIT_D", detail::WritePitD),
+                WhenOne("PIT-2K", "PIT_2K", detail::WritePit2K),
+                WhenOne("PIT/M", "PIT_M", ValuesOnly(detail::WritePitM, "PITM")),
+                WhenOne("PIT/M", "PIT_MM", ValuesOnly(detail::WritePitM, "PITMM")),
+                WhenOne("PIT/O", "PIT_O", Ns(detail::WritePitO, "zo3x"))};
         AddZg(list, "PITZG_IL", "zg36", "PITZG");
         AddZg(list, "PITZGM_IL", "zg36", "PITZGM");
-        list.push_back(WhenOne("PIT36_10_2", detail::WriteOrdZu));
+        list.push_back(WhenOne("ORD-ZU", "PIT36_10_2", detail::WriteOrdZu));
     } else if (code == "PIT-36L") {
         presence = {"PIT_B", "PIT36L_101", "PIT36L_6_2"};
-        list = {WhenOne("PIT_B", Values(detail::WritePitB, "zb36l", "PITB"))};
+        list = {WhenOne("PIT/B", "PIT_B", Values(detail::WritePitB, "zb36l", "PITB"))};
         AddZg(list, "PIT36L_104", "zg36l", "PITZG");
-        list.push_back(WhenOne("PIT36L_6_2", detail::WriteOrdZu));
+        list.push_back(WhenOne("ORD-ZU", "PIT36L_6_2", detail::WriteOrdZu));
     } else if (code == "PIT-28") {
         presence = {"PIT_O", "PIT_D", "PIT_2K", "PIT28_142", "PIT28_143", "PIT28_6_2"};
-        list = {WhenOne("PIT_O", Ns(detail::WritePitO, "zo28")),
-                WhenOne("PIT_D", detail::WritePitD),
-                WhenOne("PIT_2K", detail::WritePit2K),
-                WhenAbove("PIT28_142", 0, detail::WritePit28A),
-                WhenAbove("PIT28_143", 0, ValuesOnly(detail::WritePit28B, "PIT28B1")),
-                WhenAbove("PIT28_143", 1, ValuesOnly(detail::WritePit28B, "PIT28B2")),
-                WhenOne("PIT28_6_2", detail::WriteOrdZu)};
+        list = {WhenOne("PIT/O", "PIT_O", Ns(detail::WritePitO, "zo28")),
+                WhenOne("PIT/D", "PIT_D", detail::WritePitD),
+                WhenOne("PIT-2K", "PIT_2K", detail::WritePit2K),
+                WhenAbove("PIT-28/A", "PIT28_142", 0, detail::WritePit28A),
+                WhenAbove("PIT-28/B", "PIT28_143", 0, ValuesOnly(detail::WritePit28B, "PIT28B1")),
+                WhenAbove("PIT-28/B", "PIT28_143", 1, ValuesOnly(detail::WritePit28B, "PIT28B2")),
+                WhenOne("ORD-ZU", "PIT28_6_2", detail::WriteOrdZu)};
     } else if (code == "PIT-39") {
         presence = {"PIT39_56", "PIT39_6_2"};
         AddZg(list, "PIT39_56", "zg39", "PITZG");
-        list.push_back(WhenOne("PIT39_6_2", detail::WriteOrdZu));
+        list.push_back(WhenOne("ORD-ZU", "PIT39_6_2", detail::WriteOrdZu));
     } else {
         presence = {p + "_62", p + "_6_2"};
         AddZg(list, p + "_62", "zg38", p == "PIT38M" ? "PITZGM" : "PITZG");
-        list.push_back(WhenOne(p + "_6_2", detail::WriteOrdZu));
+        list.push_back(WhenOne("ORD-ZU", p + "_6_2", detail::WriteOrdZu));
     }
-    WriteAttachments(xml, lines, presence, list);
+    return {std::move(list), std::move(presence)};
+}
+
+void WriteFormAttachments(TDeclarationXml& xml, StringArray& lines, std::string_view code, const std::string& p) {
+    const FormAttachments attachments = AttachmentsOfForm(code, p);
+    WriteAttachments(xml, lines, attachments.presence, attachments.list);
+}
+
+const MainForm* FindForm(std::string_view code);
+
+// The prefix of the form's named values: "PIT37", "PIT38M" for the spouse's PIT-38.
+std::string ValuePrefix(std::string_view formCode) {
+    return formCode == "PIT-38M" ? "PIT38M" : ReplaceAll(formCode, "-", "");
 }
 
 const MainForm* FindForm(std::string_view code) {
@@ -263,37 +294,62 @@ std::string detail::PenaltyNotice() {
         "odpowiedzialność przewidziana w Kodeksie karnym skarbowym.");
 }
 
-std::string TDeclarationXml::WriteDeclarationXml(std::string_view formCode) {
+StringArray TDeclarationXml::DeclarationLines(std::string_view formCode) {
     integerDefault_.clear();
     amountDefault_.clear();
-    StringArray lines = {"<data>"};
+    StringArray lines;
     const MainForm* form = FindForm(formCode == "PIT-38M" ? "PIT-38" : formCode);
-    if (form != nullptr) {
-        const std::string prefix = formCode == "PIT-38M" ? "PIT38M" : ReplaceAll(form->code, "-", "");
-        WriteHeader(*this, lines, *form, prefix);
-        switch (form->subjects) {
-            case Subjects::WithAddress:
-                WriteSubjectBlocks(lines, false);
-                break;
-            case Subjects::WithoutAddress:
-                WriteSubjectBlocks(lines, true);
-                break;
-            case Subjects::Plain:
-                WriteSubjectBlocksPlain(lines, false);
-                break;
-            case Subjects::Pit38:
-                WritePit38Subject(*this, lines, prefix);
-                break;
-        }
-        lines.emplace_back("<PozycjeSzczegolowe>");
-        WritePositions(lines, prefix, "", form->layout);
-        lines.emplace_back("</PozycjeSzczegolowe>");
-        WriteClosing(lines, *form);
-        WriteFormAttachments(*this, lines, form->code, prefix);
-        lines.emplace_back("</Deklaracja>");
+    if (form == nullptr) return lines;
+    const std::string prefix = ValuePrefix(formCode);
+    WriteHeader(*this, lines, *form, prefix);
+    switch (form->subjects) {
+        case Subjects::WithAddress:
+            WriteSubjectBlocks(lines, false);
+            break;
+        case Subjects::WithoutAddress:
+            WriteSubjectBlocks(lines, true);
+            break;
+        case Subjects::Plain:
+            WriteSubjectBlocksPlain(lines, false);
+            break;
+        case Subjects::Pit38:
+            WritePit38Subject(*this, lines, prefix);
+            break;
     }
+    lines.emplace_back("<PozycjeSzczegolowe>");
+    WritePositions(lines, prefix, "", form->layout);
+    lines.emplace_back("</PozycjeSzczegolowe>");
+    WriteClosing(lines, *form);
+    WriteFormAttachments(*this, lines, form->code, prefix);
+    lines.emplace_back("</Deklaracja>");
+    return lines;
+}
+
+std::string TDeclarationXml::WriteDeclarationXml(std::string_view formCode) {
+    StringArray lines = {"<data>"};
+    for (std::string& line : DeclarationLines(formCode))
+        lines.push_back(std::move(line));
     lines.emplace_back("</data>");
     return FinishDocument(lines);
+}
+
+int PurposeOf(const TParser& parser, std::string_view formCode) {
+    const MainForm* form = FindForm(formCode == "PIT-38M" ? "PIT-38" : formCode);
+    return form == nullptr ? 1 : PurposeOfForm(TDeclarationXml(parser), *form, ValuePrefix(formCode));
+}
+
+std::vector<std::string> AttachmentsOf(const TParser& parser, std::string_view formCode) {
+    const MainForm* form = FindForm(formCode == "PIT-38M" ? "PIT-38" : formCode);
+    std::vector<std::string> labels;
+    if (form == nullptr) return labels;
+    const TDeclarationXml xml(parser);
+    const FormAttachments attachments = AttachmentsOfForm(form->code, ValuePrefix(formCode));
+    const bool any = std::any_of(attachments.presence.begin(), attachments.presence.end(),
+                                 [&](const std::string& name) { return xml.NumberOf(name) != 0.0; });
+    if (!any) return labels;
+    for (const Attachment& attachment : attachments.list)
+        if (Holds(xml, attachment)) labels.push_back(attachment.label);
+    return labels;
 }
 
 }  // namespace zeznik::efiling

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "efiling/core/DeclarationXml.h"
+#include "efiling/core/HouseholdReturns.h"
 #include "engine/CodePage.h"
 
 namespace zeznik::efiling {
@@ -279,29 +280,16 @@ TDesktopHandoff::Outcome TDesktopHandoff::Wylijinternetem1Click(const std::files
         host_.ShowMessage(ErrorCaption(), OutdatedMessage());
         return Outcome::Outdated;
     }
-    for (const std::string& code : ProducedForms(parser_)) {
-        const std::string type = code == "PIT-38M" ? "PIT-38" : std::string(code);
-        if (formIds.find(type) == formIds.end()) {
-            host_.ShowMessage(Utf8ToCp1250("Uwaga"), UnknownFormMessage(type));
+    for (const Return& produced : HouseholdReturns(parser_)) {
+        if (formIds.find(produced.form) == formIds.end()) {
+            host_.ShowMessage(Utf8ToCp1250("Uwaga"), UnknownFormMessage(produced.form));
             continue;
         }
-        host_.DraftWritten(ExportFormToDesktopApp(code, *database, formIds));
+        host_.DraftWritten(ExportFormToDesktopApp(produced.code, *database, formIds));
     }
     ping_.SendOnlinePing();
     host_.ShowInstructions();
     return Outcome::Sent;
-}
-
-std::vector<std::string> ProducedForms(const TParser& parser) {
-    static constexpr std::pair<std::string_view, std::string_view> kForms[] = {
-        {"PIT-37", "PIT_37"}, {"PIT-36L", "PIT_36L"}, {"PIT-28", "PIT_28"},   {"PIT-39", "PIT_39"},
-        {"PIT-36", "PIT_36"}, {"PIT-38", "PIT_38"},   {"PIT-38M", "PIT_38M"},
-    };
-    const TDeclarationXml flags(parser);
-    std::vector<std::string> codes;
-    for (const auto& [code, flag] : kForms)
-        if (flags.IsOne(flag)) codes.emplace_back(code);
-    return codes;
 }
 
 }  // namespace zeznik::efiling

@@ -125,10 +125,6 @@ private:
     std::optional<std::chrono::steady_clock::time_point> runDeadline_;
 };
 
-// The codes of the forms the declaration produces (its PIT_37, PIT_36L, ... flags are
-// 1), in the order they are handed off or filed.
-std::vector<std::string> ProducedForms(const TParser& parser);
-
 // The caption of the hand-off's error messages (engine text).
 std::string ErrorCaption();
 

@@ -48,6 +48,7 @@ QJsonObject ToJson(const FilingRecord& record) {
         statuses.append(QJsonObject{{"czas", Q(entry.time)}, {"kod", entry.code}, {"opis", Q(entry.text)}});
     return QJsonObject{{"bramka", Q(record.gateway)},
                        {"formularz", Q(record.form)},
+                       {"podpisujacy", Q(record.signer)},
                        {"celZlozenia", record.purpose},
                        {"koryguje", Q(record.corrects)},
                        {"numerReferencyjny", Q(record.referenceNumber)},
@@ -64,6 +65,8 @@ std::optional<FilingRecord> FromJson(const std::string& id, const QByteArray& by
     record.id = id;
     record.gateway = object.value("bramka").toString().toStdString();
     record.form = object.value("formularz").toString().toStdString();
+    // Records from before the spouse signed her own returns were all the taxpayer's.
+    record.signer = object.value("podpisujacy").toString(QString::fromUtf8(SignerName(Signer::Taxpayer))).toStdString();
     record.purpose = object.value("celZlozenia").toInt(1);
     record.corrects = object.value("koryguje").toString().toStdString();
     record.referenceNumber = object.value("numerReferencyjny").toString().toStdString();
@@ -76,17 +79,13 @@ std::optional<FilingRecord> FromJson(const std::string& id, const QByteArray& by
     return record;
 }
 
-// The text of the first KodFormularza element.
-std::string FormCodeOf(std::string_view document) {
-    const std::size_t at = document.find("<KodFormularza");
-    if (at == std::string_view::npos) return {};
-    const std::size_t start = document.find('>', at);
-    const std::size_t end = document.find('<', start);
-    if (start == std::string_view::npos || end == std::string_view::npos) return {};
-    return std::string(document.substr(start + 1, end - start - 1));
-}
-
 }  // namespace
+
+std::string RecordStatusText(const FilingRecord& record) {
+    const int code = record.LastCode();
+    if (code == 0) return record.statuses.empty() ? "Nie wysłano" : "Brak odpowiedzi: " + record.statuses.back().text;
+    return std::to_string(code) + ": " + StatusMeaning(code);
+}
 
 std::vector<std::pair<std::string, std::string>> ReceiptFields(std::string_view upoXml) {
     std::vector<std::pair<std::string, std::string>> fields;
@@ -140,7 +139,7 @@ std::filesystem::path FilingStore::FolderFor(const std::filesystem::path& declar
     return folder;
 }
 
-FilingRecord FilingStore::Create(const std::string& gateway, std::string_view document) const {
+FilingRecord FilingStore::Create(const std::string& gateway, const ReturnDocument& document, Signer signer) const {
     std::error_code error;
     std::filesystem::create_directories(folder_, error);
     if (error) throw FileError("Cannot create folder \"" + Utf8Path(folder_) + "\"");
@@ -157,15 +156,17 @@ FilingRecord FilingStore::Create(const std::string& gateway, std::string_view do
     FilingRecord record;
     record.id = id;
     record.gateway = gateway;
-    record.form = FormCodeOf(document);
-    record.purpose = PurposeOf(document);
+    record.form = document.code;
+    record.signer = std::string(SignerName(signer));
+    record.purpose = document.purpose;
     if (record.purpose == 2) {
         const std::vector<FilingRecord> earlier = List();
-        const auto accepted = std::find_if(earlier.rbegin(), earlier.rend(),
-                                           [&](const FilingRecord& r) { return r.id != id && r.LastCode() == 200; });
+        const auto accepted = std::find_if(earlier.rbegin(), earlier.rend(), [&](const FilingRecord& r) {
+            return r.id != id && r.form == record.form && r.signer == record.signer && r.LastCode() == 200;
+        });
         if (accepted != earlier.rend()) record.corrects = accepted->id;
     }
-    WriteWhole(DocumentPath(id), document);
+    WriteWhole(DocumentPath(id), document.Unsigned());
     Save(record);
     return record;
 }

@@ -12,6 +12,9 @@
 #include <utility>
 #include <vector>
 
+#include "efiling/core/GatewayDocument.h"
+#include "efiling/core/HouseholdReturns.h"
+
 namespace zeznik::efiling {
 
 // One answer of the gateway, or a failure to get one (code 0, text the reason).
@@ -24,7 +27,8 @@ struct StatusEntry {
 struct FilingRecord {
     std::string id;        // the record's folder name, sortable by time
     std::string gateway;   // the address sent to
-    std::string form;      // the form code the document names ("PIT-37")
+    std::string form;      // the return's code ("PIT-37"; "PIT-38M" for the spouse's PIT-38)
+    std::string signer;    // whose authorisation data signed it: "podatnik" or "małżonek"
     int purpose = 1;       // 1 a return, 2 a correction
     std::string corrects;  // for a correction: the id of the accepted filing it corrects, if any
     std::string referenceNumber;
@@ -47,9 +51,9 @@ public:
     static std::filesystem::path FolderFor(const std::filesystem::path& declarationPath);
     const std::filesystem::path& Folder() const { return folder_; }
 
-    // A new record for the document about to be sent: its bytes stored, the purpose
-    // read from it, a correction linked to the newest accepted filing before it.
-    FilingRecord Create(const std::string& gateway, std::string_view document) const;
+    // A new record for the return about to be sent: its unsigned document stored, a
+    // correction linked to the newest accepted filing of the same form by the same signer.
+    FilingRecord Create(const std::string& gateway, const ReturnDocument& document, Signer signer) const;
     // Appends a status with the current time and saves the record.
     void AddStatus(FilingRecord& record, int code, const std::string& text) const;
     // Saves the record as it is.
@@ -71,6 +75,10 @@ private:
     std::filesystem::path folder_;
     Clock clock_;
 };
+
+// The record's last status for the user (Polish, UTF-8): "Nie wysłano", "Brak odpowiedzi: ..."
+// or the code with its meaning.
+std::string RecordStatusText(const FilingRecord& record);
 
 // The current UTC time as StatusEntry::time.
 std::string CurrentUtcTime();

@@ -3,27 +3,27 @@
 #include "efiling/core/GatewayDocument.h"
 
 #include <algorithm>
-#include <array>
 #include <cctype>
+#include <cmath>
 #include <cstdio>
+#include <optional>
 
 #include "efiling/core/DeclarationXml.h"
+#include "engine/Amount.h"
 #include "engine/Biblioteka.h"
 #include "engine/CodePage.h"
+#include "engine/Identifiers.h"
 
 namespace zeznik::efiling {
 
 namespace {
 
 constexpr std::string_view kSignatureNamespace = "http://e-deklaracje.mf.gov.pl/Repozytorium/Definicje/Podpis/";
-constexpr std::string_view kOpening = "<Deklaracja";
 constexpr std::string_view kClosing = "</Deklaracja>";
 
 bool AllDigits(std::string_view text) {
     return !text.empty() && std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
-
-int Digit(std::string_view digits, std::size_t i) { return digits[i] - '0'; }
 
 std::string Utf8Value(const TParser& parser, std::string_view name) {
     return Cp1250ToUtf8(Trim(parser.Variables().GetValueOrEmpty(name).ToText()));
@@ -38,31 +38,30 @@ std::string IsoDate(const std::string& dayMonthYear) {
     return dayMonthYear.substr(6, 4) + "-" + dayMonthYear.substr(3, 2) + "-" + dayMonthYear.substr(0, 2);
 }
 
-// "52 000,5" to "52000.50"; text that is no amount unchanged.
+// "52 000,5" to "52000.50", read by the amount rule of a typed field; a blank text stays blank
+// (it is no 0) and text that is no amount, or a negative one, stays unchanged for the check to name.
 std::string PlainAmount(const std::string& text) {
-    std::string compact;
-    for (char c : text) {
-        if (c == ' ') continue;
-        compact += c == ',' ? '.' : c;
-    }
-    const std::size_t point = compact.find('.');
-    const std::string whole = compact.substr(0, point);
-    std::string fraction = point == std::string::npos ? std::string() : compact.substr(point + 1);
-    if (!AllDigits(whole) || (!fraction.empty() && !AllDigits(fraction)) || fraction.size() > 2) return text;
-    fraction.resize(2, '0');
-    return whole + "." + fraction;
+    if (TrimView(text).empty()) return {};
+    const std::optional<double> amount = ReadAmount(text, AmountSpelling::Typed);
+    if (!amount || std::signbit(*amount) || !(*amount < 1e14)) return text;
+    const auto grosze = std::llround(*amount * 100.0);
+    char plain[32];
+    std::snprintf(plain, sizeof plain, "%lld.%02lld", grosze / 100, grosze % 100);
+    return plain;
 }
 
+// "1980-05-14" naming a day of the calendar; the registry holds no one born before 1900.
 bool ValidDate(std::string_view iso) {
     if (iso.size() != 10 || iso[4] != '-' || iso[7] != '-') return false;
-    const std::string y(iso.substr(0, 4)), m(iso.substr(5, 2)), d(iso.substr(8, 2));
+    const std::string_view y = iso.substr(0, 4), m = iso.substr(5, 2), d = iso.substr(8, 2);
     if (!AllDigits(y) || !AllDigits(m) || !AllDigits(d)) return false;
-    const int year = std::stoi(y), month = std::stoi(m), day = std::stoi(d);
-    if (year < 1900 || month < 1 || month > 12 || day < 1) return false;
-    static constexpr std::array<int, 12> kDays = {31, 29, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-    const bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
-    const int limit = month == 2 && !leap ? 28 : kDays[static_cast<std::size_t>(month - 1)];
-    return day <= limit;
+    const auto number = [](std::string_view digits) {
+        int value = 0;
+        for (const char c : digits)
+            value = value * 10 + (c - '0');
+        return value;
+    };
+    return number(y) >= 1900 && IsCalendarDate(number(y), number(m), number(d));
 }
 
 // A name as the registry may hold it: letters of any alphabet (UTF-8 multibyte
@@ -77,40 +76,31 @@ bool ValidName(std::string_view name) {
 
 }  // namespace
 
-AuthorisationData AuthorisationFromValues(const TParser& parser) {
+AuthorisationData AuthorisationFromTexts(std::string_view identifier, std::string_view firstName,
+                                         std::string_view surname, std::string_view birthDate,
+                                         std::string_view revenue) {
     AuthorisationData data;
-    for (char c : Utf8Value(parser, kAuthIdentifier))
+    for (char c : TrimView(identifier))
         if (c != ' ' && c != '-') data.identifier += c;
-    data.firstName = Utf8Value(parser, kAuthFirstName);
-    data.surname = Utf8Value(parser, kAuthSurname);
-    data.birthDate = IsoDate(Utf8Value(parser, kAuthBirthDate));
-    data.revenue = PlainAmount(Utf8Value(parser, kAuthRevenue));
+    data.firstName = Trim(firstName);
+    data.surname = Trim(surname);
+    data.birthDate = IsoDate(Trim(birthDate));
+    data.revenue = PlainAmount(Trim(revenue));
     return data;
 }
 
-bool IsValidNip(std::string_view digits) {
-    if (digits.size() != 10 || !AllDigits(digits)) return false;
-    static constexpr std::array<int, 9> kWeights = {6, 5, 7, 2, 3, 4, 5, 6, 7};
-    int sum = 0;
-    for (std::size_t i = 0; i < kWeights.size(); ++i)
-        sum += kWeights[i] * Digit(digits, i);
-    return sum % 11 != 10 && sum % 11 == Digit(digits, 9);
-}
-
-bool IsValidPesel(std::string_view digits) {
-    if (digits.size() != 11 || !AllDigits(digits)) return false;
-    static constexpr std::array<int, 10> kWeights = {1, 3, 7, 9, 1, 3, 7, 9, 1, 3};
-    int sum = 0;
-    for (std::size_t i = 0; i < kWeights.size(); ++i)
-        sum += kWeights[i] * Digit(digits, i);
-    return (10 - sum % 10) % 10 == Digit(digits, 10);
+AuthorisationData AuthorisationFromValues(const TParser& parser, Signer signer) {
+    const AuthorisationNames& names = signer == Signer::Spouse ? kSpouseAuthorisation : kTaxpayerAuthorisation;
+    return AuthorisationFromTexts(Utf8Value(parser, names.identifier), Utf8Value(parser, names.firstName),
+                                  Utf8Value(parser, names.surname), Utf8Value(parser, names.birthDate),
+                                  Utf8Value(parser, names.revenue));
 }
 
 std::vector<std::string> CheckAuthorisation(const AuthorisationData& data) {
     std::vector<std::string> faults;
     if (data.identifier.empty()) {
         faults.emplace_back("Wpisz numer PESEL albo NIP.");
-    } else if (data.identifier.size() == 11 ? !IsValidPesel(data.identifier) : !IsValidNip(data.identifier)) {
+    } else if (data.identifier.size() == 11 ? !IsExactPesel(data.identifier) : !IsExactNip(data.identifier)) {
         faults.emplace_back(
             "Identyfikator jest niepoprawny: wpisz 11 cyfr numeru PESEL albo 10 cyfr numeru NIP "
             "(ostatnia cyfra musi zgadzać się z pozostałymi).");
@@ -141,14 +131,22 @@ std::vector<std::string> CheckAuthorisation(const AuthorisationData& data) {
     return faults;
 }
 
-std::string DeclarationDocument(std::string_view writerXml) {
-    const std::size_t begin = writerXml.find(kOpening);
-    const std::size_t closing = writerXml.rfind(kClosing);
-    if (begin == std::string_view::npos || closing == std::string_view::npos || closing < begin)
-        throw GatewayDocumentError("the document holds no Deklaracja element");
-    std::size_t end = closing + kClosing.size();
-    if (writerXml.substr(end, 2) == "\r\n") end += 2;
-    return std::string(writerXml.substr(begin, end - begin));
+ReturnDocument WriteReturnDocument(const TParser& parser, const Return& produced) {
+    TDeclarationXml writer(parser);
+    StringArray lines = writer.DeclarationLines(produced.code);
+    if (lines.empty()) throw GatewayDocumentError("the writer knows no form " + produced.code);
+    lines.pop_back();  // the closing tag, written after the authorisation data
+    ReturnDocument document;
+    document.code = produced.code;
+    document.purpose = static_cast<int>(produced.purpose);
+    document.opening = std::string(kXmlDeclaration) + "\r\n" + Cp1250ToUtf8(FinishDocument(lines));
+    return document;
+}
+
+std::string ReturnDocument::Unsigned() const { return opening + std::string(kClosing) + "\r\n"; }
+
+std::string ReturnDocument::SignedWith(const AuthorisationData& data) const {
+    return opening + AuthorisationElement(data) + std::string(kClosing) + "\r\n";
 }
 
 std::string AuthorisationElement(const AuthorisationData& data) {
@@ -164,24 +162,6 @@ std::string AuthorisationElement(const AuthorisationData& data) {
     line += element("DataUrodzenia", data.birthDate);
     line += element("Kwota", data.revenue);
     return line + "</podp:DaneAutoryzujace>\r\n";
-}
-
-std::string WithAuthorisation(std::string_view declaration, const AuthorisationData& data) {
-    if (declaration.find("DaneAutoryzujace") != std::string_view::npos)
-        throw GatewayDocumentError("the document already holds authorisation data");
-    const std::size_t closing = declaration.rfind(kClosing);
-    if (closing == std::string_view::npos) throw GatewayDocumentError("the document holds no Deklaracja element");
-    std::string document(declaration.substr(0, closing));
-    document += AuthorisationElement(data);
-    document += declaration.substr(closing);
-    return document;
-}
-
-int PurposeOf(std::string_view declaration) {
-    const std::size_t at = declaration.find("<CelZlozenia");
-    if (at == std::string_view::npos) return 1;
-    const std::size_t value = declaration.find('>', at);
-    return value != std::string_view::npos && declaration.substr(value + 1, 1) == "2" ? 2 : 1;
 }
 
 }  // namespace zeznik::efiling

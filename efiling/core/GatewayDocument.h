@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "efiling/core/HouseholdReturns.h"
 #include "engine/AuthorisationValues.h"
 #include "engine/Errors.h"
 #include "engine/Parser.h"
@@ -30,32 +31,43 @@ struct AuthorisationData {
     std::string revenue;    // last year's revenue, "52000.00"
 };
 
-// The authorisation data from the named values: the date from day-month-year, the
-// amount with a decimal point and two decimals, the identifier without spaces or
-// dashes. Nothing is checked here (see CheckAuthorisation).
-AuthorisationData AuthorisationFromValues(const TParser& parser);
+// The signer's authorisation data from the named values: the date from day-month-year,
+// the amount with a decimal point and two decimals (a blank amount stays blank: it is
+// never taken for 0), the identifier without spaces or dashes. Nothing is checked here
+// (see CheckAuthorisation).
+AuthorisationData AuthorisationFromValues(const TParser& parser, Signer signer = Signer::Taxpayer);
+// The same from texts as the user typed them (UTF-8; the date day-month-year).
+AuthorisationData AuthorisationFromTexts(std::string_view identifier, std::string_view firstName,
+                                         std::string_view surname, std::string_view birthDate,
+                                         std::string_view revenue);
 
 // What is wrong with the data, one Polish sentence (UTF-8) per fault, in field order;
 // empty when they can be sent.
 std::vector<std::string> CheckAuthorisation(const AuthorisationData& data);
 
-// True for 10 digits whose last is the NIP check digit; the same for PESEL's 11.
-bool IsValidNip(std::string_view digits);
-bool IsValidPesel(std::string_view digits);
+// The XML declaration every document filed with the gateway starts with: the ministry's
+// interface document asks for it and every published example has it.
+inline constexpr std::string_view kXmlDeclaration = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>";
 
-// The declaration out of what the XML writer gives (UTF-8): the Deklaracja element,
-// its lines byte for byte, without the outer <data> wrapper the desktop application's
-// drafts carry. GatewayDocumentError when there is no Deklaracja element.
-std::string DeclarationDocument(std::string_view writerXml);
+// One return's document for the gateway, as the writer writes it (UTF-8, lines ended by CR LF):
+// the XML declaration, then the Deklaracja element. The writer stops before the element's
+// closing tag, so the authorisation data go in as its last element without the text being
+// read again.
+struct ReturnDocument {
+    std::string code;  // the return's code, "PIT-38M" for the spouse's PIT-38
+    int purpose = 1;   // 1 a return, 2 a correction, as its CelZlozenia states
+    std::string opening;
+
+    // The document without the authorisation data: what the filing record keeps.
+    std::string Unsigned() const;
+    // The document signed with the data: what is sent.
+    std::string SignedWith(const AuthorisationData& data) const;
+};
+
+// The return's document; GatewayDocumentError when the writer knows no such form.
+ReturnDocument WriteReturnDocument(const TParser& parser, const Return& produced);
 
 // The DaneAutoryzujace element, one line ended by CR LF, values escaped.
 std::string AuthorisationElement(const AuthorisationData& data);
-
-// The declaration with the authorisation element inserted just before its closing
-// tag, every other byte unchanged.
-std::string WithAuthorisation(std::string_view declaration, const AuthorisationData& data);
-
-// 2 when the declaration is a correction (its CelZlozenia is 2), else 1.
-int PurposeOf(std::string_view declaration);
 
 }  // namespace zeznik::efiling

@@ -52,12 +52,23 @@ std::optional<GatewayAnswer> Ask(const FilingStore& store, FilingRecord& record,
 
 // Questions for the receipt until a final status, the last question or a failure.
 FilingOutcome Poll(const FilingStore& store, FilingRecord& record, const GatewaySettings& settings,
-                   GatewayTransport& transport, const ProgressReport& progress, bool askAtOnce) {
+                   GatewayTransport& transport, const ProgressReport& progress, const ReceiptWait& wait,
+                   bool askAtOnce) {
     std::chrono::milliseconds pause = settings.firstPause;
     for (int question = 0; question < settings.maxQuestions; ++question) {
         Report(progress, "Czekam na urzędowe poświadczenie odbioru (UPO)…");
         if (!(askAtOnce && question == 0)) {
-            transport.Pause(pause);
+            if (!wait) {
+                transport.Pause(pause);
+            } else if (!wait(pause, question + 1, settings.maxQuestions)) {
+                FilingOutcome cancelled =
+                    Outcome(Result::Pending,
+                            "Przerwano czekanie na UPO. Zeznanie wysłano (numer referencyjny " +
+                                record.referenceNumber + "); UPO pobierzesz później z listy wysyłek.",
+                            record);
+                cancelled.cancelled = true;
+                return cancelled;
+            }
             pause = std::min(pause * 2, settings.longestPause);
         }
         std::string failure;
@@ -93,30 +104,48 @@ FilingOutcome Poll(const FilingStore& store, FilingRecord& record, const Gateway
 
 }  // namespace
 
+std::string NormalisedHost(std::string_view address) {
+    // QUrl lowers the case and leaves the port out; a fully qualified name's trailing dot
+    // names the same host, so it must not slip past the comparison.
+    QString host = QUrl(QString::fromUtf8(address.data(), static_cast<qsizetype>(address.size()))).host();
+    while (host.endsWith(QLatin1Char('.')))
+        host.chop(1);
+    return host.toLower().toStdString();
+}
+
 bool IsProductionAddress(std::string_view address) {
-    const QString host = QUrl(QString::fromUtf8(address.data(), static_cast<qsizetype>(address.size()))).host();
-    const QString production =
-        QString::fromUtf8(kProductionHost.data(), static_cast<qsizetype>(kProductionHost.size()));
-    return host.compare(production, Qt::CaseInsensitive) == 0 ||
-           host.endsWith(QLatin1Char('.') + production, Qt::CaseInsensitive);
+    const std::string host = NormalisedHost(address);
+    const std::string production(kProductionHost);
+    return host == production || (host.size() > production.size() && host.ends_with("." + production));
+}
+
+bool IsTestAddress(std::string_view address) {
+    return !NormalisedHost(address).empty() && NormalisedHost(address) == NormalisedHost(kTestGateway);
 }
 
 std::string ProductionQuestion(std::string_view address) {
+    if (!IsProductionAddress(address)) {
+        return "Adres bramki (" + std::string(address) +
+               ") nie jest adresem testowej bramki e-Deklaracji. Zeznanie wysłane pod ten adres może zostać "
+               "złożone w urzędzie skarbowym naprawdę. Czy wysłać je pod ten adres?";
+    }
     return "Zeznanie zostanie wysłane do produkcyjnej bramki e-Deklaracji Ministerstwa Finansów (" +
            std::string(address) +
            ") i będzie złożone w urzędzie skarbowym naprawdę. Czy wysłać je do bramki produkcyjnej?";
 }
 
-GatewayFiling::GatewayFiling(std::filesystem::path declarationPath, std::string writerXml,
+GatewayFiling::GatewayFiling(std::filesystem::path declarationPath, ReturnDocument document, Signer signer,
                              AuthorisationData authorisation, GatewaySettings settings, GatewayTransport& transport,
-                             ConfirmQuestion confirm, ProgressReport progress)
+                             ConfirmQuestion confirm, ProgressReport progress, ReceiptWait wait)
     : declarationPath_(std::move(declarationPath)),
-      writerXml_(std::move(writerXml)),
+      document_(std::move(document)),
+      signer_(signer),
       authorisation_(std::move(authorisation)),
       settings_(std::move(settings)),
       transport_(transport),
       confirm_(std::move(confirm)),
-      progress_(std::move(progress)) {}
+      progress_(std::move(progress)),
+      wait_(std::move(wait)) {}
 
 FilingOutcome GatewayFiling::Run() {
     FilingOutcome notSent;
@@ -126,8 +155,10 @@ FilingOutcome GatewayFiling::Run() {
         notSent.message = "Nie wysłano: adres bramki musi zaczynać się od https:// (połączenie szyfrowane).";
         return notSent;
     }
-    if (IsProductionAddress(settings_.address) && !(confirm_ && confirm_(ProductionQuestion(settings_.address)))) {
-        notSent.message = "Nie wysłano: wysyłka do bramki produkcyjnej nie została potwierdzona.";
+    const bool asks =
+        IsProductionAddress(settings_.address) || (!settings_.testDouble && !IsTestAddress(settings_.address));
+    if (asks && !(confirm_ && confirm_(ProductionQuestion(settings_.address)))) {
+        notSent.message = "Nie wysłano: wysyłka pod adres inny niż bramka testowa nie została potwierdzona.";
         return notSent;
     }
     const std::vector<std::string> faults = CheckAuthorisation(authorisation_);
@@ -137,21 +168,12 @@ FilingOutcome GatewayFiling::Run() {
             notSent.message += "\n" + fault;
         return notSent;
     }
-    std::string declaration;
-    try {
-        declaration = DeclarationDocument(writerXml_);
-    } catch (const GatewayDocumentError&) {
-        notSent.message = "Nie wysłano: program nie przygotował dokumentu zeznania do wysyłki.";
-        return notSent;
-    }
-    const std::string document = WithAuthorisation(declaration, authorisation_);
-
     const FilingStore store(declarationPath_);
-    FilingRecord record = store.Create(settings_.address, declaration);
+    FilingRecord record = store.Create(settings_.address, document_, signer_);
     Report(progress_, "Wysyłam zeznanie do bramki " + settings_.address + "…");
     std::string failure;
     const std::optional<GatewayAnswer> answer =
-        Ask(store, record, transport_, SendUnsignDocumentRequest(document), failure);
+        Ask(store, record, transport_, SendUnsignDocumentRequest(document_.SignedWith(authorisation_)), failure);
     if (!answer) return Outcome(Result::Failed, "Nie udało się wysłać zeznania: " + failure, record);
     Report(progress_, StatusLine(answer->status, answer->statusText));
     if (KindOfStatus(answer->status) == StatusKind::Refused)
@@ -163,11 +185,11 @@ FilingOutcome GatewayFiling::Run() {
                            StatusLine(answer->status, answer->statusText) + " Spróbuj wysłać je ponownie później.",
                        record);
     store.Save(record);
-    return Poll(store, record, settings_, transport_, progress_, false);
+    return Poll(store, record, settings_, transport_, progress_, wait_, false);
 }
 
 FilingOutcome FetchReceipt(const FilingStore& store, const std::string& recordId, const GatewaySettings& settings,
-                           GatewayTransport& transport, ProgressReport progress) {
+                           GatewayTransport& transport, ProgressReport progress, ReceiptWait wait) {
     std::optional<FilingRecord> record = store.Find(recordId);
     FilingOutcome outcome;
     if (!record) {
@@ -178,7 +200,7 @@ FilingOutcome FetchReceipt(const FilingStore& store, const std::string& recordId
         return Outcome(Result::Failed, "Ta wysyłka nie ma numeru referencyjnego: bramka jej nie przyjęła.", *record);
     }
     // The receipt of an older filing is usually ready: the first question goes at once.
-    return Poll(store, *record, settings, transport, progress, true);
+    return Poll(store, *record, settings, transport, progress, wait, true);
 }
 
 }  // namespace zeznik::efiling

@@ -38,6 +38,9 @@ public:
 
 struct GatewaySettings {
     std::string address{kTestGateway};
+    // The address is a stand-in for the test gateway (a mock of one's own): filed with
+    // without the question that any other host than the test gateway gets.
+    bool testDouble = false;
     // The pause before the first question for the receipt; each next one doubles,
     // up to longestPause, for at most maxQuestions questions (about three minutes by
     // default: a receipt that takes longer is fetched later from the filings window).
@@ -50,12 +53,16 @@ struct GatewaySettings {
 using ConfirmQuestion = std::function<bool(const std::string& question)>;
 // One line of progress for the user (Polish, UTF-8).
 using ProgressReport = std::function<void(const std::string& line)>;
+// The wait before the next question for the receipt, the host's to show: question counts
+// from 1 to questions. False when the user cancelled the wait: the filing stays recorded and
+// its receipt can be fetched later. Unset: the transport's Pause, never cancelled.
+using ReceiptWait = std::function<bool(std::chrono::milliseconds pause, int question, int questions)>;
 
 struct FilingOutcome {
     enum class Result {
         Accepted,  // 200 and the receipt stored
         Refused,   // a final refusal
-        Pending,   // sent, the receipt not there yet: fetch it later from the list
+        Pending,   // sent, the receipt not there yet (or its wait cancelled): fetch it later
         NotSent,   // stopped before anything left the computer
         Failed,    // sent, but no usable answer
     };
@@ -64,40 +71,50 @@ struct FilingOutcome {
     std::optional<FilingRecord> record;
     int status = 0;
     std::filesystem::path upoPath;
+    bool cancelled = false;  // the user cancelled the wait for the receipt
 };
 
-// True when the address names the production gateway's host.
+// The address's host as compared: lower case, without a trailing dot (the port and the
+// rest of the address left out); empty for no address.
+std::string NormalisedHost(std::string_view address);
+// True when the address names the production gateway's host (or one under it).
 bool IsProductionAddress(std::string_view address);
-// The question asked before production is used.
+// True when the address names the test gateway's host.
+bool IsTestAddress(std::string_view address);
+// The question asked before any host but the test gateway's is used: the production
+// gateway's own wording, or one for an address that is neither.
 std::string ProductionQuestion(std::string_view address);
 
 class GatewayFiling {
 public:
-    // declarationPath: the .dpit the records go beside; writerXml: the XML writer's
-    // document (UTF-8, as zeznik-tool xml prints it). The transport and the callbacks
-    // must outlive the object.
-    GatewayFiling(std::filesystem::path declarationPath, std::string writerXml, AuthorisationData authorisation,
-                  GatewaySettings settings, GatewayTransport& transport, ConfirmQuestion confirm,
-                  ProgressReport progress = {});
+    // declarationPath: the .dpit the records go beside; document: the return's document,
+    // signed with the signer's authorisation data. The transport and the callbacks must
+    // outlive the object.
+    GatewayFiling(std::filesystem::path declarationPath, ReturnDocument document, Signer signer,
+                  AuthorisationData authorisation, GatewaySettings settings, GatewayTransport& transport,
+                  ConfirmQuestion confirm, ProgressReport progress = {}, ReceiptWait wait = {});
 
-    // The whole filing. Nothing is sent to an address that is not https, to the
-    // production gateway without a yes to ProductionQuestion, or with authorisation
-    // data CheckAuthorisation refuses. A FileError of the record store ends it.
+    // The whole filing. Nothing is sent to an address that is not https, to any host
+    // but the test gateway's without a yes to ProductionQuestion (unless the settings
+    // name a test double), or with authorisation data CheckAuthorisation refuses. A
+    // FileError of the record store ends it.
     FilingOutcome Run();
 
 private:
     std::filesystem::path declarationPath_;
-    std::string writerXml_;
+    ReturnDocument document_;
+    Signer signer_;
     AuthorisationData authorisation_;
     GatewaySettings settings_;
     GatewayTransport& transport_;
     ConfirmQuestion confirm_;
     ProgressReport progress_;
+    ReceiptWait wait_;
 };
 
 // Asks again for the receipt of a recorded filing that has none, with the same
 // pauses as a filing (the record's own gateway address is used).
 FilingOutcome FetchReceipt(const FilingStore& store, const std::string& recordId, const GatewaySettings& settings,
-                           GatewayTransport& transport, ProgressReport progress = {});
+                           GatewayTransport& transport, ProgressReport progress = {}, ReceiptWait wait = {});
 
 }  // namespace zeznik::efiling

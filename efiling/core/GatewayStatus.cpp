@@ -15,7 +15,8 @@ StatusKind KindOfStatus(int status) {
 }
 
 std::string StatusMeaning(int status) {
-    static constexpr std::array<std::pair<int, std::string_view>, 14> kTable = {{
+    static constexpr std::array<std::pair<int, std::string_view>, 15> kTable = {{
+        {0, "Brak odpowiedzi bramki: zeznanie mogło nie dotrzeć. Sprawdź połączenie i zapytaj ponownie."},
         {200, "Przyjęte: przetwarzanie zakończone poprawnie, UPO jest gotowe."},
         {300, "Bramka nie zna jeszcze tego dokumentu."},
         {401, "Odrzucone: dokument jest niezgodny ze schematem."},
@@ -24,7 +25,9 @@ std::string StatusMeaning(int status) {
         {409, "Odrzucone: dokument zawiera niewłaściwą liczbę elementów."},
         {410, "Odrzucone: dokument bez podpisu kwalifikowanego nie może być korektą."},
         {411, "Odrzucone: w systemie jest już dokument z tym identyfikatorem podatkowym."},
-        {412, "Odrzucone: dane autoryzujące nie zgadzają się z danymi urzędu skarbowego."},
+        {412,
+         "Odrzucone: dane autoryzujące nie zgadzają się z danymi osoby podpisującej, podanymi w zeznaniu "
+         "(identyfikator, imię, nazwisko, data urodzenia albo przychód sprzed dwóch lat)."},
         {414, "Odrzucone: dane autoryzujące są błędne."},
         {418, "Odrzucone: ten dokument wymaga podpisu kwalifikowanego."},
         {419, "Odrzucone: brak celu korekty albo jej uzasadnienia."},

@@ -1,24 +1,15 @@
 // The filings window and the wizard's entry points to filing with the gateway.
 #include "efiling/ui/FilingsWindow.h"
 
-#include <QApplication>
 #include <QDateTime>
-#include <QFileDialog>
 #include <QHeaderView>
 #include <QLabel>
-#include <QMessageBox>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QVBoxLayout>
-#include <fstream>
-#include <sstream>
 
 #include "efiling/core/GatewayStatus.h"
-#include "efiling/net/GatewayTransport.h"
 #include "pages/ui/Pictures.h"
-#include "platform/Settings.h"
-#include "platform/WaitCursor.h"
-#include "printing/core/PrintManager.h"
 
 namespace zeznik::efiling::ui {
 
@@ -35,26 +26,7 @@ QString LocalTime(const std::string& utc) {
     return time.isValid() ? time.toLocalTime().toString(QStringLiteral("dd-MM-yyyy HH:mm")) : Q(utc);
 }
 
-QString StatusText(const FilingRecord& record) {
-    const int code = record.LastCode();
-    if (code == 0) {
-        return record.statuses.empty() ? QStringLiteral("Nie wysłano")
-                                       : QStringLiteral("Brak odpowiedzi: ") + Q(record.statuses.back().text);
-    }
-    return QString::number(code) + QStringLiteral(": ") + Q(StatusMeaning(code));
-}
-
-std::string ReadFile(const std::filesystem::path& path) {
-    std::ifstream file(path, std::ios::binary);
-    std::ostringstream bytes;
-    bytes << file.rdbuf();
-    return bytes.str();
-}
-
-QString SavePathQuestion(QWidget* parent, const QString& suggested) {
-    return QFileDialog::getSaveFileName(parent, QStringLiteral("Zapisz UPO jako PDF"), suggested,
-                                        QStringLiteral("Pliki PDF (*.pdf)"));
-}
+QString StatusText(const FilingRecord& record) { return Q(RecordStatusText(record)); }
 
 // The program's look for a small window: a dark band with a white title, a white page.
 QString WindowStyle() {
@@ -70,13 +42,10 @@ QString WindowStyle() {
 
 }  // namespace
 
-FilingsWindow::FilingsWindow(QWidget* parent, std::filesystem::path declarationPath, GatewaySettings settings,
-                             GatewayTransport* transport)
+FilingsWindow::FilingsWindow(QWidget* parent, std::filesystem::path declarationPath, FilingActions actions)
     : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint),
       store_(std::move(declarationPath)),
-      settings_(std::move(settings)),
-      transport_(transport),
-      askPath_(SavePathQuestion) {
+      actions_(std::move(actions)) {
     setWindowTitle(QStringLiteral("Wysyłki zeznania"));
     setFixedSize(kWidth, kHeight);
     setStyleSheet(WindowStyle());
@@ -96,6 +65,7 @@ FilingsWindow::FilingsWindow(QWidget* parent, std::filesystem::path declarationP
     connect(close, &QAbstractButton::clicked, this, &QDialog::reject);
 
     table_ = new QTableWidget(0, 5, this);
+    table_->setAccessibleName(QStringLiteral("Wysyłki zeznania"));
     table_->setGeometry(18, kBand + 16, kWidth - 36, 250);
     table_->setHorizontalHeaderLabels({QStringLiteral("Wysłano"), QStringLiteral("Formularz"),
                                        QStringLiteral("Numer referencyjny"), QStringLiteral("Status"),
@@ -153,6 +123,7 @@ void FilingsWindow::Reload() {
         const FilingRecord& record = records[static_cast<std::size_t>(row)];
         const QString when = record.statuses.empty() ? QString() : LocalTime(record.statuses.front().time);
         QString form = Q(record.form);
+        if (record.signer != SignerName(Signer::Taxpayer)) form += QStringLiteral(", ") + Q(record.signer);
         if (record.purpose == 2) form += QStringLiteral(" (korekta)");
         const QStringList cells = {when, form, Q(record.referenceNumber), StatusText(record),
                                    record.hasUpo ? QStringLiteral("jest") : QStringLiteral("brak")};
@@ -182,86 +153,18 @@ void FilingsWindow::UpdateButtons() {
 
 void FilingsWindow::FetchSelectedReceipt() {
     const std::string id = SelectedId();
-    if (id.empty()) return;
-    if (!transport_) {
-        auto own = std::make_unique<QtGatewayTransport>();
-        transport_ = own.get();
-        ownTransport_ = std::move(own);
-    }
-    FilingOutcome outcome;
-    {
-        const platform::WaitCursor wait;
-        fetch_->setEnabled(false);
-        outcome = FetchReceipt(store_, id, settings_, *transport_, [this](const std::string& line) {
-            status_->setText(Q(line));
-            QCoreApplication::processEvents();
-        });
-    }
-    status_->setText(Q(outcome.message));
+    if (id.empty() || !actions_.fetchReceipt) return;
+    fetch_->setEnabled(false);
+    actions_.fetchReceipt(id);
     Reload();
 }
 
 void FilingsWindow::SaveSelectedReceiptAsPdf() {
     const std::optional<FilingRecord> record = store_.Find(SelectedId());
-    if (!record || !record->hasUpo) return;
-    const std::filesystem::path suggested = store_.Folder().parent_path() / ("UPO-" + record->referenceNumber + ".pdf");
-    const QString path = askPath_(this, QString::fromStdU16String(suggested.u16string()));
-    if (path.isEmpty()) return;
-    std::vector<printing::TextRow> rows = {{"Formularz", record->form},
-                                           {"Numer referencyjny", record->referenceNumber},
-                                           {"Status", StatusText(*record).toStdString()}};
-    const auto fields = ReceiptFields(ReadFile(store_.UpoPath(record->id)));
-    for (const auto& [name, value] : fields)
-        rows.push_back({name, value});
-    if (fields.empty()) rows.push_back({"UPO", ReadFile(store_.UpoPath(record->id))});
-    try {
-        printing::SaveTextPagesAsPdf(path.toStdString(), "Urzędowe poświadczenie odbioru (UPO)", rows);
-        status_->setText(QStringLiteral("Zapisano UPO w pliku ") + path + QStringLiteral("."));
-    } catch (const std::exception&) {
-        QMessageBox::warning(this, QStringLiteral("Uwaga"),
-                             QStringLiteral("Nie udało się zapisać pliku ") + path +
-                                 QStringLiteral(". Sprawdź, czy folder istnieje i czy możesz w nim zapisywać."));
-    }
+    if (!record || !record->hasUpo || !actions_.saveReceiptPdf) return;
+    actions_.saveReceiptPdf(record->id);
 }
 
-void ShowFilings(QWidget* parent, const std::filesystem::path& declarationPath) {
-    GatewaySettings settings;
-    settings.address = GatewayAddress(platform::UserSettings::ForKey("Zeznik2004"));
-    FilingsWindow window(parent, declarationPath, settings);
-    window.exec();
-}
-
-FilingOutcome FileWithGateway(QWidget* parent, const std::filesystem::path& declarationPath,
-                              const std::string& writerXml, const AuthorisationData& authorisation) {
-    GatewaySettings settings;
-    settings.address = GatewayAddress(platform::UserSettings::ForKey("Zeznik2004"));
-    QtGatewayTransport transport;
-    return FileWithGateway(parent, declarationPath, writerXml, authorisation, settings, transport);
-}
-
-FilingOutcome FileWithGateway(QWidget* parent, const std::filesystem::path& declarationPath,
-                              const std::string& writerXml, const AuthorisationData& authorisation,
-                              const GatewaySettings& settings, GatewayTransport& transport) {
-    const auto confirm = [parent](const std::string& question) {
-        return QMessageBox::question(parent, QStringLiteral("Bramka produkcyjna"), Q(question),
-                                     QMessageBox::Yes | QMessageBox::No, QMessageBox::No) == QMessageBox::Yes;
-    };
-    FilingOutcome outcome;
-    {
-        const platform::WaitCursor wait;
-        GatewayFiling filing(declarationPath, writerXml, authorisation, settings, transport, confirm);
-        outcome = filing.Run();
-    }
-    const bool good = outcome.result == FilingOutcome::Result::Accepted;
-    QMessageBox box(good ? QMessageBox::Information : QMessageBox::Warning,
-                    good ? QStringLiteral("Informacja") : QStringLiteral("Uwaga"), Q(outcome.message), QMessageBox::Ok,
-                    parent);
-    box.exec();
-    if (outcome.record) {
-        FilingsWindow window(parent, declarationPath, settings, &transport);
-        window.exec();
-    }
-    return outcome;
-}
+void FilingsWindow::ShowStatus(const QString& line) { status_->setText(line); }
 
 }  // namespace zeznik::efiling::ui

@@ -1,13 +1,12 @@
-// The filings of one declaration with the gateway: when, which form, the reference
-// number and the status in Polish; a missing receipt asked for again, a receipt
-// saved as PDF. Also the entry points the wizard calls.
+// The filings of one declaration with the gateway: when, which form and whose, the
+// reference number and the status in Polish; a missing receipt asked for again and a
+// receipt saved as PDF, both through the actions the wizard gives.
 #pragma once
 
 #include <QDialog>
 #include <QString>
 #include <filesystem>
 #include <functional>
-#include <memory>
 #include <string>
 
 #include "efiling/core/GatewayFiling.h"
@@ -16,32 +15,29 @@ class QLabel;
 class QPushButton;
 class QTableWidget;
 
-namespace zeznik::platform {
-class UserSettings;
-}  // namespace zeznik::platform
-
 namespace zeznik::efiling::ui {
+
+// What the user asks of a recorded filing; the wizard's outputs do it (the window
+// has no transport and writes no file of its own). Each gets the record's id.
+struct FilingActions {
+    std::function<void(const std::string& recordId)> fetchReceipt;
+    std::function<void(const std::string& recordId)> saveReceiptPdf;
+};
 
 class FilingsWindow : public QDialog {
     Q_OBJECT
 public:
-    // Asks where to save a PDF (the suggested path given); an empty answer cancels.
-    using PathQuestion = std::function<QString(QWidget* parent, const QString& suggested)>;
-
-    // transport: what fetches a receipt; the window makes its own HTTPS one when null.
-    FilingsWindow(QWidget* parent, std::filesystem::path declarationPath, GatewaySettings settings,
-                  GatewayTransport* transport = nullptr);
+    FilingsWindow(QWidget* parent, std::filesystem::path declarationPath, FilingActions actions);
     ~FilingsWindow() override;
-
-    void SetPathQuestion(PathQuestion question) { askPath_ = std::move(question); }
 
     // Reads the records again and shows them, keeping the selected one.
     void Reload();
-    // The selected record's receipt: asked for again (with the wait cursor, progress in
-    // the status line), then the list reloaded.
+    // The selected record's receipt asked for again, then the list reloaded.
     void FetchSelectedReceipt();
-    // The selected record's receipt written as PDF where the user says.
+    // The selected record's receipt saved as PDF.
     void SaveSelectedReceiptAsPdf();
+    // A line of progress or an outcome in the status line.
+    void ShowStatus(const QString& line);
 
     QTableWidget* Table() const { return table_; }
     QPushButton* FetchButton() const { return fetch_; }
@@ -53,28 +49,11 @@ private:
     std::string SelectedId() const;
 
     FilingStore store_;
-    GatewaySettings settings_;
-    std::unique_ptr<GatewayTransport> ownTransport_;
-    GatewayTransport* transport_;
-    PathQuestion askPath_;
+    FilingActions actions_;
     QTableWidget* table_;
     QPushButton* fetch_;
     QPushButton* pdf_;
     QLabel* status_;
 };
-
-// Shows the declaration's filings, modal; the gateway address from the program's settings.
-void ShowFilings(QWidget* parent, const std::filesystem::path& declarationPath);
-
-// Files the writer's document with the gateway of the program's settings: asks before
-// the production gateway is used, shows the progress with the wait cursor, reports the
-// outcome in a message and then shows the filings. For the wizard's command.
-FilingOutcome FileWithGateway(QWidget* parent, const std::filesystem::path& declarationPath,
-                              const std::string& writerXml, const AuthorisationData& authorisation);
-// The same with the settings and the transport given (the filings window shown after
-// it uses them too).
-FilingOutcome FileWithGateway(QWidget* parent, const std::filesystem::path& declarationPath,
-                              const std::string& writerXml, const AuthorisationData& authorisation,
-                              const GatewaySettings& settings, GatewayTransport& transport);
 
 }  // namespace zeznik::efiling::ui

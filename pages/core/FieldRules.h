@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include "engine/Identifiers.h"
+
 namespace zeznik::pages {
 
 // ---- Exit checks of EDIT fields ----
@@ -19,25 +21,11 @@ ExitCheck ExitCheckFromName(std::string_view name);
 // Caption of the message window that reports a failed exit check.
 inline constexpr std::string_view kExitCheckCaption = "Uwaga";
 
-// Tax number: every "-" is removed and surrounding spaces trimmed; then the first ten characters
-// must be digits whose weighted sum (6 5 7 2 3 4 5 6 7) mod 11 equals the tenth. A remainder of 10
-// never matches; characters after the tenth are not examined.
-bool IsValidNip(std::string_view text);
-
-// Personal number: prepared as for IsValidNip; the first eleven characters must be digits and
-// (10 - (weights 1 3 7 9 1 3 7 9 1 3) mod 10) mod 10 must equal the eleventh. Characters after the
-// eleventh are not examined.
-bool IsValidPesel(std::string_view text);
-
-// A real Gregorian calendar date written "dd-mm-yyyy" with its dashes. Surrounding spaces (also
-// around each part, as a masked field shows blanks) are ignored; day and month take one or two
-// digits, the year exactly four (0001 to 9999).
-bool IsValidDate(std::string_view text);
-
-// The date of birth a valid PESEL holds, as "dd-mm-yyyy" (the month carries the century: +80 for
-// the 1800s, +20, +40, +60 for the 2000s, 2100s, 2200s); std::nullopt for a PESEL that IsValidPesel
-// refuses or whose date does not exist.
-std::optional<std::string> PeselBirthDate(std::string_view pesel);
+// The identifier and date rules are the engine's; the pages ask them under their own names.
+using ::zeznik::IsValidDate;
+using ::zeznik::IsValidNip;
+using ::zeznik::IsValidPesel;
+using ::zeznik::PeselBirthDate;
 
 // What leaving a field with this check shows: std::nullopt when the check passes, when there is no
 // check, or when the text is empty after removing every "-" and trimming spaces (an untouched

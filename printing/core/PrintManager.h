@@ -219,8 +219,8 @@ std::vector<std::string> ExistingPdfFiles(const std::vector<PrintTab>& tabs, std
 // Prints every tab's pattern in full, from the last tab to the first, after the
 // printer set-up dialog (nothing when it is cancelled). Each form is its own print
 // job, so that on a printer every form starts on a sheet of its own; when the
-// printer writes to a file, all forms go into one job, so that the file holds them
-// all.
+// printer writes to a file, all forms go into one job, in tab order (the first form
+// first), so that the file holds them all and reads from the top.
 void PrintAllForms(const TParser& parser, const std::vector<PrintTab>& tabs, PrintHost& host, const PrintScreen& screen,
                    const platform::UserSettings& settings);
 

@@ -231,12 +231,14 @@ void PrintAllForms(const TParser& parser, const std::vector<PrintTab>& tabs, Pri
             managerFor(*tab)->PrintPages(parser, true, host);
         return;
     }
-    // A second job would start the file afresh: every form goes into this one.
+    // A second job would start the file afresh: every form goes into this one. Paper comes
+    // out in reverse so that the stack reads from the top; a file is read from its first
+    // page, so there the forms keep the tabs' order (PIT-37 first).
     PreviewKit kit;
     const bool alternative = settings.ReadInteger("AlternativePrint").value_or(0) == 1;
     PrintJob job(host, alternative ? &kit : nullptr);
-    for (auto tab = tabs.rbegin(); tab != tabs.rend(); ++tab) {
-        const std::unique_ptr<TPrintManage> manager = managerFor(*tab);
+    for (const PrintTab& tab : tabs) {
+        const std::unique_ptr<TPrintManage> manager = managerFor(tab);
         for (int page = 1; page <= manager->PageCount(); ++page) {
             manager->SelectPage(page);
             job.AddPage(parser, *manager);

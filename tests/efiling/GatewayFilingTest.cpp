@@ -78,8 +78,8 @@ struct Filing {
 
     ProgramRun File(const MockGateway& gateway, std::vector<std::string> extra = {}) const {
         std::vector<std::string> args = {
-            "file", folder.Path().string(), declaration, "--gateway", gateway.Address(), "--auth", auth, "--pause",
-            "20",   "--no-replay"};
+            "file", folder.Path().string(), declaration,  "--gateway", gateway.Address(), "--auth", auth, "--pause",
+            "20",   "--test-double",        "--no-replay"};
         args.insert(args.end(), extra.begin(), extra.end());
         return Tool(args);
     }
@@ -113,8 +113,8 @@ TEST(GatewayFiling, AcceptedAfterTwoAnswersInProgressWithTheReceiptStored) {
     // The folder beside the declaration is the record's home.
     EXPECT_EQ(store.Folder(), filing.folder.Path() / "zeznanie.wysylki");
 
-    // The document: the writer's declaration byte for byte, the authorisation data
-    // its last element; the record keeps it without them.
+    // The document: the XML declaration, then the writer's declaration byte for byte,
+    // the authorisation data its last element; the record keeps it without them.
     const ProgramRun xml = Tool({"xml", filing.folder.Path().string(), filing.declaration, "PIT-37", "--no-replay"});
     ASSERT_EQ(xml.status, 0) << xml.err;
     const std::string wrapperStart = "<data>\r\n", wrapperEnd = "</data>\r\n";
@@ -133,8 +133,11 @@ TEST(GatewayFiling, AcceptedAfterTwoAnswersInProgressWithTheReceiptStored) {
               "<podp:NIP>1234563218</podp:NIP><podp:ImiePierwsze>JAN</podp:ImiePierwsze>"
               "<podp:Nazwisko>ŻÓŁĆ</podp:Nazwisko><podp:DataUrodzenia>1980-05-14</podp:DataUrodzenia>"
               "<podp:Kwota>52345.67</podp:Kwota></podp:DaneAutoryzujace>\r\n");
-    EXPECT_EQ(sent.substr(0, authStart) + closing, declaration);
-    EXPECT_EQ(ReadFile(store.DocumentPath(record.id)), declaration);
+    const std::string withDeclaration = std::string(kXmlDeclaration) + "\r\n" + declaration;
+    EXPECT_EQ(sent.substr(0, authStart) + closing, withDeclaration);
+    EXPECT_EQ(ReadFile(store.DocumentPath(record.id)), withDeclaration);
+    EXPECT_EQ(record.form, "PIT-37");
+    EXPECT_EQ(record.signer, "podatnik");
 
     // The authorisation data reach neither the console nor the record.
     for (const std::string& where : {run.out, run.err, ReadFile(store.RecordPath(record.id))})
@@ -166,7 +169,7 @@ TEST_P(GatewayRefusal, IsReportedInPolishWithExitStatusOne) {
 
 INSTANTIATE_TEST_SUITE_P(Answers, GatewayRefusal,
                          testing::Values(Refusal{"authdata", 412,
-                                                 "dane autoryzujące nie zgadzają się z danymi urzędu skarbowego"},
+                                                 "dane autoryzujące nie zgadzają się z danymi osoby podpisującej"},
                                          Refusal{"schema", 401, "dokument jest niezgodny ze schematem"}),
                          [](const testing::TestParamInfo<Refusal>& info) { return info.param.scenario; });
 
@@ -239,9 +242,13 @@ std::string Answer(std::string_view operation, int status, std::string_view more
 
 AuthorisationData GoodAuthorisation() { return {"44051401359", "Jan", "Kowalski", "1944-05-14", "0.00"}; }
 
-const char* const kCorrection =
-    "<data>\r\n<Deklaracja xmlns=\"x\">\r\n<Naglowek>\r\n<CelZlozenia poz=\"P_10\">2</CelZlozenia>\r\n"
-    "</Naglowek>\r\n</Deklaracja>\r\n</data>\r\n";
+// A return's document as the writer gives it, up to its closing tag.
+ReturnDocument Document(std::string code, int purpose) {
+    return {std::move(code), purpose,
+            std::string(kXmlDeclaration) + "\r\n<Deklaracja xmlns=\"x\">\r\n<Naglowek>\r\n<CelZlozenia poz=\"P_10\">" +
+                std::to_string(purpose) + "</CelZlozenia>\r\n</Naglowek>\r\n"};
+}
+const ReturnDocument kCorrection = Document("PIT-37", 2);
 
 TEST(GatewayFiling, TheProductionGatewayIsUsedOnlyAfterAYes) {
     const zeznik::test::TempFolder folder;
@@ -253,7 +260,7 @@ TEST(GatewayFiling, TheProductionGatewayIsUsedOnlyAfterAYes) {
         transport.answers = {Answer("sendUnsignDocument", 301, "<b:refId>r1</b:refId>"),
                              Answer("requestUPO", 200, "<b:upo>&lt;Potwierdzenie/&gt;</b:upo>")};
         std::string asked;
-        GatewayFiling filing(declaration, kCorrection, GoodAuthorisation(), settings, transport,
+        GatewayFiling filing(declaration, kCorrection, Signer::Taxpayer, GoodAuthorisation(), settings, transport,
                              [&](const std::string& question) {
                                  asked = question;
                                  return yes;
@@ -281,8 +288,8 @@ TEST(GatewayFiling, NothingIsSentOverPlainHttpOrWithFaultyAuthorisation) {
         ScriptedTransport transport;
         GatewaySettings settings;
         settings.address = address;
-        GatewayFiling filing(folder.Path() / "z.dpit", kCorrection, authorisation, settings, transport,
-                             [](const std::string&) { return true; });
+        GatewayFiling filing(folder.Path() / "z.dpit", kCorrection, Signer::Taxpayer, authorisation, settings,
+                             transport, [](const std::string&) { return true; });
         const FilingOutcome outcome = filing.Run();
         EXPECT_EQ(outcome.result, FilingOutcome::Result::NotSent) << address;
         EXPECT_EQ(outcome.message.rfind("Nie wysłano", 0), 0u) << outcome.message;
@@ -302,16 +309,29 @@ TEST(GatewayFiling, ACorrectionLinksTheAcceptedFilingAndPausesGrow) {
                      Answer("requestUPO", 200, "<b:upo>&lt;Potwierdzenie/&gt;</b:upo>")};
     const auto yes = [](const std::string&) { return true; };
     const FilingOutcome accepted =
-        GatewayFiling(declaration, kCorrection, GoodAuthorisation(), settings, first, yes).Run();
+        GatewayFiling(declaration, Document("PIT-37", 1), Signer::Taxpayer, GoodAuthorisation(), settings, first, yes)
+            .Run();
     ASSERT_EQ(accepted.result, FilingOutcome::Result::Accepted) << accepted.message;
     using ms = std::chrono::milliseconds;
     EXPECT_EQ(first.pauses, (std::vector<ms>{ms(100), ms(200), ms(300), ms(300)}));
     EXPECT_EQ(ReadFile(accepted.upoPath), "<Potwierdzenie/>");
 
+    // The spouse's PIT-38, accepted after the taxpayer's PIT-37: newer, but not the same
+    // form and signer, so the PIT-37's correction must not link it.
+    ScriptedTransport spouses;
+    spouses.answers = {Answer("sendUnsignDocument", 301, "<b:refId>rm</b:refId>"),
+                       Answer("requestUPO", 200, "<b:upo>&lt;P/&gt;</b:upo>")};
+    const FilingOutcome spouse =
+        GatewayFiling(declaration, Document("PIT-38M", 1), Signer::Spouse, GoodAuthorisation(), settings, spouses, yes)
+            .Run();
+    ASSERT_EQ(spouse.result, FilingOutcome::Result::Accepted) << spouse.message;
+    EXPECT_EQ(spouse.record->form, "PIT-38M");
+    EXPECT_EQ(spouse.record->signer, "małżonek");
+
     ScriptedTransport second;
     second.answers = {Answer("sendUnsignDocument", 301, "<b:refId>r2</b:refId>")};
     const FilingOutcome pending =
-        GatewayFiling(declaration, kCorrection, GoodAuthorisation(), settings, second, yes).Run();
+        GatewayFiling(declaration, kCorrection, Signer::Taxpayer, GoodAuthorisation(), settings, second, yes).Run();
     EXPECT_EQ(pending.result, FilingOutcome::Result::Pending);
     ASSERT_TRUE(pending.record);
     EXPECT_EQ(pending.record->purpose, 2);
@@ -324,6 +344,75 @@ TEST(GatewayFiling, ACorrectionLinksTheAcceptedFilingAndPausesGrow) {
     EXPECT_EQ(fetched.result, FilingOutcome::Result::Accepted) << fetched.message;
     EXPECT_EQ(later.pauses, (std::vector<ms>{ms(100)}));
     EXPECT_TRUE(FilingStore(declaration).Find(pending.record->id)->hasUpo);
+}
+
+TEST(GatewayFiling, ACancelledWaitKeepsTheRecordAndTheReceiptIsFetchedLater) {
+    const zeznik::test::TempFolder folder;
+    const std::filesystem::path declaration = folder.Path() / "z.dpit";
+    ScriptedTransport transport;
+    transport.answers = {Answer("sendUnsignDocument", 301, "<b:refId>r1</b:refId>"), Answer("requestUPO", 301)};
+    std::vector<int> waits;
+    const auto cancelSecond = [&](std::chrono::milliseconds, int question, int questions) {
+        waits.push_back(question);
+        EXPECT_EQ(questions, 6);
+        return question < 2;
+    };
+    const FilingOutcome outcome =
+        GatewayFiling(
+            declaration, kCorrection, Signer::Taxpayer, GoodAuthorisation(), GatewaySettings{}, transport,
+            [](const std::string&) { return true; }, {}, cancelSecond)
+            .Run();
+    EXPECT_EQ(outcome.result, FilingOutcome::Result::Pending);
+    EXPECT_TRUE(outcome.cancelled);
+    EXPECT_EQ(waits, (std::vector<int>{1, 2}));
+    EXPECT_TRUE(transport.pauses.empty());  // the host waited, not the transport
+    ASSERT_TRUE(outcome.record);
+    const std::optional<FilingRecord> kept = FilingStore(declaration).Find(outcome.record->id);
+    ASSERT_TRUE(kept);
+    EXPECT_EQ(kept->referenceNumber, "r1");
+    transport.answers = {Answer("requestUPO", 200, "<b:upo>&lt;U/&gt;</b:upo>")};
+    EXPECT_EQ(FetchReceipt(FilingStore(declaration), kept->id, GatewaySettings{}, transport).result,
+              FilingOutcome::Result::Accepted);
+}
+
+TEST(GatewayFiling, EveryHostButTheTestGatewaysIsAskedAbout) {
+    struct Case {
+        std::string address;
+        bool production;
+        bool asks;
+    };
+    const std::vector<Case> cases = {
+        {std::string(kTestGateway), false, false},
+        {"https://TEST-bramka.edeklaracje.gov.pl.:443/uslugi/dokumenty/", false, false},
+        {std::string(kProductionGateway), true, true},
+        {"https://bramka.e-deklaracje.mf.gov.pl./uslugi/dokumenty/", true, true},  // trailing dot
+        {"https://BRAMKA.E-Deklaracje.MF.gov.pl:443/uslugi/dokumenty/", true, true},
+        {"https://127.0.0.1:8443/uslugi/dokumenty/", false, true},  // neither: asked too
+        {"https://bramka.e-deklaracje.mf.gov.pl.example.com/", false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.address);
+        EXPECT_EQ(IsProductionAddress(c.address), c.production);
+        const zeznik::test::TempFolder folder;
+        ScriptedTransport transport;
+        GatewaySettings settings;
+        settings.address = c.address;
+        bool asked = false;
+        GatewayFiling(folder.Path() / "z.dpit", kCorrection, Signer::Taxpayer, GoodAuthorisation(), settings, transport,
+                      [&](const std::string&) { return !(asked = true); })
+            .Run();
+        EXPECT_EQ(asked, c.asks);
+        EXPECT_EQ(transport.addresses.empty(), c.asks);  // a no sends nothing
+        // A test double of one's own is named as such, and then not asked about.
+        if (!c.production) {
+            settings.testDouble = true;
+            asked = false;
+            GatewayFiling(folder.Path() / "z.dpit", kCorrection, Signer::Taxpayer, GoodAuthorisation(), settings,
+                          transport, [&](const std::string&) { return !(asked = true); })
+                .Run();
+            EXPECT_FALSE(asked);
+        }
+    }
 }
 
 TEST(GatewayAnswers, FaultsAndAnswersWithoutStatusAreNoAnswers) {

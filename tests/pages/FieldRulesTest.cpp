@@ -13,61 +13,6 @@
 namespace zeznik::pages {
 namespace {
 
-struct CheckCase {
-    std::string text;
-    bool valid;
-};
-
-TEST(ExitChecks, Nip) {
-    const std::vector<CheckCase> cases = {
-        {"1234563218", true},    {"123-456-32-18", true},  // dashes are removed first
-        {" 1234563218 ", true},                            // surrounding spaces trimmed
-        {"1234563218xyz", true},                           // characters after the tenth are not examined
-        {"1000000070", true},                              // remainder 0
-        {"1234563219", false},                             // wrong check digit
-        {"123456321", false},                              // nine characters
-        {"12345632A8", false},                             // not a digit
-        {"12345 63218", false},                            // an inner space is a character
-    };
-    for (const CheckCase& c : cases) {
-        SCOPED_TRACE(c.text);
-        EXPECT_EQ(IsValidNip(c.text), c.valid);
-    }
-    // The first nine digits leave remainder 10, which no check digit matches.
-    for (char last = '0'; last <= '9'; ++last) {
-        EXPECT_FALSE(IsValidNip(std::string("123456789") + last)) << last;
-    }
-}
-
-TEST(ExitChecks, Pesel) {
-    const std::vector<CheckCase> cases = {
-        {"12345678903", true},   {"44051401359", true},
-        {"00000000000", true},                           // sum 0: the check digit is (10 - 0) mod 10 = 0
-        {"123456789031", true},                          // characters after the eleventh are not examined
-        {"123-4567-8903", true},                         // dashes removed
-        {"12345678904", false},  {"1234567890", false},  // ten digits
-        {"1234567890X", false},
-    };
-    for (const CheckCase& c : cases) {
-        SCOPED_TRACE(c.text);
-        EXPECT_EQ(IsValidPesel(c.text), c.valid);
-    }
-}
-
-TEST(ExitChecks, Date) {
-    const std::vector<CheckCase> cases = {
-        {"29-02-2016", true},   {"31-02-2016", false}, {"29-02-2015", false}, {"29-02-2000", true},
-        {"29-02-1900", false},  {"31-12-2016", true},  {"31-04-2016", false}, {"00-01-2016", false},
-        {"01-00-2016", false},  {"01-13-2016", false}, {"1-2-2016", true},    {" 1- 2-2016", true},
-        {"01-02-16", false},    {"2016-02-29", false}, {"29/02/2016", false}, {"29022016", false},
-        {"29-02-2016-", false}, {"01-01-0000", false}, {"  -  -    ", false}, {"", false},
-    };
-    for (const CheckCase& c : cases) {
-        SCOPED_TRACE(c.text);
-        EXPECT_EQ(IsValidDate(c.text), c.valid);
-    }
-}
-
 TEST(ExitChecks, NamesOfChecks) {
     EXPECT_EQ(ExitCheckFromName("NIP"), ExitCheck::Nip);
     EXPECT_EQ(ExitCheckFromName("PESEL"), ExitCheck::Pesel);

@@ -314,8 +314,9 @@ TEST_F(PrintOutput, PrintAllFormsPrintsEachTabAsAJobLastTabFirst) {
     EXPECT_EQ(none.Jobs(), 0u);
 }
 
-TEST_F(PrintOutput, PrintAllFormsIntoAFileIsOneJobWithEveryFormLastTabFirst) {
-    // A second job would start the file afresh and leave only the last form in it.
+TEST_F(PrintOutput, PrintAllFormsIntoAFileIsOneJobWithEveryFormFirstTabFirst) {
+    // A second job would start the file afresh and leave only the last form in it. A file
+    // is read from the top, so the first form (PIT-37) comes first there.
     WritePattern("A", PageDescription("field P1 20 20 12"));
     WriteThreePages();
     const std::vector<PrintTab> tabs = {{"A", "A", ""}, {"X", "X", ""}, {"Empty", "Missing", ""}};
@@ -328,7 +329,7 @@ TEST_F(PrintOutput, PrintAllFormsIntoAFileIsOneJobWithEveryFormLastTabFirst) {
         }
         const PdfText all = ReadPdfText(folder_.Path() / "job-1.pdf");
         ASSERT_EQ(all.pages, 4) << "alternative " << alternative;
-        for (const auto& [page, text] : {std::pair{1, "first"}, {2, "second"}, {3, "third"}, {4, "first"}})
+        for (const auto& [page, text] : {std::pair{1, "first"}, {2, "first"}, {3, "second"}, {4, "third"}})
             EXPECT_NE(all.Find(text, page), nullptr) << text << " on page " << page << ", alternative " << alternative;
         std::filesystem::remove(folder_.Path() / "job-1.pdf");
     }

@@ -25,6 +25,8 @@ public:
         Note(pages::kCommandFileWithGateway, parser, 0);
         filedBeside = path;
     }
+    void FetchReceipt(WizardHost&, const std::string&, const std::string&) override {}
+    void SaveReceiptPdf(WizardHost&, const std::string&, const std::string&) override {}
     std::string filedBeside;
 
     struct Call {

@@ -137,13 +137,13 @@ TEST_F(DemoWindow, PrintingToAFileHoldsEveryFormAsPreciselyAsThePdfs) {
     Settle();
     EXPECT_EQ(folder.FileNames("pdf"), (std::vector<std::string>{"PIT-37.pdf", "Przelew.pdf"}));
 
-    // The print job holds the forms in the order printed (the last tab first), page
-    // for page what "Zapisz jako PDF" wrote, each word shifted only by the printer's
+    // The print job, a file, holds the forms in tab order (PIT-37 first), page for
+    // page what "Zapisz jako PDF" wrote, each word shifted only by the printer's
     // margins: no word moved or sized apart from the others.
     test::PdfText print = test::ReadPdfText(printed);
     std::vector<test::PdfWord> forms;
     int formPages = 0;
-    for (const char* name : {"Przelew.pdf", "PIT-37.pdf"}) {
+    for (const char* name : {"PIT-37.pdf", "Przelew.pdf"}) {
         const test::PdfText form = test::ReadPdfText(exported / name);
         ASSERT_GT(form.pages, 0) << name;
         for (test::PdfWord word : form.words) {

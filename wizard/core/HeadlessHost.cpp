@@ -20,7 +20,33 @@ std::pair<int, std::int64_t> HeadlessHost::TakeCommand() {
 
 pages::PageHost::Answer HeadlessHost::ShowMessage(std::string_view caption, std::string_view text, bool question) {
     messages_.push_back(std::string(caption) + ": " + std::string(text));
-    return question ? questionAnswer_ : Answer::Ok;
+    if (!question) return Answer::Ok;
+    return questionRule_ ? questionRule_(caption, text) : questionAnswer_;
+}
+
+void HeadlessHost::ShowFilingProgress(std::string_view line) {
+    progress_.emplace_back(line);
+    if (progressSink_) progressSink_(line);
+}
+
+bool HeadlessHost::WaitForReceipt(std::chrono::milliseconds wait, int question, int questions,
+                                  const std::function<void(std::chrono::milliseconds)>& pause) {
+    trace_.push_back("wait " + std::to_string(question) + "/" + std::to_string(questions));
+    if (cancelWaitAt_ && question >= *cancelWaitAt_) return false;
+    pause(wait);
+    return true;
+}
+
+bool HeadlessHost::AskAuthorisation(AuthorisationPrompt& prompt) {
+    authorisationPrompts_.push_back(prompt);
+    if (authorisationAnswers_.empty()) return false;
+    std::optional<AuthorisationPrompt> answer = std::move(authorisationAnswers_.front());
+    authorisationAnswers_.erase(authorisationAnswers_.begin());
+    if (!answer) return false;
+    answer->who = prompt.who;
+    answer->faults = prompt.faults;
+    prompt = std::move(*answer);
+    return true;
 }
 
 void HeadlessHost::PageShown(pages::TFrame1&, std::string_view name, bool editable) {

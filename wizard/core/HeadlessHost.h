@@ -37,6 +37,22 @@ public:
     void SetQuestionAnswer(Answer answer) { questionAnswer_ = answer; }
     // What the PDF folder choice answers; nothing (cancel) unless set.
     void SetPdfFolder(std::optional<std::string> folder) { pdfFolder_ = std::move(folder); }
+    // Answers questions by their caption and text, in place of SetQuestionAnswer.
+    using QuestionRule = std::function<Answer(std::string_view caption, std::string_view text)>;
+    void SetQuestionRule(QuestionRule rule) { questionRule_ = std::move(rule); }
+    // What the authorisation questions answer, one entry per question in turn (nothing:
+    // cancelled); cancelled once they are used up. The prompts asked are kept.
+    void SetAuthorisationAnswers(std::vector<std::optional<AuthorisationPrompt>> answers) {
+        authorisationAnswers_ = std::move(answers);
+    }
+    const std::vector<AuthorisationPrompt>& AuthorisationPrompts() const { return authorisationPrompts_; }
+    // The wait for a receipt is cancelled at this question (counted from 1); never unless set.
+    void SetCancelReceiptWaitAt(std::optional<int> question) { cancelWaitAt_ = question; }
+    // Where a receipt PDF goes; nothing (cancel) unless set.
+    void SetReceiptPdfFile(std::optional<std::string> path) { receiptPdf_ = std::move(path); }
+    // Every filing progress line, and a sink that sees each one as it comes.
+    const std::vector<std::string>& FilingProgress() const { return progress_; }
+    void SetProgressSink(std::function<void(std::string_view)> sink) { progressSink_ = std::move(sink); }
 
     bool HasCommand() const { return !queue_.empty(); }
     std::pair<int, std::int64_t> TakeCommand();
@@ -58,6 +74,12 @@ public:
     std::optional<std::string> ChooseOpenFile() override { return openFile_; }
     std::optional<std::string> ChoosePdfFolder() override { return pdfFolder_; }
     void ShowHandoffInstructions() override { trace_.emplace_back("instructions"); }
+    void ShowFilings(const std::string&) override { trace_.emplace_back("filings"); }
+    void ShowFilingProgress(std::string_view line) override;
+    bool WaitForReceipt(std::chrono::milliseconds wait, int question, int questions,
+                        const std::function<void(std::chrono::milliseconds)>& pause) override;
+    bool AskAuthorisation(AuthorisationPrompt& prompt) override;
+    std::optional<std::string> ChooseReceiptPdfFile(std::string_view) override { return receiptPdf_; }
 
 private:
     pages::FixedMeasurer measurer_;
@@ -70,6 +92,13 @@ private:
     std::optional<std::string> pdfFolder_;
     LeaveAnswer leaveAnswer_ = LeaveAnswer::Discard;
     Answer questionAnswer_ = Answer::No;
+    QuestionRule questionRule_;
+    std::vector<std::optional<AuthorisationPrompt>> authorisationAnswers_;
+    std::vector<AuthorisationPrompt> authorisationPrompts_;
+    std::optional<int> cancelWaitAt_;
+    std::optional<std::string> receiptPdf_;
+    std::vector<std::string> progress_;
+    std::function<void(std::string_view)> progressSink_;
 };
 
 // A wizard with a headless host and the loop that empties its command queue.

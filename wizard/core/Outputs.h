@@ -25,10 +25,18 @@ public:
     // "Wyślij internetem": the produced forms as drafts of the e-filing
     // desktop application. Messages and the instructions go through the host.
     virtual void HandOff(WizardHost& host, const TParser& parser) = 0;
-    // "Wyślij przez bramkę e-Deklaracji": each produced form filed with the e-filing
-    // gateway, signed with the authorisation data, its record kept beside the saved
-    // declaration (engine path).
+    // "Wyślij przez bramkę e-Deklaracji": each of the household's returns filed with the
+    // e-filing gateway, signed with its signer's authorisation data (asked for through the
+    // host when the declaration does not hold them), its record kept beside the saved
+    // declaration (engine path). A refusal goes on to the next return; a return that was
+    // not sent or got no answer, or a cancelled wait, stops the rest.
     virtual void FileWithGateway(WizardHost& host, const TParser& parser, const std::string& declarationPath) = 0;
+    // "Pobierz UPO ponownie" in the filings list: the recorded filing's receipt asked for
+    // again, the wait shown through the host.
+    virtual void FetchReceipt(WizardHost& host, const std::string& declarationPath, const std::string& recordId) = 0;
+    // "Zapisz UPO jako PDF": the recorded filing's receipt written as a PDF file the host
+    // lets the user choose.
+    virtual void SaveReceiptPdf(WizardHost& host, const std::string& declarationPath, const std::string& recordId) = 0;
 };
 
 }  // namespace zeznik::wizard

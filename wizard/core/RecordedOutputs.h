@@ -23,6 +23,8 @@ public:
     void FileWithGateway(WizardHost&, const TParser&, const std::string&) override {
         requests_.push_back(pages::kCommandFileWithGateway);
     }
+    void FetchReceipt(WizardHost&, const std::string&, const std::string&) override {}
+    void SaveReceiptPdf(WizardHost&, const std::string&, const std::string&) override {}
 
 private:
     std::vector<int> requests_;

@@ -3,7 +3,9 @@
 // core decides everything; the host shows it and asks the user.
 #pragma once
 
+#include <chrono>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -20,6 +22,15 @@ struct THotpoint;
 // The question window before leaving the declaration (New or closing the program).
 enum class LeaveKind { NewDeclaration, CloseProgram };
 enum class LeaveAnswer { Save, Discard, Cancel };
+
+// One signer's authorisation data as the user gives them (engine text): the PESEL or
+// NIP, the first name, the surname, the birth date (day-month-year) and the revenue of
+// the return two years back. who names the signer ("podatnika", "małżonka").
+struct AuthorisationPrompt {
+    std::string who;
+    std::string identifier, firstName, surname, birthDate, revenue;
+    std::string faults;  // what was wrong with the data last given, one per line; empty at first
+};
 
 // All texts are engine text (Windows-1250); paths are engine paths ('/' separators).
 class WizardHost : public pages::PageHost {
@@ -90,8 +101,24 @@ public:
     virtual std::optional<std::string> ChoosePdfFolder() = 0;
     // The modal instructions after the forms were handed to the e-filing application.
     virtual void ShowHandoffInstructions() {}
-    // The list of the declaration's filings with the gateway (engine path of the .dpit).
+    // The list of the declaration's filings with the gateway (engine path of the .dpit);
+    // what the user asks of a filing there goes to the wizard's outputs.
     virtual void ShowFilings(const std::string& /*declarationPath*/) {}
+    // One line of a filing's progress (engine text).
+    virtual void ShowFilingProgress(std::string_view /*line*/) {}
+    // The wait before the next question for a receipt (question of questions): shown
+    // with a way to cancel it; pause runs the wait itself. False when the user cancelled.
+    virtual bool WaitForReceipt(std::chrono::milliseconds wait, int /*question*/, int /*questions*/,
+                                const std::function<void(std::chrono::milliseconds)>& pause) {
+        pause(wait);
+        return true;
+    }
+    // The signer's authorisation data when the declaration does not hold them: the
+    // prompt comes filled with what is known; false when the user cancelled.
+    virtual bool AskAuthorisation(AuthorisationPrompt& /*prompt*/) { return false; }
+    // Where a receipt is saved as PDF (engine path), the proposed path given; nothing
+    // when cancelled.
+    virtual std::optional<std::string> ChooseReceiptPdfFile(std::string_view /*proposedPath*/) { return std::nullopt; }
 
     // An error that a run swallowed (the wizard stays on the failing line).
     virtual void StepFailed(std::string_view /*errorText*/) {}

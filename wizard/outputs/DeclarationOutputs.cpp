@@ -3,10 +3,15 @@
 
 #include <QDir>
 #include <QString>
+#include <fstream>
+#include <iterator>
 
 #include "efiling/core/DeclarationXml.h"
+#include "efiling/core/FilingRecords.h"
 #include "efiling/core/GatewayDocument.h"
 #include "efiling/net/GatewayTransport.h"
+#include "engine/AuthorisationValues.h"
+#include "engine/Biblioteka.h"
 #include "engine/CodePage.h"
 #include "platform/Folders.h"
 #include "wizard/core/glowna_host.h"
@@ -94,39 +99,194 @@ void DeclarationOutputs::HandOff(WizardHost& host, const TParser& parser) {
                                                                                : settings_.applicationData);
 }
 
-void DeclarationOutputs::FileWithGateway(WizardHost& host, const TParser& parser, const std::string& declarationPath) {
-    filings_.clear();
+efiling::GatewaySettings DeclarationOutputs::Gateway() const {
     efiling::GatewaySettings gateway;
     gateway.address =
         settings_.gatewayAddress.empty() ? efiling::GatewayAddress(settings_.printSettings) : settings_.gatewayAddress;
-    std::optional<efiling::QtGatewayTransport> ownTransport;
-    efiling::GatewayTransport* transport = transport_;
-    if (!transport) transport = &ownTransport.emplace();
-    const auto confirm = [&host](const std::string& question) {
-        return host.ShowMessage(Utf8ToCp1250("Bramka produkcyjna"), Utf8ToCp1250(question), true) ==
-               pages::PageHost::Answer::Yes;
+    gateway.testDouble = settings_.gatewayTestDouble;
+    gateway.firstPause = settings_.gatewayFirstPause;
+    return gateway;
+}
+
+efiling::GatewayTransport& DeclarationOutputs::Transport() {
+    if (transport_) return *transport_;
+    if (!ownTransport_) ownTransport_ = std::make_unique<efiling::QtGatewayTransport>();
+    return *ownTransport_;
+}
+
+namespace {
+
+std::filesystem::path EnginePath(const std::string& path) {
+    return std::filesystem::path(std::u8string(reinterpret_cast<const char8_t*>(Cp1250ToUtf8(path).c_str())));
+}
+
+std::string Engine(const std::string& utf8) { return Utf8ToCp1250(utf8); }
+
+// "podatnika" / "małżonka": whose data a question is about.
+std::string Whose(efiling::Signer signer) {
+    return signer == efiling::Signer::Spouse ? "małżonka (jego zeznanie PIT-38)" : "podatnika";
+}
+
+}  // namespace
+
+std::optional<efiling::AuthorisationData> DeclarationOutputs::SignerData(WizardHost& host, const TParser& parser,
+                                                                         efiling::Signer signer) {
+    const auto given = givenAuthorisation_.find(signer);
+    if (given != givenAuthorisation_.end()) return given->second;
+    efiling::AuthorisationData data = efiling::AuthorisationFromValues(parser, signer);
+    const std::string_view birthName = signer == efiling::Signer::Spouse ? kAuthSpouseBirthDate : kAuthBirthDate;
+    AuthorisationPrompt prompt;
+    prompt.who = Engine(Whose(signer));
+    prompt.identifier = Engine(data.identifier);
+    prompt.firstName = Engine(data.firstName);
+    prompt.surname = Engine(data.surname);
+    prompt.birthDate = Trim(parser.Variables().GetValueOrEmpty(birthName).ToText());
+    prompt.revenue = Engine(data.revenue);
+    bool fromUser = false;
+    for (;;) {
+        const std::vector<std::string> faults = efiling::CheckAuthorisation(data);
+        if (faults.empty()) {
+            // A revenue of 0 is what an unkept amount reads as after reopening: it goes
+            // only once the user said it was really 0.
+            if (data.revenue != "0.00") break;
+            const std::string question = "Dane autoryzujące " + Whose(signer) +
+                                         ": przychód z zeznania za rok 2015 wynosi 0,00 zł. Bramka odrzuci "
+                                         "zeznanie, jeżeli w zeznaniu za 2015 rok wykazano przychód. Czy przychód "
+                                         "za rok 2015 rzeczywiście wynosił 0 zł?";
+            if (host.ShowMessage(Engine("Przychód 0 zł"), Engine(question), true) == pages::PageHost::Answer::Yes)
+                break;
+            prompt.faults = Engine("Wpisz kwotę przychodu z zeznania za rok 2015.");
+        } else {
+            std::string text;
+            for (const std::string& fault : faults)
+                text += (text.empty() ? "" : "\n") + fault;
+            prompt.faults = fromUser ? Engine(text) : std::string();
+        }
+        if (!host.AskAuthorisation(prompt)) return std::nullopt;
+        fromUser = true;
+        data = efiling::AuthorisationFromTexts(Cp1250ToUtf8(prompt.identifier), Cp1250ToUtf8(prompt.firstName),
+                                               Cp1250ToUtf8(prompt.surname), Cp1250ToUtf8(prompt.birthDate),
+                                               Cp1250ToUtf8(prompt.revenue));
+    }
+    if (fromUser) givenAuthorisation_[signer] = data;
+    return data;
+}
+
+void DeclarationOutputs::FileWithGateway(WizardHost& host, const TParser& parser, const std::string& declarationPath) {
+    filings_.clear();
+    filedReturns_.clear();
+    signedWith_.clear();
+    const std::vector<efiling::Return> returns = efiling::HouseholdReturns(parser);
+    if (returns.empty()) {
+        host.ShowMessage(Engine("Uwaga"), Engine("To zeznanie nie tworzy żadnego formularza do wysłania."), false);
+        return;
+    }
+    // Every signer's data before anything leaves: a household is not filed by halves
+    // because one signer's data were missing.
+    std::map<efiling::Signer, efiling::AuthorisationData> signers;
+    for (const efiling::Return& produced : returns) {
+        if (signers.count(produced.signer)) continue;
+        std::optional<efiling::AuthorisationData> data = SignerData(host, parser, produced.signer);
+        if (!data) {
+            host.ShowMessage(Engine("Informacja"),
+                             Engine("Nie wysłano: bez danych autoryzujących " + Whose(produced.signer) +
+                                    " zeznania nie można podpisać."),
+                             false);
+            return;
+        }
+        signers.emplace(produced.signer, std::move(*data));
+    }
+    const efiling::GatewaySettings gateway = Gateway();
+    efiling::GatewayTransport& transport = Transport();
+    // One answer for the household: the question is not asked again for each return.
+    std::optional<bool> confirmed;
+    const auto confirm = [&](const std::string& question) {
+        if (!confirmed)
+            confirmed =
+                host.ShowMessage(Engine("Bramka produkcyjna"), Engine(question), true) == pages::PageHost::Answer::Yes;
+        return *confirmed;
     };
-    const std::filesystem::path path(
-        std::u8string(reinterpret_cast<const char8_t*>(Cp1250ToUtf8(declarationPath).c_str())));
-    const efiling::AuthorisationData authorisation = efiling::AuthorisationFromValues(parser);
+    const auto progress = [&host](const std::string& line) { host.ShowFilingProgress(Engine(line)); };
+    const auto wait = [&host, &transport](std::chrono::milliseconds pause, int question, int questions) {
+        return host.WaitForReceipt(pause, question, questions,
+                                   [&transport](std::chrono::milliseconds p) { transport.Pause(p); });
+    };
+    const std::filesystem::path path = EnginePath(declarationPath);
     bool recorded = false;
-    for (const std::string& form : efiling::ProducedForms(parser)) {
+    for (const efiling::Return& produced : returns) {
+        const efiling::AuthorisationData& data = signers.at(produced.signer);
         efiling::FilingOutcome outcome;
         {
             const HostBusy busy(host);
-            efiling::GatewayFiling filing(path, efiling::DeclarationXmlUtf8(parser, form), authorisation, gateway,
-                                          *transport, confirm);
+            efiling::GatewayFiling filing(path, efiling::WriteReturnDocument(parser, produced), produced.signer, data,
+                                          gateway, transport, confirm, progress, wait);
             outcome = filing.Run();
         }
         recorded = recorded || outcome.record.has_value();
         const bool accepted = outcome.result == efiling::FilingOutcome::Result::Accepted;
-        host.ShowMessage(Utf8ToCp1250(accepted ? "Informacja" : "Uwaga"), Utf8ToCp1250(form + ": " + outcome.message),
+        host.ShowMessage(Engine(accepted ? "Informacja" : "Uwaga"), Engine(produced.code + ": " + outcome.message),
                          false);
+        const auto result = outcome.result;
+        const bool cancelled = outcome.cancelled;
         filings_.push_back(std::move(outcome));
-        // A refusal or a failure stops the rest: the same data would be refused again.
-        if (!accepted && filings_.back().result != efiling::FilingOutcome::Result::Pending) break;
+        filedReturns_.push_back(produced);
+        signedWith_.push_back(data);
+        // A refusal is the return's own (its signer, its form): the others still go. What
+        // was not sent or got no answer would fare the same for the next, and a cancelled
+        // wait means the user wants to stop.
+        if (result == efiling::FilingOutcome::Result::NotSent || result == efiling::FilingOutcome::Result::Failed ||
+            cancelled)
+            break;
     }
     if (recorded) host.ShowFilings(declarationPath);
+}
+
+void DeclarationOutputs::FetchReceipt(WizardHost& host, const std::string& declarationPath,
+                                      const std::string& recordId) {
+    efiling::GatewayTransport& transport = Transport();
+    const efiling::FilingStore store(EnginePath(declarationPath));
+    const auto progress = [&host](const std::string& line) { host.ShowFilingProgress(Engine(line)); };
+    const auto wait = [&host, &transport](std::chrono::milliseconds pause, int question, int questions) {
+        return host.WaitForReceipt(pause, question, questions,
+                                   [&transport](std::chrono::milliseconds p) { transport.Pause(p); });
+    };
+    {
+        const HostBusy busy(host);
+        fetched_ = efiling::FetchReceipt(store, recordId, Gateway(), transport, progress, wait);
+    }
+    host.ShowFilingProgress(Engine(fetched_->message));
+}
+
+void DeclarationOutputs::SaveReceiptPdf(WizardHost& host, const std::string& declarationPath,
+                                        const std::string& recordId) {
+    const efiling::FilingStore store(EnginePath(declarationPath));
+    const std::optional<efiling::FilingRecord> record = store.Find(recordId);
+    if (!record || !record->hasUpo) return;
+    const std::filesystem::path suggested = store.Folder().parent_path() / ("UPO-" + record->referenceNumber + ".pdf");
+    const auto suggestedUtf8 = suggested.u8string();
+    const std::optional<std::string> chosen =
+        host.ChooseReceiptPdfFile(Engine(std::string(suggestedUtf8.begin(), suggestedUtf8.end())));
+    if (!chosen) return;
+    std::ifstream file(store.UpoPath(record->id), std::ios::binary);
+    const std::string upo((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    std::vector<printing::TextRow> rows = {{"Formularz", record->form},
+                                           {"Podpisał", record->signer},
+                                           {"Numer referencyjny", record->referenceNumber},
+                                           {"Status", efiling::RecordStatusText(*record)}};
+    const auto fields = efiling::ReceiptFields(upo);
+    for (const auto& [name, value] : fields)
+        rows.push_back({name, value});
+    if (fields.empty()) rows.push_back({"UPO", upo});
+    const std::string where = Cp1250ToUtf8(*chosen);
+    try {
+        printing::SaveTextPagesAsPdf(where, "Urzędowe poświadczenie odbioru (UPO)", rows);
+        host.ShowFilingProgress(Engine("Zapisano UPO w pliku " + where + "."));
+    } catch (const std::exception&) {
+        host.ShowMessage(Engine("Uwaga"),
+                         Engine("Nie udało się zapisać pliku " + where +
+                                ". Sprawdź, czy folder istnieje i czy możesz w nim zapisywać."),
+                         false);
+    }
 }
 
 }  // namespace zeznik::wizard

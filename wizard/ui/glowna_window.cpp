@@ -28,6 +28,7 @@
 #include "platform/Shell.h"
 #include "printing/ui/PrintFrame.h"
 #include "wizard/ui/Debug.h"
+#include "wizard/ui/FilingDialogs.h"
 #include "wizard/ui/HintForm.h"
 #include "wizard/ui/Instrukcja.h"
 #include "wizard/ui/PageWindows.h"
@@ -628,8 +629,51 @@ std::optional<std::string> TForm1::ChoosePdfFolder() {
 }
 
 void TForm1::ShowFilings(const std::string& declarationPath) {
-    efiling::ui::ShowFilings(
-        this, std::filesystem::path(QString::fromStdString(Cp1250ToUtf8(declarationPath)).toStdU16String()));
+    // The window lists; fetching and saving are the outputs' (one way for the window,
+    // zeznik-tool and the tests).
+    Outputs& outputs = outputs_ ? static_cast<Outputs&>(outputs_->Declaration()) : recorded_;
+    efiling::ui::FilingActions actions;
+    actions.fetchReceipt = [this, &outputs, declarationPath](const std::string& id) {
+        Guarded([&] { outputs.FetchReceipt(*this, declarationPath, id); });
+    };
+    actions.saveReceiptPdf = [this, &outputs, declarationPath](const std::string& id) {
+        Guarded([&] { outputs.SaveReceiptPdf(*this, declarationPath, id); });
+    };
+    efiling::ui::FilingsWindow window(
+        this, std::filesystem::path(QString::fromStdString(Cp1250ToUtf8(declarationPath)).toStdU16String()),
+        std::move(actions));
+    filingsWindow_ = &window;
+    window.exec();
+    filingsWindow_ = nullptr;
+}
+
+void TForm1::ShowFilingProgress(std::string_view line) {
+    filingLine_ = QString::fromStdString(Cp1250ToUtf8(line));
+    if (filingsWindow_) filingsWindow_->ShowStatus(filingLine_);
+}
+
+bool TForm1::WaitForReceipt(std::chrono::milliseconds wait, int question, int questions,
+                            const std::function<void(std::chrono::milliseconds)>&) {
+    return ui::WaitWithProgress(filingsWindow_ ? static_cast<QWidget*>(filingsWindow_) : this, wait, question,
+                                questions, filingLine_);
+}
+
+bool TForm1::AskAuthorisation(AuthorisationPrompt& prompt) {
+    QGuiApplication::setOverrideCursor(Qt::ArrowCursor);
+    ui::AuthorisationDialog dialog(this, prompt);
+    const bool given = dialog.exec() == QDialog::Accepted;
+    QGuiApplication::restoreOverrideCursor();
+    if (given) prompt = dialog.Answer();
+    return given;
+}
+
+std::optional<std::string> TForm1::ChooseReceiptPdfFile(std::string_view proposedPath) {
+    QWidget* parent = filingsWindow_ ? static_cast<QWidget*>(filingsWindow_) : this;
+    const QString chosen = QFileDialog::getSaveFileName(parent, QStringLiteral("Zapisz UPO jako PDF"),
+                                                        QString::fromStdString(Cp1250ToUtf8(proposedPath)),
+                                                        QStringLiteral("Pliki PDF (*.pdf)"));
+    if (chosen.isEmpty()) return std::nullopt;
+    return FromQt(chosen);
 }
 
 void TForm1::ShowHandoffInstructions() {

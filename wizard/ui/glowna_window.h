@@ -16,6 +16,10 @@
 #include "wizard/core/glowna_host.h"
 #include "wizard/ui/ProgramOutputs.h"
 
+namespace zeznik::efiling::ui {
+class FilingsWindow;
+}  // namespace zeznik::efiling::ui
+
 class QAction;
 class QLabel;
 class QProgressBar;
@@ -108,6 +112,11 @@ public:
     std::optional<std::string> ChoosePdfFolder() override;
     void ShowHandoffInstructions() override;
     void ShowFilings(const std::string& declarationPath) override;
+    void ShowFilingProgress(std::string_view line) override;
+    bool WaitForReceipt(std::chrono::milliseconds wait, int question, int questions,
+                        const std::function<void(std::chrono::milliseconds)>& pause) override;
+    bool AskAuthorisation(AuthorisationPrompt& prompt) override;
+    std::optional<std::string> ChooseReceiptPdfFile(std::string_view proposedPath) override;
     void StepFailed(std::string_view errorText) override;
 
     // The program's default error report: the text in the message window; an error
@@ -139,6 +148,10 @@ private:
     ProgramOutputs* outputs_;
     RecordedOutputs recorded_;
     std::unique_ptr<TWizard> wizard_;
+    // The filings window while it is open (filing progress goes to its status line), and
+    // the last line of a filing's progress.
+    efiling::ui::FilingsWindow* filingsWindow_ = nullptr;
+    QString filingLine_;
 
     QAction* saveAction_ = nullptr;
     QAction* printAction_ = nullptr;
