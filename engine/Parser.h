@@ -177,6 +177,11 @@ void VisitDeclarationPairs(const StringArray& lines, const DeclarationPairVisito
 // The same for the file at an engine path; FileError when it cannot be read.
 void VisitDeclarationPairs(std::string_view path, const DeclarationPairVisitor& visit);
 
+// Whether a declaration file's bytes end as a written file ends: the last line closed
+// by its line break and every name followed by its value. A file cut short (a
+// download or a copy broken off) fails this, wherever the cut fell.
+bool DeclarationIsWhole(std::string_view bytes);
+
 // Puts spaces around + - * / so that they become separate tokens; a backslash
 // before an operator keeps it unspaced (the backslash is removed).
 void SpaceOperators(std::string& text);

@@ -463,8 +463,11 @@ bool TFrame1::IsBeingEdited(int index) const {
 }
 
 void TFrame1::FinishEditing() {
+    warnedOnLeaving_.clear();
+    finishing_ = true;
     while (!enteredFields_.empty())
         LeaveField(enteredFields_.front());
+    finishing_ = false;
 }
 
 void TFrame1::LeaveField(int index) {
@@ -476,6 +479,7 @@ void TFrame1::LeaveField(int index) {
         const std::string text = control.mask.empty() ? control.text : EditMask(control.mask).Text(control.text);
         if (const auto message = ExitCheckMessage(ExitCheckFromName(control.exitCheck), text)) {
             host_.ShowMessage("Uwaga", *message, false);
+            if (finishing_) warnedOnLeaving_.push_back(control.exitCheck + "|" + control.key);
         }
     }
 }

@@ -71,6 +71,23 @@ void WindowsTest::messageWindowForms() {
     // Esc closes it without an answer.
     WhenShown(QStringLiteral("TForm2"), [](QWidget* shown) { QTest::keyClick(shown, Qt::Key_Escape); });
     QCOMPARE(window.Ask("Uwaga", "x", true), pages::PageHost::Answer::Closed);
+    // Enter answers with the button that has the focus: OK, Yes, or No after a Tab.
+    struct KeyCase {
+        bool question;
+        bool tab;
+        Qt::Key key;
+        pages::PageHost::Answer answer;
+    };
+    for (const KeyCase& c : {KeyCase{false, false, Qt::Key_Return, pages::PageHost::Answer::Ok},
+                             KeyCase{false, false, Qt::Key_Enter, pages::PageHost::Answer::Ok},
+                             KeyCase{true, false, Qt::Key_Return, pages::PageHost::Answer::Yes},
+                             KeyCase{true, true, Qt::Key_Return, pages::PageHost::Answer::No}}) {
+        WhenShown(QStringLiteral("TForm2"), [&c](QWidget* shown) {
+            if (c.tab) QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            QTest::keyClick(QApplication::focusWidget(), c.key);
+        });
+        QCOMPARE(window.Ask("Uwaga", "x", c.question), c.answer);
+    }
 }
 
 void WindowsTest::addingMachineRewritesCells_data() {

@@ -85,7 +85,8 @@ public:
     void SaveAs();
     // True when the program may close (after the question and perhaps a save).
     bool CloseQuery();
-    // True when the file may be opened: its ROK equals the current one.
+    // True when the file may be opened: it is whole and its ROK equals the current
+    // one. Otherwise a message names the file and why it stays closed.
     bool CheckDeclarationYear(std::string_view path);
     void LoadDeclaration(std::string_view path);
     void ImportPersonalData(ImportVariant variant);
@@ -148,6 +149,9 @@ private:
     using Busy = HostBusy;
 
     void NewParser();
+    // The message refusing a file (engine text): its name, the reason, and which
+    // declaration stays open.
+    std::string RefusedFileMessage(std::string_view file, std::string_view reason) const;
     void Post(int code, std::int64_t argument) { host_.PostWizardCommand(code, argument); }
     int LastLine() const { return static_cast<int>(root_.size()) - 1; }
     std::string PagePath(std::string_view name) const;
