@@ -44,6 +44,14 @@ public:
     const std::string& ProgramFolder() const { return programFolder_; }
     // programFolder + "Dane/" + name + ".pit"
     std::string ScriptPath(std::string_view name) const;
+    // The user's own data folder (engine text, trailing '/'), where what the program
+    // writes for this user goes (an edited list, the script authors' traces), so that
+    // the program folder stays read-only. Empty (the default): the program folder.
+    void SetUserFolder(std::string userFolder);
+    const std::string& UserFolder() const { return userFolder_; }
+    // A list file (the tax offices, the organisations): the user's edited copy in the
+    // user folder when there is one, else ScriptPath.
+    std::string ListPath(std::string_view name) const;
 
     void SetProgressCallback(ProgressCallback callback) { progress_ = std::move(callback); }
 
@@ -158,6 +166,7 @@ private:
     void RunGetFile(const StringArray& words);
 
     std::string programFolder_;
+    std::string userFolder_;
     TAssocArray store_;
     std::optional<std::string> patterns_;
     VariableTable variables_;

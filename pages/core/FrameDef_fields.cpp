@@ -62,7 +62,9 @@ void TFrame1::BuildField(const FieldLine& line, TParser& parser) {
         description.text = PageText(*line.description);
         description.font = FontFromCodes(description.text);
         if (keyword == PageKeyword::Edit) description.key = name;
-        AddBelow(std::move(description), true);
+        // A line that gives later fields leaves its description empty: an empty label
+        // would only open a gap one line high above the field.
+        if (!TrimView(description.text).empty()) AddBelow(std::move(description), true);
     }
     int labelWidth = 0;
     if (line.label) {
@@ -540,6 +542,15 @@ void TFrame1::sRadioButton1Click(int index) {
             if (name.empty() || control.key != name) continue;
             if (switchedPlain) {
                 control.enabled = s;
+                // Only an EDIT's label carries the field's name; the label these fields
+                // stand beside (made just before them) follows them, or it would stay
+                // grey beside a field that was switched on.
+                if (i > 0) {
+                    Control& label = controls_[i - 1];
+                    if (label.kind == ControlKind::Label && label.key.empty() && label.container == control.container &&
+                        label.y == control.y + 3)
+                        label.enabled = s;
+                }
             } else if (control.kind == ControlKind::Group) {
                 for (Control& inner : controls_) {
                     if (inner.container != static_cast<int>(i)) continue;

@@ -379,6 +379,25 @@ TEST(PageFields, ExitChecksWarnWhenTheFocusLeaves) {
     }
 }
 
+TEST(PageFields, TheLabelsOfDateAndAmountFieldsFollowTheirFields) {
+    TestPage page;
+    page.Build({"CHOICE|CHECK|K||Wysyłam|||D;A", "EDITDATE|D|100|Data:||K = 1", "FLOATOLD|A|100|Kwota:||K = 1"});
+    const auto labelOf = [&page](ControlKind kind, const char* key) -> const Control& {
+        const int field = page.Find(kind, key);
+        return page.page.Controls().at(static_cast<std::size_t>(field - 1));
+    };
+    const Control& dateLabel = labelOf(ControlKind::Date, "D");
+    const Control& amountLabel = labelOf(ControlKind::Amount, "A");
+    ASSERT_EQ(Utf(dateLabel.text), "Data:");
+    ASSERT_EQ(Utf(amountLabel.text), "Kwota:");
+    EXPECT_FALSE(dateLabel.enabled || amountLabel.enabled);
+    page.page.SetChecked(page.Find(ControlKind::Check, "K"), true);
+    EXPECT_TRUE(page.Get(ControlKind::Date, "D").enabled && dateLabel.enabled);
+    EXPECT_TRUE(page.Get(ControlKind::Amount, "A").enabled && amountLabel.enabled);
+    page.page.SetChecked(page.Find(ControlKind::Check, "K"), false);
+    EXPECT_FALSE(dateLabel.enabled || amountLabel.enabled);
+}
+
 TEST(PageFields, BoxSwitchesItsDependents) {
     TestPage page;
     page.Build({"CHOICE|CHECK|K||Zależne|||P1;not P2;G1", "CHOICE|CHECK|L|DEFAULT|Listy|||P2", "EDIT|P1||Pierwsze:",

@@ -90,6 +90,41 @@ void WindowsTest::messageWindowForms() {
     }
 }
 
+void WindowsTest::messageWindowGrowsForLongTexts() {
+    wizard::ui::TForm2 window;
+    // The replace question of "Zapisz jako PDF" with a long folder and three files.
+    const std::string text =
+        Cp("W katalogu /home/uzytkownik/Dokumenty/Zeznania podatkowe/2016/Kowalscy są już pliki:\n"
+           "Kowalski_Jan_PIT-37.pdf\nKowalski_Jan_PIT-O.pdf\nKowalska_Anna_PIT-38.pdf\nCzy chcesz je zastąpić?");
+    QRect label;
+    QRect needed;
+    QRect yes;
+    WhenShown(QStringLiteral("TForm2"), [&](QWidget* shown) {
+        label = window.Label1()->geometry();
+        needed = QFontMetrics(window.Label1()->font())
+                     .boundingRect(QRect(0, 0, label.width(), 10000), Qt::AlignCenter | Qt::TextWordWrap,
+                                   window.Label1()->text());
+        yes = window.sBitBtn2()->geometry();
+        Screenshot(shown, QStringLiteral("window_TForm2_long"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    });
+    QCOMPARE(window.Ask("Uwaga", text, true), pages::PageHost::Answer::Yes);
+    QVERIFY2(needed.height() <= label.height(),
+             qPrintable(QStringLiteral("%1 > %2").arg(needed.height()).arg(label.height())));
+    QVERIFY(needed.width() <= label.width());
+    QVERIFY(yes.top() >= label.bottom());
+    QVERIFY(yes.bottom() < window.height());
+    // A short text keeps the window's own size.
+    WhenShown(QStringLiteral("TForm2"), [](QWidget*) { QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return); });
+    window.Ask("Uwaga", "Krótko.", false);
+    QCOMPARE(window.size(), QSize(305, 177));
+}
+
+void WindowsTest::pageTextKeepsAmountsTogether() {
+    QCOMPARE(pages::ui::PageDisplayText(Cp("Do zwrotu: 1 990,86 zł, 2 osoby, 12 345 678,00 zł")),
+             Q("Do zwrotu: 1\u00A0990,86\u00A0zł, 2 osoby, 12\u00A0345\u00A0678,00\u00A0zł"));
+}
+
 void WindowsTest::addingMachineRewritesCells_data() {
     QTest::addColumn<QString>("cell");
     QTest::addColumn<QString>("text");

@@ -10,6 +10,8 @@ class WindowsTest final : public QObject {
 private slots:
     void fontsResolveToInstalledFamilies();
     void messageWindowForms();
+    void messageWindowGrowsForLongTexts();
+    void pageTextKeepsAmountsTogether();
     void addingMachineRewritesCells_data();
     void addingMachineRewritesCells();
     void addingMachineShowsTheSheet();

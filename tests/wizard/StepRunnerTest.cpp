@@ -349,5 +349,16 @@ TEST(StepRunner, SimpledebugTracesEveryLineToTheTraceFile) {
     EXPECT_EQ(SplitLines(wizard.Folder().Read("SimpleDebug.txt")).size(), expected.size() + 1);  // "SIMPLEDEBUG|0"
 }
 
+TEST(StepRunner, WithAUserFolderTheDebugFilesGoThereAndNotIntoTheProgramFolder) {
+    test::TestWizard wizard({"SIMPLEDEBUG|1", "HOTPOINT|x|||a", "FORM|a"});
+    zeznik::test::TempFolder user;
+    wizard.Wizard().SetUserFolder(user.EnginePath());
+    wizard.Session().Start("save");
+    EXPECT_EQ(user.Read("root_debug.pit"), "SIMPLEDEBUG|1\r\nHOTPOINT|ROOT1|||a\r\nFORM|a\r\n");
+    EXPECT_EQ(SplitLines(user.Read("SimpleDebug.txt")).size(), 3u);  // HOTPOINT, FORM and the page
+    EXPECT_FALSE(std::filesystem::exists(wizard.Folder().Path() / "SimpleDebug.txt"));
+    EXPECT_FALSE(std::filesystem::exists(wizard.Folder().Path() / "Dane" / "root_debug.pit"));
+}
+
 }  // namespace
 }  // namespace zeznik::wizard

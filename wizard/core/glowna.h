@@ -51,8 +51,14 @@ public:
 
     // --- start-up ---
 
+    // The user's own data folder (engine path), set before Start: the tax-office
+    // list edited by this user and the script authors' traces (SimpleDebug.txt,
+    // root_debug.pit) go there, never into the program folder. Without one they go
+    // into the program folder, as for a program unpacked by the user.
+    void SetUserFolder(std::string userFolder);
+
     // The parser with its store and patterns, the prepared root script (written to
-    // Dane/root_debug.pit when firstArgument is "save"), the first run, progress.
+    // root_debug.pit of the user folder when firstArgument is "save"), the first run, progress.
     // A missing or empty root script raises its error and leaves no page.
     // beforeFirstRun, when given, gets the parser once the scripts are loaded and
     // before the root script runs, so that values it stores are in place when the
@@ -197,6 +203,7 @@ private:
     WizardHost& host_;
     Outputs& outputs_;
     std::string programFolder_;
+    std::string userFolder_;
     std::string baseCaption_;
     std::string caption_;
     std::unique_ptr<TParser> parser_;

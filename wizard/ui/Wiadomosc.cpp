@@ -81,8 +81,11 @@ void TForm2::keyPressEvent(QKeyEvent* event) {
     // The picture buttons answer Space only; Enter answers with the button that has
     // the focus, as in any dialog (OK, or Yes unless No was chosen with Tab).
     if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
-        auto* focused = qobject_cast<PictureButton*>(focusWidget());
-        if (focused == nullptr || !focused->isVisible()) focused = Question ? yes_ : ok_;
+        QWidget* const inFocus = focusWidget();
+        PictureButton* focused = Question ? yes_ : ok_;
+        for (PictureButton* button : {ok_, yes_, no_}) {
+            if (button == inFocus && button->isVisible()) focused = button;
+        }
         focused->click();
         return;
     }
