@@ -146,7 +146,7 @@ std::vector<TextRun> TPrintManage::WriteFields(const TParser& parser, double sx,
             double room = std::numeric_limits<double>::infinity();
             for (const PatternField& other : fields_) {
                 if (other.x <= field.x || std::fabs(other.y * sy * cy - top) > metrics.height() / 2) continue;
-                room = std::min(room, std::trunc(other.x * sx * cx) - left - metrics.averageCharWidth() / 2);
+                room = std::min(room, std::trunc(other.x * sx * cx) - left - metrics.averageCharWidth());
             }
             const double width = metrics.horizontalAdvance(shown);
             if (room > 0 && width > room) run.widthScale = std::max(0.4, room / width);

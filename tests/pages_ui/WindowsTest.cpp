@@ -184,6 +184,26 @@ void WindowsTest::addingMachineShowsTheSheet() {
     QCOMPARE(machine.Sheet.rows[0].name, Cp("Odsetki"));
 }
 
+void WindowsTest::addingMachineByKeyboard() {
+    // Typed, then Tab through the cells: past the last one Tab reaches OK, and Enter
+    // presses it.
+    wizard::ui::TForm7 machine;
+    machine.Sheet.key = "K";
+    bool okFocused = false;
+    WhenShown(QStringLiteral("TForm7"), [&](QWidget*) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);  // the value of the first row
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("12,5"));
+        for (int cell = 0; cell < 19; ++cell)
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        okFocused = QApplication::focusWidget() == machine.OkButton();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    });
+    QVERIFY(machine.Edit());
+    QVERIFY(okFocused);
+    QCOMPARE(machine.Sheet.rows[0].value.ToDouble(), 12.5);
+    QCOMPARE(machine.Label1()->text(), Q("SUMA: 12,50zł"));
+}
+
 void WindowsTest::infoTextCodes_data() {
     QTest::addColumn<QString>("text");
     QTest::addColumn<QStringList>("lines");  // text|B|I|U|points

@@ -15,6 +15,7 @@ private slots:
     void addingMachineRewritesCells_data();
     void addingMachineRewritesCells();
     void addingMachineShowsTheSheet();
+    void addingMachineByKeyboard();
     void infoTextCodes_data();
     void infoTextCodes();
     void infoWindowShowsTextAndRtf();

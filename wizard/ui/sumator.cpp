@@ -53,9 +53,25 @@ public:
                           const QModelIndex& index) const override {
         if (index.column() != 1) return QStyledItemDelegate::createEditor(parent, option, index);
         auto* line = new ValueEditor(parent);
+        line->setProperty("lastCell", index.row() == index.model()->rowCount() - 1);
         line->setFrame(false);
         line->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9,.]*")), line));
         return line;
+    }
+    // Tab in the last cell leaves the grid for OK instead of starting over at the top,
+    // so that the keyboard reaches OK.
+    bool eventFilter(QObject* object, QEvent* event) override {
+        auto* editor = qobject_cast<QWidget*>(object);
+        if (editor != nullptr && event->type() == QEvent::KeyPress &&
+            static_cast<QKeyEvent*>(event)->key() == Qt::Key_Tab &&
+            static_cast<QKeyEvent*>(event)->modifiers() == Qt::NoModifier && editor->property("lastCell").toBool()) {
+            emit commitData(editor);
+            emit closeEditor(editor, QAbstractItemDelegate::NoHint);
+            if (QWidget* ok = editor->window()->findChild<QWidget*>(QStringLiteral("OkButton")))
+                ok->setFocus(Qt::TabFocusReason);
+            return true;
+        }
+        return QStyledItemDelegate::eventFilter(object, event);
     }
     void setEditorData(QWidget* editor, const QModelIndex& index) const override {
         QStyledItemDelegate::setEditorData(editor, index);
