@@ -90,15 +90,15 @@ TEST(PageFields, FieldLayoutDescriptionLabelAndButtons) {
     EXPECT_EQ(BoxOf(c[1]), (Box{10, 26, 25, 13}));
     EXPECT_EQ(c[1].key, "E");
     EXPECT_EQ(BoxOf(page.Get(ControlKind::Edit, "E")), (Box{40, 23, 200, 21}));
-    // Disabled with its label, but not its description.
+    // Disabled with its label; an empty description makes no label and no gap.
+    EXPECT_EQ(Utf(c[3].text), "Kwota:");
     EXPECT_EQ(c[3].key, "");
-    EXPECT_TRUE(c[3].enabled);
-    EXPECT_FALSE(c[4].enabled);
+    EXPECT_FALSE(c[3].enabled);
     const Control& amount = page.Get(ControlKind::Amount, "F");
-    EXPECT_EQ(BoxOf(amount), (Box{45, 57, 121, 21}));
+    EXPECT_EQ(BoxOf(amount), (Box{45, 44, 121, 21}));
     EXPECT_FALSE(amount.enabled);
     const Control& plus = page.Get(ControlKind::Plus, "F");
-    EXPECT_EQ(BoxOf(plus), (Box{166, 57, 18, 21}));
+    EXPECT_EQ(BoxOf(plus), (Box{166, 44, 18, 21}));
     EXPECT_EQ(plus.text, "+");
     // The left operand places the field; a date field honours it only on a seven-field line.
     EXPECT_EQ(page.Get(ControlKind::Edit, "G").x, 300);
@@ -122,13 +122,14 @@ TEST(PageFields, ChooserFieldButtons) {
     page.Build({"EDITCHOICE|U|||||||Urzędy|us.txt|Wybierz|Wyczyść", "EDITCHOICE|V||||||3|Tytuł"});
     const int field = page.Find(ControlKind::Edit, "U");
     const Control& chooser = page.Get(ControlKind::Chooser, "Urzędy|us.txt");
-    // Four fields or more bring a label (here empty, so 5 wide with its gap) and a description.
-    EXPECT_EQ(BoxOf(page.At(field)), (Box{15, 23, 121, 21}));
-    EXPECT_EQ(BoxOf(chooser), (Box{146, 23, 45, 21}));
+    // Four fields or more bring a label (here empty, so 5 wide with its gap); the empty
+    // description adds no line above the field.
+    EXPECT_EQ(BoxOf(page.At(field)), (Box{15, 10, 121, 21}));
+    EXPECT_EQ(BoxOf(chooser), (Box{146, 10, 45, 21}));
     EXPECT_EQ(Utf(chooser.text), "Wybierz");
     EXPECT_EQ(chooser.tag, 1);
     const int clear = page.Find(ControlKind::Clear, "Urzędy|us.txt");
-    EXPECT_EQ(BoxOf(page.At(clear)), (Box{201, 23, 45, 21}));
+    EXPECT_EQ(BoxOf(page.At(clear)), (Box{201, 10, 45, 21}));
     EXPECT_EQ(page.At(clear).tag, 1);
     EXPECT_EQ(page.At(field).text, "Pierwszy");
     page.page.ClearChooserField(clear);

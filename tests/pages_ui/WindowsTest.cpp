@@ -82,7 +82,7 @@ void WindowsTest::messageWindowForms() {
                              KeyCase{false, false, Qt::Key_Enter, pages::PageHost::Answer::Ok},
                              KeyCase{true, false, Qt::Key_Return, pages::PageHost::Answer::Yes},
                              KeyCase{true, true, Qt::Key_Return, pages::PageHost::Answer::No}}) {
-        WhenShown(QStringLiteral("TForm2"), [&c](QWidget* shown) {
+        WhenShown(QStringLiteral("TForm2"), [&c](QWidget*) {
             if (c.tab) QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
             QTest::keyClick(QApplication::focusWidget(), c.key);
         });

@@ -136,7 +136,7 @@ QString Clipped(const QWidget* widget) {
 
 // Amounts followed by "zł" that do not look like money: "80,2 zł", "8386,20 zł", "91649 zł".
 QStringList BadAmounts(const QString& text) {
-    static const QRegularExpression amount(QStringLiteral("(\\d[\\d\\x{00A0} ]*(?:,\\d+)?)\\s*zł"));
+    static const QRegularExpression amount(QStringLiteral("(\\d[\\d\\x{00A0} ]*(?:,\\d+)?)[\\s\\x{00A0}]*zł"));
     static const QRegularExpression money(QStringLiteral("^\\d{1,3}(?:[\\x{00A0} ]\\d{3})*,\\d\\d$"));
     QStringList bad;
     for (auto it = amount.globalMatch(text); it.hasNext();) {

@@ -160,7 +160,7 @@ TEST(WindowPictures, TheSmallWindowsAsTheyLook) {
         QString said;
         AnswerNext<TForm2>([&said](TForm2& message) {
             said = message.Label1()->text();
-            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+            QTest::keyClick(&message, Qt::Key_Return);
         });
         QTest::mouseClick(instructions.findChild<QPushButton*>(QStringLiteral("Button1")), Qt::LeftButton);
         EXPECT_TRUE(said.startsWith(QStringLiteral("Nie można uruchomić aplikacji e-Deklaracje (szukano jej w ")))
