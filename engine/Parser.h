@@ -44,6 +44,14 @@ public:
     const std::string& ProgramFolder() const { return programFolder_; }
     // programFolder + "Dane/" + name + ".pit"
     std::string ScriptPath(std::string_view name) const;
+    // The user's own data folder (engine text, trailing '/'), where what the program
+    // writes for this user goes (an edited list, the script authors' traces), so that
+    // the program folder stays read-only. Empty (the default): the program folder.
+    void SetUserFolder(std::string userFolder);
+    const std::string& UserFolder() const { return userFolder_; }
+    // A list file (the tax offices, the organisations): the user's edited copy in the
+    // user folder when there is one, else ScriptPath.
+    std::string ListPath(std::string_view name) const;
 
     void SetProgressCallback(ProgressCallback callback) { progress_ = std::move(callback); }
 
@@ -158,6 +166,7 @@ private:
     void RunGetFile(const StringArray& words);
 
     std::string programFolder_;
+    std::string userFolder_;
     TAssocArray store_;
     std::optional<std::string> patterns_;
     VariableTable variables_;
@@ -176,6 +185,11 @@ using DeclarationPairVisitor = std::function<bool(std::string name, std::string 
 void VisitDeclarationPairs(const StringArray& lines, const DeclarationPairVisitor& visit);
 // The same for the file at an engine path; FileError when it cannot be read.
 void VisitDeclarationPairs(std::string_view path, const DeclarationPairVisitor& visit);
+
+// Whether a declaration file's bytes end as a written file ends: the last line closed
+// by its line break and every name followed by its value. A file cut short (a
+// download or a copy broken off) fails this, wherever the cut fell.
+bool DeclarationIsWhole(std::string_view bytes);
 
 // Puts spaces around + - * / so that they become separate tokens; a backslash
 // before an operator keeps it unspaced (the backslash is removed).

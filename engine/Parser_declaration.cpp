@@ -54,6 +54,13 @@ void VisitDeclarationPairs(const StringArray& lines, const DeclarationPairVisito
     }
 }
 
+bool DeclarationIsWhole(std::string_view bytes) {
+    if (bytes.empty() || bytes.back() != '\n') return false;
+    // The header and the step count, then pairs.
+    const std::size_t lines = SplitLines(bytes).size();
+    return lines >= 2 && lines % 2 == 0;
+}
+
 void VisitDeclarationPairs(std::string_view path, const DeclarationPairVisitor& visit) {
     VisitDeclarationPairs(SplitLines(ReadWholeFile(path)), visit);
 }

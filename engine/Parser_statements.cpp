@@ -321,7 +321,7 @@ void TParser::RunGetFile(const StringArray& words) {
     if (words.size() < 4) return;
     const std::string& prefix = words[1];
     // List files are read from the disk only, never from the script store.
-    const StringArray list = ReadListFile(ScriptPath(words[2]));
+    const StringArray list = ReadListFile(ListPath(words[2]));
 
     const std::string selector = variables_.GetValueOrEmpty(words[3]).ToText();
     static constexpr std::string_view kKrs = " KRS:";

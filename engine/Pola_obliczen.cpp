@@ -105,4 +105,8 @@ void TEstimate::Store(const TEstPoz& sheet) {
     sheets_.push_back(sheet);
 }
 
+void TEstimate::Remove(std::string_view key) {
+    std::erase_if(sheets_, [key](const TEstPoz& sheet) { return sheet.key == key; });
+}
+
 }  // namespace zeznik

@@ -52,6 +52,8 @@ public:
     TEstPoz Find(std::string_view key) const;
     // Replaces the rows of the sheet with the same key, or appends the sheet.
     void Store(const TEstPoz& sheet);
+    // Drops the sheet of that key, if there is one.
+    void Remove(std::string_view key);
     void Clear() { sheets_.clear(); }
     const std::vector<TEstPoz>& Sheets() const { return sheets_; }
 

@@ -40,6 +40,13 @@ std::filesystem::path DocumentsFolder() {
     return ToPath(QDir::homePath());
 }
 
+std::filesystem::path UserDataFolder() {
+    const QString data = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
+    const QString folder = QDir(data.isEmpty() ? QDir::homePath() : data).filePath(QStringLiteral("Zeznik2016"));
+    QDir().mkpath(folder);
+    return ToPath(QDir(folder).absolutePath());
+}
+
 bool FolderWritable(const std::filesystem::path& folder) {
     std::error_code error;
     if (!std::filesystem::is_directory(folder, error)) return false;

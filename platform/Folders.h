@@ -15,6 +15,13 @@ std::filesystem::path ApplicationDataFolder();
 // home folder when it cannot be.
 std::filesystem::path DocumentsFolder();
 
+// The user's own data folder of this program, for what it writes for the user
+// beside the declarations: the edited tax-office list, the script authors' traces.
+// On Linux $XDG_DATA_HOME/Zeznik2016 (~/.local/share/Zeznik2016 by default), on
+// Windows the local application data. Created when missing; the program folder is
+// never written.
+std::filesystem::path UserDataFolder();
+
 // Whether this user may create, replace and remove files directly in the folder.
 // False for a missing folder, a read-only file system and a folder of another owner
 // without write permission (a program installed by the system's packages).

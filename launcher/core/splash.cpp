@@ -116,7 +116,9 @@ void TSplash::Timer1Timer() {
     }
     gauge_.SetMax(0);
     host_.ShowGauge(gauge_);
-    Add(QStringLiteral("Brak połączenia z siecią Internet"));
+    // Skipping the update was the user's choice: no fault of the network to report.
+    Add(noUpdate_ ? QStringLiteral("Aktualizacja pominięta (program uruchomiono z opcją -noupdate).")
+                  : QStringLiteral("Brak połączenia z siecią Internet"));
     host_.SetUpdateButtonEnabled(false);
     host_.SetStartButtonsEnabled(true);
 }

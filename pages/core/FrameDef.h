@@ -176,6 +176,10 @@ private:
     int openGroup_ = -1;
     int openPanel_ = -1;
     std::vector<int> enteredFields_;  // entered, not yet left
+    // "check|key" of the fields whose exit check warned while FinishEditing left them:
+    // the check block that follows stops on the same fault without a second warning.
+    std::vector<std::string> warnedOnLeaving_;
+    bool finishing_ = false;
     bool inGroup_ = false;
     bool inPanel_ = false;
     bool readOnly_ = false;

@@ -126,6 +126,7 @@ bool TFrame1::RunChecks(TParser& parser) {
         result = false;
         LoadValues(parser);
     }
+    warnedOnLeaving_.clear();
     return result;
 }
 
@@ -147,7 +148,14 @@ bool TFrame1::ApplyCheckLine(const LineFields& line, TParser& parser, bool& info
     }
     if (keyword == "TESTID") {
         if (IdentifiersHold(line, parser)) return true;
-        host_.ShowMessage("Uwaga", WithLineBreaks(line[3]), false);
+        // The field's own check has just said this, in its words.
+        const bool warned =
+            std::any_of(warnedOnLeaving_.begin(), warnedOnLeaving_.end(), [&line](const std::string& w) {
+                const std::size_t bar = w.find('|');
+                return ExitCheckFromName(w.substr(0, bar)) == ExitCheckFromName(line[1]) &&
+                       w.substr(bar + 1) == Trim(line[2]);
+            });
+        if (!warned) host_.ShowMessage("Uwaga", WithLineBreaks(line[3]), false);
         return false;
     }
     if (keyword == "INFO" || keyword == "NOTIF") {

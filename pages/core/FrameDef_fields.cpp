@@ -62,7 +62,9 @@ void TFrame1::BuildField(const FieldLine& line, TParser& parser) {
         description.text = PageText(*line.description);
         description.font = FontFromCodes(description.text);
         if (keyword == PageKeyword::Edit) description.key = name;
-        AddBelow(std::move(description), true);
+        // A line that gives later fields leaves its description empty: an empty label
+        // would only open a gap one line high above the field.
+        if (!TrimView(description.text).empty()) AddBelow(std::move(description), true);
     }
     int labelWidth = 0;
     if (line.label) {
@@ -463,8 +465,11 @@ bool TFrame1::IsBeingEdited(int index) const {
 }
 
 void TFrame1::FinishEditing() {
+    warnedOnLeaving_.clear();
+    finishing_ = true;
     while (!enteredFields_.empty())
         LeaveField(enteredFields_.front());
+    finishing_ = false;
 }
 
 void TFrame1::LeaveField(int index) {
@@ -476,6 +481,7 @@ void TFrame1::LeaveField(int index) {
         const std::string text = control.mask.empty() ? control.text : EditMask(control.mask).Text(control.text);
         if (const auto message = ExitCheckMessage(ExitCheckFromName(control.exitCheck), text)) {
             host_.ShowMessage("Uwaga", *message, false);
+            if (finishing_) warnedOnLeaving_.push_back(control.exitCheck + "|" + control.key);
         }
     }
 }
@@ -536,6 +542,15 @@ void TFrame1::sRadioButton1Click(int index) {
             if (name.empty() || control.key != name) continue;
             if (switchedPlain) {
                 control.enabled = s;
+                // Only an EDIT's label carries the field's name; the label these fields
+                // stand beside (made just before them) follows them, or it would stay
+                // grey beside a field that was switched on.
+                if (i > 0) {
+                    Control& label = controls_[i - 1];
+                    if (label.kind == ControlKind::Label && label.key.empty() && label.container == control.container &&
+                        label.y == control.y + 3)
+                        label.enabled = s;
+                }
             } else if (control.kind == ControlKind::Group) {
                 for (Control& inner : controls_) {
                     if (inner.container != static_cast<int>(i)) continue;

@@ -54,9 +54,11 @@ const std::string& FieldAt(const StringArray& fields, std::size_t index) {
 
 // Adds the text to a sorted drop-down list unless it is there already. An empty
 // text would only add a blank item that filters nothing useful, so it is left out.
+// "wszystkie..." heads the list and stays first: it is no place name to sort among them.
 void AddUnique(StringArray& items, const std::string& text) {
     if (text.empty()) return;
-    const auto at = std::lower_bound(items.begin(), items.end(), text,
+    const auto first = items.begin() + (!items.empty() && items.front() == kAllChoice ? 1 : 0);
+    const auto at = std::lower_bound(first, items.end(), text,
                                      [](const std::string& a, const std::string& b) { return PolishLess(a, b); });
     if (at != items.end() && *at == text) return;
     items.insert(at, text);
@@ -84,7 +86,18 @@ TForm5Model::TForm5Model(std::string programFolder) : programFolder_(std::move(p
     if (!programFolder_.empty() && programFolder_.back() != '/') programFolder_.push_back('/');
 }
 
-std::string TForm5Model::ListPath() const { return programFolder_ + "Dane/" + listName_ + ".pit"; }
+void TForm5Model::SetUserFolder(std::string userFolder) {
+    if (!userFolder.empty() && userFolder.back() != '/') userFolder.push_back('/');
+    userFolder_ = std::move(userFolder);
+}
+
+std::string TForm5Model::ListPath() const {
+    if (!userFolder_.empty()) {
+        std::string own = userFolder_ + listName_ + ".pit";
+        if (LocateFile(own)) return own;
+    }
+    return programFolder_ + "Dane/" + listName_ + ".pit";
+}
 
 void TForm5Model::Report(std::size_t position, std::size_t maximum) const {
     if (progress_) progress_(position, maximum);
@@ -160,7 +173,7 @@ void TForm5Model::SaveList() const {
         lines = listLines_;
     }
     // The list was found ignoring letter case; write it back under the name it has.
-    const std::string path = ListPath();
+    const std::string path = userFolder_.empty() ? ListPath() : userFolder_ + listName_ + ".pit";
     const auto located = LocateFile(path);
     WriteFileAtomically(located ? EngineName(*located) : path, JoinLines(lines));
 }

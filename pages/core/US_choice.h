@@ -89,7 +89,12 @@ public:
     // Called while a list loads; may be empty.
     void SetProgress(LoadProgress progress) { progress_ = std::move(progress); }
 
-    // Engine path of the list file.
+    // The user's own data folder (engine path): an edited list is written there and
+    // read from there afterwards, so that the program folder stays read-only. Empty
+    // (the default): the list is rewritten in the program folder.
+    void SetUserFolder(std::string userFolder);
+    // Engine path of the list file read: the user's copy when there is one, else the
+    // program's.
     std::string ListPath() const;
 
     // Reads the list file (an absent file gives an empty list in tax office mode) and
@@ -97,7 +102,8 @@ public:
     // selected, no details, the search field holding ChosenText. Raises FileError when
     // the file exists but cannot be read.
     void LoadList();
-    // Writes ListLines back to the list file, scrambled when it was read scrambled,
+    // Writes ListLines back to the list file (the user's copy when there is a user
+    // folder), scrambled when it was read scrambled,
     // replacing the file crash-safely. FileError on failure; the file then keeps its
     // old content.
     void SaveList() const;
@@ -176,6 +182,7 @@ private:
     void Report(std::size_t position, std::size_t maximum) const;
 
     std::string programFolder_;
+    std::string userFolder_;
     std::string listName_;
     std::string chosenText_;
     LoadProgress progress_;

@@ -167,7 +167,7 @@ QWidget* TFrame1View::CreateWidget(int index) {
             label->setContentsMargins(0, 0, 0, 0);
             label->setIndent(0);
             // Field labels are one line as wide as their text; the others wrap.
-            label->setWordWrap(QFontMetrics(ToQFont(control.font)).horizontalAdvance(DisplayText(control.text)) >
+            label->setWordWrap(QFontMetrics(ToQFont(control.font)).horizontalAdvance(PageDisplayText(control.text)) >
                                control.width);
             if (control.kind == ControlKind::Hint) {
                 label->setCursor(Qt::PointingHandCursor);
@@ -355,7 +355,7 @@ void TFrame1View::Refresh(int index) {
         case ControlKind::Label:
         case ControlKind::Link:
         case ControlKind::Hint:
-            static_cast<QLabel*>(widget)->setText(DisplayText(control.text));
+            static_cast<QLabel*>(widget)->setText(PageDisplayText(control.text));
             break;
         case ControlKind::Group:
             static_cast<QGroupBox*>(widget)->setTitle(DisplayText(control.text));

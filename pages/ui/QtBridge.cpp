@@ -19,6 +19,15 @@ QString DisplayText(std::string_view cp1250) {
     return text;
 }
 
+QString PageDisplayText(std::string_view cp1250) {
+    QString text = DisplayText(cp1250);
+    for (qsizetype i = 1; i + 1 < text.size(); ++i) {
+        if (text[i] != QLatin1Char(' ') || !text[i - 1].isDigit()) continue;
+        if (text[i + 1].isDigit() || text.mid(i + 1, 2) == QStringLiteral("zł")) text[i] = QChar(0x00A0);
+    }
+    return text;
+}
+
 int PointsToPixels(int points) { return (points * 96 + 36) / 72; }
 
 QFont ToQFont(const Font& font) {

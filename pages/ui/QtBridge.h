@@ -18,6 +18,9 @@ std::string FromQt(const QString& text);
 
 // Page text for showing: the line breaks the pages write (LF CR, CR LF, lone CR) as one "\n".
 QString DisplayText(std::string_view cp1250);
+// DisplayText for a word-wrapped page text: the space inside an amount ("1 990,86")
+// and before its currency ("86 zł") does not break, so an amount stays on one line.
+QString PageDisplayText(std::string_view cp1250);
 
 // Pixel size of a point size at the pages' 96 dpi, rounded as the original layout did.
 int PointsToPixels(int points);

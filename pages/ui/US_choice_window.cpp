@@ -21,7 +21,11 @@ namespace {
 QComboBox* AddPanelCombo(QWidget* window, const QRect& panel, const char* name) {
     auto* box = new QWidget(window);
     box->setGeometry(panel);
-    box->setStyleSheet(QStringLiteral("background: white;"));
+    // The white of the panel reaches the open list too: its highlighted row gets
+    // colours of its own, or its text would vanish into the highlight.
+    box->setStyleSheet(
+        QStringLiteral("QWidget { background: white; } QComboBox QAbstractItemView { color: black; "
+                       "selection-background-color: rgb(51, 153, 255); selection-color: white; }"));
     auto* combo = new QComboBox(box);
     combo->setObjectName(QString::fromLatin1(name));
     combo->setGeometry(8, 8, 169, 23);
@@ -95,7 +99,9 @@ TForm5::TForm5(std::string programFolder, QWidget* parent)
     list_->setGeometry(18, 210, 395, 147);
     list_->setFont(WindowFont("Arial", 12));
     list_->setUniformItemSizes(true);
-    list_->setStyleSheet(QStringLiteral("QListWidget::item { height: 15px; }"));
+    list_->setStyleSheet(
+        QStringLiteral("QListWidget::item { height: 15px; color: black; } "
+                       "QListWidget::item:selected { background: rgb(51, 153, 255); color: white; }"));
 
     portal_ = AddButton(this, "Image1", QStringLiteral("portal o.p.p."), {16, 370, 75, 50});
     note_ = new QLabel(this);

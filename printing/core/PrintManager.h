@@ -78,6 +78,9 @@ struct TextRun {
     QFont font;
     QPointF origin;
     QString text;
+    // Below 1 the run is drawn narrower by this factor (its height stays): a text too
+    // long for its place on the form.
+    double widthScale = 1.0;
 };
 
 // A composed page: the background stretched over the area, then the field texts,

@@ -92,7 +92,15 @@ void ComposedPage::Paint(QPainter& painter) const {
     painter.setPen(Qt::black);
     for (const TextRun& run : texts) {
         painter.setFont(run.font);
-        DrawTextRun(painter, run.origin, run.text);
+        if (run.widthScale == 1.0) {
+            DrawTextRun(painter, run.origin, run.text);
+            continue;
+        }
+        painter.save();
+        painter.translate(run.origin);
+        painter.scale(run.widthScale, 1.0);
+        DrawTextRun(painter, QPointF(0, 0), run.text);
+        painter.restore();
     }
     painter.restore();
 }

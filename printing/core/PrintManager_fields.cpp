@@ -6,6 +6,8 @@
 #include <map>
 #include <utility>
 
+#include <limits>
+
 #include "engine/Amount.h"
 #include "engine/Biblioteka.h"
 #include "engine/CodePage.h"
@@ -135,7 +137,20 @@ std::vector<TextRun> TPrintManage::WriteFields(const TParser& parser, double sx,
             runs.push_back(
                 {font, QPointF(std::trunc(field.x * sx * cx - metrics.horizontalAdvance(shown)), baseline), shown});
         } else {
-            runs.push_back({font, QPointF(std::trunc(field.x * sx * cx), baseline), shown});
+            const double left = std::trunc(field.x * sx * cx);
+            TextRun run{font, QPointF(left, baseline), shown};
+            // The form's boxes hold no width, but the next field on the same line marks
+            // where this box ends: a text that would run into it (a long surname) is
+            // drawn narrower to end before it, down to 40 % of its width.
+            const double top = field.y * sy * cy;
+            double room = std::numeric_limits<double>::infinity();
+            for (const PatternField& other : fields_) {
+                if (other.x <= field.x || std::fabs(other.y * sy * cy - top) > metrics.height() / 2) continue;
+                room = std::min(room, std::trunc(other.x * sx * cx) - left - metrics.averageCharWidth());
+            }
+            const double width = metrics.horizontalAdvance(shown);
+            if (room > 0 && width > room) run.widthScale = std::max(0.4, room / width);
+            runs.push_back(std::move(run));
         }
     }
     return runs;

@@ -352,6 +352,18 @@ TEST_F(ListLookup, FirstMatchingLineFillsPrefixedValues) {
     }
 }
 
+TEST_F(ListLookup, TheUsersEditedCopyOfAListComesFirst) {
+    WriteList("us.pit", {"Urząd A|program"});
+    test::TempFolder user;
+    parser.SetUserFolder(user.EnginePath());
+    parser.SetValue("WYBOR", Text("Urząd A"));
+    Run({"GETFILE US us WYBOR"});
+    EXPECT_EQ(Get("US_1"), "program");  // no copy of the user's yet
+    user.Write("us.pit", JoinLines(ToEngine({"Urząd A|poprawiony"})));
+    Run({"GETFILE US us WYBOR"});
+    EXPECT_EQ(Get("US_1"), "poprawiony");
+}
+
 TEST_F(ListLookup, KrsNumberSelectsByTheThirdField) {
     WriteList("opp.pit", {"Fundacja|a|111|x", "Fundacja|b|222|y", "Inna|c"});
     parser.SetValue("W", Text("Fundacja KRS:222"));

@@ -58,7 +58,8 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(form.get()));
         QCOMPARE(form->windowTitle(), QStringLiteral("Zeznik 2016 ver 13.7.5.12 Offline"));
         QCOMPARE(fixture.ping.sent.size(), std::size_t{1});
-        QTRY_COMPARE(form->MemoText(), QStringLiteral("Brak połączenia z siecią Internet"));
+        QTRY_COMPARE(form->MemoText(),
+                     QStringLiteral("Aktualizacja pominięta (program uruchomiono z opcją -noupdate)."));
         QVERIFY(!form->Button(1)->isEnabled());
         QVERIFY(form->Button(2)->isEnabled());
         QVERIFY(form->Button(3)->isEnabled());

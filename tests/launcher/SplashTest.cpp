@@ -111,7 +111,9 @@ TEST(LauncherStart, NoUpdateGoesStraightToOfflineButStillPings) {
     EXPECT_EQ(host.timerStarts, 1);
 
     splash.Timer1Timer();
-    EXPECT_EQ(host.messages, QStringList{QStringLiteral("Brak połączenia z siecią Internet")});
+    // The user chose to skip the update; the network is not blamed for it.
+    EXPECT_EQ(host.messages,
+              QStringList{QStringLiteral("Aktualizacja pominięta (program uruchomiono z opcją -noupdate).")});
     EXPECT_FALSE(host.updateButton);
     EXPECT_TRUE(host.startButtons);
     EXPECT_EQ(target.Connections(), 0);
@@ -126,6 +128,8 @@ TEST(LauncherStart, OnlyTheFirstArgumentCountsAsNoUpdate) {
     TSplash splash(host, http, ping, installation.folder.Path(), SettingsFor({ClosedAddress()}), serials);
     ASSERT_TRUE(splash.FormShow({QStringLiteral("x"), QStringLiteral("-noupdate")}));
     EXPECT_FALSE(splash.NoUpdate());
+    splash.Timer1Timer();
+    EXPECT_EQ(host.messages, QStringList{QStringLiteral("Brak połączenia z siecią Internet")});
 }
 
 TEST(CheckConnection, TriesAddressesInOrderAndRemembersSuccess) {

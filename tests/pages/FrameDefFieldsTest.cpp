@@ -90,15 +90,15 @@ TEST(PageFields, FieldLayoutDescriptionLabelAndButtons) {
     EXPECT_EQ(BoxOf(c[1]), (Box{10, 26, 25, 13}));
     EXPECT_EQ(c[1].key, "E");
     EXPECT_EQ(BoxOf(page.Get(ControlKind::Edit, "E")), (Box{40, 23, 200, 21}));
-    // Disabled with its label, but not its description.
+    // Disabled with its label; an empty description makes no label and no gap.
+    EXPECT_EQ(Utf(c[3].text), "Kwota:");
     EXPECT_EQ(c[3].key, "");
-    EXPECT_TRUE(c[3].enabled);
-    EXPECT_FALSE(c[4].enabled);
+    EXPECT_FALSE(c[3].enabled);
     const Control& amount = page.Get(ControlKind::Amount, "F");
-    EXPECT_EQ(BoxOf(amount), (Box{45, 57, 121, 21}));
+    EXPECT_EQ(BoxOf(amount), (Box{45, 44, 121, 21}));
     EXPECT_FALSE(amount.enabled);
     const Control& plus = page.Get(ControlKind::Plus, "F");
-    EXPECT_EQ(BoxOf(plus), (Box{166, 57, 18, 21}));
+    EXPECT_EQ(BoxOf(plus), (Box{166, 44, 18, 21}));
     EXPECT_EQ(plus.text, "+");
     // The left operand places the field; a date field honours it only on a seven-field line.
     EXPECT_EQ(page.Get(ControlKind::Edit, "G").x, 300);
@@ -122,13 +122,14 @@ TEST(PageFields, ChooserFieldButtons) {
     page.Build({"EDITCHOICE|U|||||||Urzędy|us.txt|Wybierz|Wyczyść", "EDITCHOICE|V||||||3|Tytuł"});
     const int field = page.Find(ControlKind::Edit, "U");
     const Control& chooser = page.Get(ControlKind::Chooser, "Urzędy|us.txt");
-    // Four fields or more bring a label (here empty, so 5 wide with its gap) and a description.
-    EXPECT_EQ(BoxOf(page.At(field)), (Box{15, 23, 121, 21}));
-    EXPECT_EQ(BoxOf(chooser), (Box{146, 23, 45, 21}));
+    // Four fields or more bring a label (here empty, so 5 wide with its gap); the empty
+    // description adds no line above the field.
+    EXPECT_EQ(BoxOf(page.At(field)), (Box{15, 10, 121, 21}));
+    EXPECT_EQ(BoxOf(chooser), (Box{146, 10, 45, 21}));
     EXPECT_EQ(Utf(chooser.text), "Wybierz");
     EXPECT_EQ(chooser.tag, 1);
     const int clear = page.Find(ControlKind::Clear, "Urzędy|us.txt");
-    EXPECT_EQ(BoxOf(page.At(clear)), (Box{201, 23, 45, 21}));
+    EXPECT_EQ(BoxOf(page.At(clear)), (Box{201, 10, 45, 21}));
     EXPECT_EQ(page.At(clear).tag, 1);
     EXPECT_EQ(page.At(field).text, "Pierwszy");
     page.page.ClearChooserField(clear);
@@ -377,6 +378,25 @@ TEST(PageFields, ExitChecksWarnWhenTheFocusLeaves) {
         page.page.LeaveField(page.Find(ControlKind::Edit, "BEZ"));
         EXPECT_EQ(page.host.windows.size(), c.warning.empty() ? 0u : 1u);
     }
+}
+
+TEST(PageFields, TheLabelsOfDateAndAmountFieldsFollowTheirFields) {
+    TestPage page;
+    page.Build({"CHOICE|CHECK|K||Wysyłam|||D;A", "EDITDATE|D|100|Data:||K = 1", "FLOATOLD|A|100|Kwota:||K = 1"});
+    const auto labelOf = [&page](ControlKind kind, const char* key) -> const Control& {
+        const int field = page.Find(kind, key);
+        return page.page.Controls().at(static_cast<std::size_t>(field - 1));
+    };
+    const Control& dateLabel = labelOf(ControlKind::Date, "D");
+    const Control& amountLabel = labelOf(ControlKind::Amount, "A");
+    ASSERT_EQ(Utf(dateLabel.text), "Data:");
+    ASSERT_EQ(Utf(amountLabel.text), "Kwota:");
+    EXPECT_FALSE(dateLabel.enabled || amountLabel.enabled);
+    page.page.SetChecked(page.Find(ControlKind::Check, "K"), true);
+    EXPECT_TRUE(page.Get(ControlKind::Date, "D").enabled && dateLabel.enabled);
+    EXPECT_TRUE(page.Get(ControlKind::Amount, "A").enabled && amountLabel.enabled);
+    page.page.SetChecked(page.Find(ControlKind::Check, "K"), false);
+    EXPECT_FALSE(dateLabel.enabled || amountLabel.enabled);
 }
 
 TEST(PageFields, BoxSwitchesItsDependents) {

@@ -193,17 +193,18 @@ TEST_F(Chooser, PolishOrderIgnoresCaseAndPlacesDiacriticsAfterTheirLetter) {
 }
 
 TEST_F(Chooser, VoivodeshipAndCityListsFilterTheEntries) {
+    // "wszystkie..." heads both lists, before the places sorted in Polish order.
     Load(kTaxOffices);
     EXPECT_EQ(Utf8(model.Voivodeships()),
-              (std::vector<std::string>{"dolnośląskie", "małopolskie", "mazowieckie", "wszystkie..."}));
-    EXPECT_EQ(Utf8(model.Cities()), (std::vector<std::string>{"Białobrzegi", "Bolesławiec", "Ciechanów", "Kraków",
-                                                              "Warszawa", "wszystkie..."}));
+              (std::vector<std::string>{"wszystkie...", "dolnośląskie", "małopolskie", "mazowieckie"}));
+    EXPECT_EQ(Utf8(model.Cities()), (std::vector<std::string>{"wszystkie...", "Białobrzegi", "Bolesławiec", "Ciechanów",
+                                                              "Kraków", "Warszawa"}));
     EXPECT_EQ(model.VoivodeshipIndex(), IndexOf(model.Voivodeships(), "wszystkie..."));
     EXPECT_EQ(model.CityIndex(), IndexOf(model.Cities(), "wszystkie..."));
 
     Select("URZĄD SKARBOWY W CIECHANOWIE ul. Przykładowa 3, 06-400 Ciechanów");
     model.sComboBox1Click(IndexOf(model.Voivodeships(), "mazowieckie"));
-    EXPECT_EQ(Utf8(model.Cities()), (std::vector<std::string>{"Białobrzegi", "Ciechanów", "Warszawa", "wszystkie..."}));
+    EXPECT_EQ(Utf8(model.Cities()), (std::vector<std::string>{"wszystkie...", "Białobrzegi", "Ciechanów", "Warszawa"}));
     EXPECT_EQ(model.CityIndex(), IndexOf(model.Cities(), "wszystkie..."));
     EXPECT_EQ(model.Entries().size(), 3u);
     EXPECT_EQ(model.SearchText(), "");
@@ -220,7 +221,7 @@ TEST_F(Chooser, VoivodeshipAndCityListsFilterTheEntries) {
     // A new voivodeship starts the city list again, whatever city was chosen.
     model.sComboBox2Click(IndexOf(model.Cities(), "Warszawa"));
     model.sComboBox1Click(IndexOf(model.Voivodeships(), "dolnośląskie"));
-    EXPECT_EQ(Utf8(model.Cities()), (std::vector<std::string>{"Bolesławiec", "wszystkie..."}));
+    EXPECT_EQ(Utf8(model.Cities()), (std::vector<std::string>{"wszystkie...", "Bolesławiec"}));
     EXPECT_EQ(model.Entries().size(), 1u);
 
     model.sComboBox1Click(IndexOf(model.Voivodeships(), "wszystkie..."));
@@ -409,6 +410,34 @@ TEST_P(ChooserEdit, StoresTheCorrectedOfficeAndSelectsItAgain) {
 
 INSTANTIATE_TEST_SUITE_P(Lists, ChooserEdit, testing::Values(false, true),
                          [](const testing::TestParamInfo<bool>& row) { return row.param ? "Scrambled" : "Plain"; });
+
+#if !defined(_WIN32)
+TEST_F(Chooser, AnInstalledReadOnlyListIsEditedInTheUsersCopy) {
+    Load(kTaxOffices, true, "us");
+    const std::string before = folder.Read("Dane/us.pit");
+    test::TempFolder user;
+    // Installed by the system: the program folder cannot be written.
+    std::filesystem::permissions(folder.Path() / "Dane", std::filesystem::perms::owner_write,
+                                 std::filesystem::perm_options::remove);
+    model.SetUserFolder(user.EnginePath());
+    model.LoadList();
+    Select("URZĄD SKARBOWY W CIECHANOWIE ul. Przykładowa 3, 06-400 Ciechanów");
+    EXPECT_TRUE(model.sBitBtn4Click([](const TaxOfficeData& current) {
+        return TaxOfficeData{Cp("US Ciechanów"), current.address, current.account};
+    }));
+    std::filesystem::permissions(folder.Path() / "Dane", std::filesystem::perms::owner_write,
+                                 std::filesystem::perm_options::add);
+    EXPECT_EQ(folder.Read("Dane/us.pit"), before);
+    EXPECT_EQ(user.Read("us.pit"), test::ScrambledFile(model.ListLines()));
+
+    // The next chooser of this user reads the corrected list.
+    TForm5Model reopened(folder.EnginePath());
+    reopened.SetUserFolder(user.EnginePath());
+    reopened.SetListName("us");
+    reopened.LoadList();
+    EXPECT_EQ(reopened.ListLines(), model.ListLines());
+}
+#endif
 
 TEST_F(Chooser, EditingAnEightFieldOfficeWritesTenFields) {
     Load(kTaxOffices, false, "us");

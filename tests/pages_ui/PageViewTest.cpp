@@ -481,6 +481,89 @@ void PageViewTest::addingMachineSetsTheAmount() {
     QCOMPARE(amount->text(), QStringLiteral("0,50"));
 }
 
+void PageViewTest::addingMachineKeepsWhatWasTyped_data() {
+    QTest::addColumn<bool>("breakdown");    // a sheet 60 000 + 24 000 is stored first
+    QTest::addColumn<QString>("typed");     // then this is typed in the field
+    QTest::addColumn<bool>("ok");           // the machine is closed with OK, else Esc
+    QTest::addColumn<QString>("firstRow");  // what its first value cell shows
+    QTest::addColumn<QString>("field");     // the field afterwards
+    QTest::addColumn<QString>("sheet");     // the stored sheet's values, "-" for none
+    QTest::newRow("no breakdown, OK") << false << "500" << true << "500,00"
+                                      << "500,00"
+                                      << "500";
+    QTest::newRow("no breakdown, Esc") << false << "500" << false << "500,00"
+                                       << "500,00"
+                                       << "-";
+    QTest::newRow("breakdown, OK") << true << "84000" << true << "60000,00"
+                                   << "84 000,00"
+                                   << "60000 24000";
+    QTest::newRow("breakdown, Esc") << true << "84000" << false << "60000,00"
+                                    << "84 000,00"
+                                    << "60000 24000";
+    // The retyped amount wins; the old rows would bring 84 000 back.
+    QTest::newRow("retyped, OK") << true << "90000" << true << "90000,00"
+                                 << "90 000,00"
+                                 << "90000";
+    QTest::newRow("retyped, Esc") << true << "90000" << false << "90000,00"
+                                  << "90 000,00"
+                                  << "-";
+}
+
+void PageViewTest::addingMachineKeepsWhatWasTyped() {
+    QFETCH(bool, breakdown);
+    QFETCH(QString, typed);
+    QFETCH(bool, ok);
+    QFETCH(QString, firstRow);
+    QFETCH(QString, field);
+    QFETCH(QString, sheet);
+    ShownPage shown("page-ui", "wszystko");
+    if (breakdown) {
+        TEstPoz stored{"KWOTA", {}};
+        stored.rows[0] = TEstRow{Value::Text("60000"), "A"};
+        stored.rows[1] = TEstRow{Value::Text("24000"), "B"};
+        shown.host.sheets.Store(stored);
+    }
+    auto* amount = static_cast<QLineEdit*>(shown.Widget(ControlKind::Amount, "KWOTA"));
+    auto* plus = static_cast<QPushButton*>(shown.Widget(ControlKind::Plus, "KWOTA"));
+    QTest::mouseClick(amount, Qt::LeftButton);
+    QTest::keyClick(amount, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(amount, typed);
+    const auto sheetValues = [&shown] {
+        if (shown.host.sheets.Sheets().empty()) return QStringLiteral("-");
+        QStringList values;
+        for (const TEstRow& row : shown.host.sheets.Find("KWOTA").rows) {
+            if (const double v = row.value.ToText().empty() ? 0 : row.value.ToDouble(); v != 0) {
+                values << QString::number(v, 'f', 0);
+            }
+        }
+        return values.join(QLatin1Char(' '));
+    };
+    QString shownRow;
+    WhenShown(QStringLiteral("TForm7"), [&](QWidget* window) {
+        shownRow = window->findChild<QTableWidget*>(QStringLiteral("StringGrid1"))->item(0, 1)->text();
+        if (ok) {
+            Click(window, "OkButton");
+        } else {
+            QTest::keyClick(window, Qt::Key_Escape);
+        }
+    });
+    QTest::mouseClick(plus, Qt::LeftButton);
+    QCOMPARE(shownRow, firstRow);
+    QCOMPARE(amount->text(), field);
+    QCOMPARE(sheetValues(), sheet);
+    // Saved and opened again (the values come back as texts), the machine shows what
+    // the field holds and OK keeps it.
+    const std::string bytes = shown.host.sheets.SheetsBytes();
+    shown.host.sheets.LoadFrom(bytes);
+    WhenShown(QStringLiteral("TForm7"), [&](QWidget* window) {
+        shownRow = window->findChild<QTableWidget*>(QStringLiteral("StringGrid1"))->item(0, 1)->text();
+        QTest::keyClick(window->findChild<QWidget*>(QStringLiteral("OkButton")), Qt::Key_Space);
+    });
+    QTest::mouseClick(plus, Qt::LeftButton);
+    QCOMPARE(shownRow, sheet == QStringLiteral("60000 24000") ? QStringLiteral("60000,00") : firstRow);
+    QCOMPARE(amount->text(), field);
+}
+
 void PageViewTest::chooserFillsTheFieldAndClearEmptiesIt() {
     ShownPage shown("page-ui", "wszystko");
     auto* office = static_cast<QLineEdit*>(shown.Widget(ControlKind::Edit, "US"));

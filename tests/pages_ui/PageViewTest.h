@@ -18,6 +18,8 @@ private slots:
     void radioButtonsAreExclusiveInTheirGroup();
     void pickingAListItemRefillsTheChain();
     void addingMachineSetsTheAmount();
+    void addingMachineKeepsWhatWasTyped_data();
+    void addingMachineKeepsWhatWasTyped();
     void chooserFillsTheFieldAndClearEmptiesIt();
     void taxOfficeEditorRefusesIncompleteData();
     void failedTestKeepsThePageAndQuestionsGoBothWays();

@@ -71,6 +71,58 @@ void WindowsTest::messageWindowForms() {
     // Esc closes it without an answer.
     WhenShown(QStringLiteral("TForm2"), [](QWidget* shown) { QTest::keyClick(shown, Qt::Key_Escape); });
     QCOMPARE(window.Ask("Uwaga", "x", true), pages::PageHost::Answer::Closed);
+    // Enter answers with the button that has the focus: OK, Yes, or No after a Tab.
+    struct KeyCase {
+        bool question;
+        bool tab;
+        Qt::Key key;
+        pages::PageHost::Answer answer;
+    };
+    for (const KeyCase& c : {KeyCase{false, false, Qt::Key_Return, pages::PageHost::Answer::Ok},
+                             KeyCase{false, false, Qt::Key_Enter, pages::PageHost::Answer::Ok},
+                             KeyCase{true, false, Qt::Key_Return, pages::PageHost::Answer::Yes},
+                             KeyCase{true, true, Qt::Key_Return, pages::PageHost::Answer::No}}) {
+        WhenShown(QStringLiteral("TForm2"), [&c](QWidget*) {
+            if (c.tab) QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            QTest::keyClick(QApplication::focusWidget(), c.key);
+        });
+        QCOMPARE(window.Ask("Uwaga", "x", c.question), c.answer);
+    }
+}
+
+void WindowsTest::messageWindowGrowsForLongTexts() {
+    wizard::ui::TForm2 window;
+    // The replace question of "Zapisz jako PDF" with a long folder and three files.
+    const std::string text =
+        Cp("W katalogu /home/uzytkownik/Dokumenty/Zeznania podatkowe/2016/Kowalscy są już pliki:\n"
+           "Kowalski_Jan_PIT-37.pdf\nKowalski_Jan_PIT-O.pdf\nKowalska_Anna_PIT-38.pdf\nCzy chcesz je zastąpić?");
+    QRect label;
+    QRect needed;
+    QRect yes;
+    WhenShown(QStringLiteral("TForm2"), [&](QWidget* shown) {
+        label = window.Label1()->geometry();
+        needed = QFontMetrics(window.Label1()->font())
+                     .boundingRect(QRect(0, 0, label.width(), 10000), Qt::AlignCenter | Qt::TextWordWrap,
+                                   window.Label1()->text());
+        yes = window.sBitBtn2()->geometry();
+        Screenshot(shown, QStringLiteral("window_TForm2_long"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    });
+    QCOMPARE(window.Ask("Uwaga", text, true), pages::PageHost::Answer::Yes);
+    QVERIFY2(needed.height() <= label.height(),
+             qPrintable(QStringLiteral("%1 > %2").arg(needed.height()).arg(label.height())));
+    QVERIFY(needed.width() <= label.width());
+    QVERIFY(yes.top() >= label.bottom());
+    QVERIFY(yes.bottom() < window.height());
+    // A short text keeps the window's own size.
+    WhenShown(QStringLiteral("TForm2"), [](QWidget*) { QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return); });
+    window.Ask("Uwaga", "Krótko.", false);
+    QCOMPARE(window.size(), QSize(305, 177));
+}
+
+void WindowsTest::pageTextKeepsAmountsTogether() {
+    QCOMPARE(pages::ui::PageDisplayText(Cp("Do zwrotu: 1 990,86 zł, 2 osoby, 12 345 678,00 zł")),
+             Q("Do zwrotu: 1\u00A0990,86\u00A0zł, 2 osoby, 12\u00A0345\u00A0678,00\u00A0zł"));
 }
 
 void WindowsTest::addingMachineRewritesCells_data() {
@@ -130,6 +182,26 @@ void WindowsTest::addingMachineShowsTheSheet() {
     QCOMPARE(machine.Sheet.rows[1].value.ToDouble(), 10.5);
     QCOMPARE(machine.Sheet.rows[3].value.ToDouble(), 1.25);
     QCOMPARE(machine.Sheet.rows[0].name, Cp("Odsetki"));
+}
+
+void WindowsTest::addingMachineByKeyboard() {
+    // Typed, then Tab through the cells: past the last one Tab reaches OK, and Enter
+    // presses it.
+    wizard::ui::TForm7 machine;
+    machine.Sheet.key = "K";
+    bool okFocused = false;
+    WhenShown(QStringLiteral("TForm7"), [&](QWidget*) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);  // the value of the first row
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("12,5"));
+        for (int cell = 0; cell < 19; ++cell)
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        okFocused = QApplication::focusWidget() == machine.OkButton();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    });
+    QVERIFY(machine.Edit());
+    QVERIFY(okFocused);
+    QCOMPARE(machine.Sheet.rows[0].value.ToDouble(), 12.5);
+    QCOMPARE(machine.Label1()->text(), Q("SUMA: 12,50zł"));
 }
 
 void WindowsTest::infoTextCodes_data() {

@@ -10,9 +10,12 @@ class WindowsTest final : public QObject {
 private slots:
     void fontsResolveToInstalledFamilies();
     void messageWindowForms();
+    void messageWindowGrowsForLongTexts();
+    void pageTextKeepsAmountsTogether();
     void addingMachineRewritesCells_data();
     void addingMachineRewritesCells();
     void addingMachineShowsTheSheet();
+    void addingMachineByKeyboard();
     void infoTextCodes_data();
     void infoTextCodes();
     void infoWindowShowsTextAndRtf();

@@ -95,6 +95,29 @@ TEST_F(PrintOutput, CompiledPatternPrintsEveryFieldAtItsPlace) {
     EXPECT_NE(pdf.Find("TYTUL"), nullptr) << "large text stays text too";
 }
 
+TEST_F(PrintOutput, ATextTooLongForItsBoxEndsBeforeTheNextField) {
+    std::filesystem::create_directories(folder_.Path() / "out");
+    // The surname's box ends where the first name's begins, 90 mm further on.
+    WritePattern("P37", "page 210 297\nfield NAZWISKO 20 30 12\nfield IMIE 110 30 12\nfield INNE 20 60 12\n");
+    const std::string wide(40, 'W');
+    parser_.SetValue("NAZWISKO", Value::Text(wide));
+    parser_.SetValue("IMIE", Value::Text("Jan"));
+    parser_.SetValue("INNE", Value::Text(wide));
+    const PdfText pdf = SaveOne("P37");
+    const PdfWord* first = pdf.Find("Jan");
+    ASSERT_NE(first, nullptr);
+    std::vector<const PdfWord*> surnames;
+    for (const PdfWord& word : pdf.words) {
+        if (word.text == wide) surnames.push_back(&word);
+    }
+    ASSERT_EQ(surnames.size(), 2u) << "both stay whole text";
+    const PdfWord* onTheLine = surnames[0]->yMin < surnames[1]->yMin ? surnames[0] : surnames[1];
+    const PdfWord* alone = onTheLine == surnames[0] ? surnames[1] : surnames[0];
+    EXPECT_LT(onTheLine->xMax, first->xMin);
+    // Alone on its line nothing limits it, and it keeps its natural width.
+    EXPECT_GT(alone->xMax, first->xMin);
+}
+
 TEST_F(PrintOutput, CoefficientsMoveFieldsButNotTheBackground) {
     std::filesystem::create_directories(folder_.Path() / "out");
     WritePattern("P37", kDescription);

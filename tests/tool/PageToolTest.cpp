@@ -32,16 +32,15 @@ const char* const kLayout =
     "label\t-\t10\t67\t30\t13\t1\n"
     "amount\tKWOTA\t45\t64\t85\t21\t1\n"
     "plus\tKWOTA\t130\t64\t18\t21\t1\n"
-    "label\t-\t10\t87\t564\t13\t1\n"
-    "label\t-\t10\t101\t65\t13\t1\n"
-    "combo\tSTAN\t80\t98\t145\t21\t1\n"
-    "group\t-\t10\t125\t92\t28\t1\n"
+    "label\t-\t10\t88\t65\t13\t1\n"
+    "combo\tSTAN\t80\t85\t145\t21\t1\n"
+    "group\t-\t10\t112\t92\t28\t1\n"
     "radio\tP_ULGA\t3\t3\t28\t22\t1\n"
     "radio\tP_ULGAno\t61\t3\t28\t22\t1\n"
-    "check\tK1\t10\t153\t16\t22\t1\n"
-    "group\tG1\t10\t171\t564\t41\t0\n"
+    "check\tK1\t10\t140\t16\t22\t1\n"
+    "group\tG1\t10\t158\t564\t41\t0\n"
     "amount\tDOCHOD\t10\t20\t106\t21\t1\n"
-    "button\t-\t224\t214\t150\t50\t1\n";
+    "button\t-\t224\t201\t150\t50\t1\n";
 
 TEST(ToolPage, LayoutPrintsOneLinePerControl) {
     for (const std::vector<std::string>& args : {std::vector<std::string>{"--layout"}, std::vector<std::string>{}}) {

@@ -7,6 +7,7 @@
 #include <regex>
 
 #include "engine/CodePage.h"
+#include "engine/Parser.h"
 #include "engine/TextFile.h"
 #include "tests/support/TestSupport.h"
 #include "wizard/core/HeadlessHost.h"
@@ -137,7 +138,10 @@ TEST(DeclarationFlow, FilesOfAnotherYearOrWithoutAYearAreRefusedAndChangeNothing
         Cp1250ToUtf8(session.Host().Messages()[0]),
         "Uwaga: Próbujesz wczytać zeznanie za rok 2015. Aby to zrobić skorzystaj z odpowiedniej wersji programu.");
     EXPECT_FALSE(session.W().CheckDeclarationYear(session.File("bez_roku")));  // ".dpit" added
-    EXPECT_EQ(session.Host().Messages().size(), 1u);                           // silently
+    ASSERT_EQ(session.Host().Messages().size(), 2u);
+    EXPECT_EQ(Cp1250ToUtf8(session.Host().Messages()[1]),
+              "Błąd: Plik „bez_roku.dpit” nie jest zeznaniem zapisanym przez ten program albo jest uszkodzony: "
+              "brak w nim roku podatkowego. Nie został wczytany.");
     EXPECT_TRUE(session.W().CheckDeclarationYear(session.File("2016.dpit")));
     EXPECT_EQ(session.Get("DOCHOD"), "700");
     EXPECT_EQ(session.W().Entries().size(), entries);
@@ -155,6 +159,59 @@ TEST(DeclarationFlow, AFileWithAHeaderFailsToOpenAndLeavesTheDeclarationAsItWas)
     EXPECT_EQ(session.Get("DOCHOD"), "700");
     EXPECT_FALSE(session.Host().HasCommand());
     EXPECT_EQ(session.PageName(), "powitanie.pit");
+}
+
+TEST(DeclarationFlow, ACutFileIsRefusedByNameAndTheOpenDeclarationStays) {
+    Session saved;
+    FillToTheEnd(saved, true);
+    saved.SaveAs("pelny");
+    const std::string whole = ReadWholeFile(saved.File("pelny.dpit"));
+    // Where the year's pair begins: after the header, the step count and the pairs before it.
+    std::size_t pairsBefore = 0;
+    VisitDeclarationPairs(SplitLines(whole), [&pairsBefore](const std::string& name, const std::string&) {
+        if (name == "ROK") return false;
+        ++pairsBefore;
+        return true;
+    });
+    std::size_t yearAt = 0;
+    for (std::size_t line = 0; line < 2 + 2 * pairsBefore; ++line)
+        yearAt = whole.find('\n', yearAt) + 1;
+    const std::size_t lastValueAt = whole.rfind('\n', whole.size() - 3) + 1;
+    struct Case {
+        const char* what;
+        std::size_t size;
+        const char* reason;  // empty: the file opens
+    };
+    for (const Case& c : {
+             Case{"before the year, inside a line", yearAt - 1, "jest uszkodzony: jest niepełny, urwany przed końcem."},
+             Case{"before the year, at a line's end", yearAt, "brak w nim roku podatkowego."},
+             Case{"inside an answer", lastValueAt + 2, "jest uszkodzony: jest niepełny, urwany przed końcem."},
+             Case{"a name without its answer", lastValueAt, "jest uszkodzony: jest niepełny, urwany przed końcem."},
+             Case{"after the answers", whole.size(), ""},
+         }) {
+        Session session;
+        session.SaveAs("pierwszy");
+        session.Set("DOCHOD", 700);
+        session.files.Write("urwany.dpit", whole.substr(0, c.size));
+        const bool opened = session.wizard.Open(session.File("urwany.dpit"));
+        if (*c.reason == '\0') {
+            EXPECT_TRUE(opened) << c.what;
+            EXPECT_TRUE(session.Host().Messages().empty()) << c.what;
+            EXPECT_EQ(session.PageName(), "koniec.pit") << c.what;
+            EXPECT_EQ(session.W().DeclarationPath(), session.File("urwany.dpit"));
+            continue;
+        }
+        EXPECT_FALSE(opened) << c.what;
+        ASSERT_EQ(session.Host().Messages().size(), 1u) << c.what;
+        const std::string message = Cp1250ToUtf8(session.Host().Messages()[0]);
+        EXPECT_EQ(message.rfind("Błąd: Plik „urwany.dpit” ", 0), 0u) << message;
+        EXPECT_NE(message.find(c.reason), std::string::npos) << message;
+        EXPECT_NE(message.find("Otwarte jest nadal zeznanie „pierwszy.dpit”."), std::string::npos) << message;
+        EXPECT_EQ(session.W().DeclarationPath(), session.File("pierwszy.dpit")) << c.what;
+        EXPECT_EQ(session.W().Caption(), session.W().BaseCaption() + " (pierwszy.dpit)") << c.what;
+        EXPECT_EQ(session.Get("DOCHOD"), "700") << c.what;
+        EXPECT_EQ(session.PageName(), "powitanie.pit") << c.what;
+    }
 }
 
 TEST(DeclarationFlow, PathsAreFoundWhateverTheirLetterCase) {

@@ -250,6 +250,40 @@ TEST(StepRunner, CommandsOfTheRootScriptTakeEffectAfterTheRun) {
     EXPECT_TRUE(wizard.Wizard().PreviewEnabled());
 }
 
+TEST(StepRunner, AStepReachedFromAPageWithoutBackHasItsBack) {
+    // The last page hides Back; a click from there on an earlier step, or Next to a
+    // page after it, brings Back as the script set it before that step.
+    TestWizard wizard({"CMD|HIDEBACK", "HOTPOINT|x|||a", "FORM|a", "CMD|SHOWBACK", "HOTPOINT|x|||b", "FORM|b",
+                       "HOTPOINT|x|||c", "CMD|HIDEBACK", "FORM|c", "CMD|SHOWBACK", "HOTPOINT|x|||d", "FORM|d"},
+                      {});
+    const auto page = [&wizard] {
+        const pages::TFrame1* shown = wizard.Wizard().ShownPage();
+        if (shown == nullptr) return std::string("-");
+        const std::string& path = shown->DefinitionName();
+        return path.substr(path.find_last_of('/') + 1, 1);
+    };
+    wizard.Start();
+    EXPECT_FALSE(wizard.Wizard().BackVisible());
+    wizard.Session().PressNext(2);
+    ASSERT_EQ(page(), "c");
+    EXPECT_FALSE(wizard.Wizard().BackVisible());
+    wizard.Wizard().ClickEntry(1);  // b
+    wizard.Session().RunQueue();
+    ASSERT_EQ(page(), "b");
+    EXPECT_TRUE(wizard.Wizard().BackVisible());
+    wizard.Wizard().ClickEntry(2);  // c again: its own HIDEBACK
+    wizard.Session().RunQueue();
+    ASSERT_EQ(page(), "c");
+    EXPECT_FALSE(wizard.Wizard().BackVisible());
+    wizard.Session().PressNext();
+    ASSERT_EQ(page(), "d");
+    EXPECT_TRUE(wizard.Wizard().BackVisible());
+    wizard.Wizard().ClickEntry(0);  // a: before the first SHOWBACK
+    wizard.Session().RunQueue();
+    ASSERT_EQ(page(), "a");
+    EXPECT_FALSE(wizard.Wizard().BackVisible());
+}
+
 TEST(StepRunner, ARebuildKeepsWhatWasTypedOnThePage) {
     TestWizard wizard({"HOTPOINT|x|||a", "FORM|a"}, {{"a", {"FLOAT|KWOTA|0|Kwota:"}}});
     wizard.Start();
@@ -313,6 +347,17 @@ TEST(StepRunner, SimpledebugTracesEveryLineToTheTraceFile) {
     EXPECT_FALSE(wizard.Wizard().TraceOn());
     EXPECT_FALSE(wizard.Wizard().DebugOn());  // DEBUG without "1" switches it off
     EXPECT_EQ(SplitLines(wizard.Folder().Read("SimpleDebug.txt")).size(), expected.size() + 1);  // "SIMPLEDEBUG|0"
+}
+
+TEST(StepRunner, WithAUserFolderTheDebugFilesGoThereAndNotIntoTheProgramFolder) {
+    test::TestWizard wizard({"SIMPLEDEBUG|1", "HOTPOINT|x|||a", "FORM|a"});
+    zeznik::test::TempFolder user;
+    wizard.Wizard().SetUserFolder(user.EnginePath());
+    wizard.Session().Start("save");
+    EXPECT_EQ(user.Read("root_debug.pit"), "SIMPLEDEBUG|1\r\nHOTPOINT|ROOT1|||a\r\nFORM|a\r\n");
+    EXPECT_EQ(SplitLines(user.Read("SimpleDebug.txt")).size(), 3u);  // HOTPOINT, FORM and the page
+    EXPECT_FALSE(std::filesystem::exists(wizard.Folder().Path() / "SimpleDebug.txt"));
+    EXPECT_FALSE(std::filesystem::exists(wizard.Folder().Path() / "Dane" / "root_debug.pit"));
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
+#include <QDoubleSpinBox>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -25,7 +26,10 @@
 #include "pages/core/FrameDef.h"
 #include "pages/ui/FrameDef_view.h"
 #include "pages/ui/QtMeasurer.h"
+#include "platform/Settings.h"
+#include "printing/ui/PrintSettings.h"
 #include "tests/content/DemoContent.h"
+#include "tests/support/TestSupport.h"
 
 namespace zeznik {
 namespace {
@@ -132,7 +136,7 @@ QString Clipped(const QWidget* widget) {
 
 // Amounts followed by "zł" that do not look like money: "80,2 zł", "8386,20 zł", "91649 zł".
 QStringList BadAmounts(const QString& text) {
-    static const QRegularExpression amount(QStringLiteral("(\\d[\\d\\x{00A0} ]*(?:,\\d+)?)\\s*zł"));
+    static const QRegularExpression amount(QStringLiteral("(\\d[\\d\\x{00A0} ]*(?:,\\d+)?)[\\s\\x{00A0}]*zł"));
     static const QRegularExpression money(QStringLiteral("^\\d{1,3}(?:[\\x{00A0} ]\\d{3})*,\\d\\d$"));
     QStringList bad;
     for (auto it = amount.globalMatch(text); it.hasNext();) {
@@ -140,6 +144,12 @@ QStringList BadAmounts(const QString& text) {
         if (!money.match(number).hasMatch()) bad << number + QStringLiteral(" zł");
     }
     return bad;
+}
+
+// A thousands space that a word-wrapped text may break a line at: "1 990,86".
+const QRegularExpression& BreakableAmount() {
+    static const QRegularExpression breakable(QStringLiteral("\\d \\d{3}(?:\\D|$)"));
+    return breakable;
 }
 
 std::vector<Shown> VisibleControls(const DemoPage& shown) {
@@ -180,6 +190,15 @@ QStringList Faults(const DemoPage& shown) {
         if (one.rect.right() >= pageWidth) faults << Name(one) + QStringLiteral(" sticks out of the page");
         if (const QString clipped = Clipped(one.widget); !clipped.isEmpty())
             faults << Name(one) + QStringLiteral(" is cut: ") + clipped;
+        if (const auto* label = qobject_cast<const QLabel*>(one.widget);
+            label && label->wordWrap() && BreakableAmount().match(label->text()).hasMatch())
+            faults << Name(one) + QStringLiteral(" may break an amount at its thousands space");
+        if (one.control->kind == ControlKind::Label && TextOf(one.widget).trimmed().isEmpty() &&
+            !std::any_of(controls.begin(), controls.end(), [&](const Shown& other) {
+                return (other.control->kind == ControlKind::Radio || other.control->kind == ControlKind::Check) &&
+                       other.control->key == one.control->key;
+            }))
+            faults << Name(one) + QStringLiteral(" is an empty label that opens a gap");
         if (const QStringList bad = BadAmounts(TextOf(one.widget)); !bad.isEmpty())
             faults << Name(one) + QStringLiteral(" shows amounts that are no money: ") + bad.join(QStringLiteral(", "));
         if ((one.control->kind == ControlKind::Radio || one.control->kind == ControlKind::Check) &&
@@ -246,6 +265,27 @@ TEST(DemoPages, TheCheckFindsTheFaults) {
     EXPECT_EQ(BadAmounts(QStringLiteral("Możesz przekazać do 80,2 zł, 8386,20 zł, 91649 zł albo 1 234,50 zł")),
               (QStringList{QStringLiteral("80,2 zł"), QStringLiteral("8386,20 zł"), QStringLiteral("91649 zł")}));
     EXPECT_TRUE(BadAmounts(QStringLiteral("limit 112 000,00 zł, w 2016 r. 760,00 zł")).isEmpty());
+    EXPECT_TRUE(BreakableAmount().match(QStringLiteral("zwrot 1 990,86 zł")).hasMatch());
+    EXPECT_FALSE(BreakableAmount().match(QStringLiteral("zwrot 1\u00A0990,86 zł, 2 osoby, 12 lat")).hasMatch());
+}
+
+// The print preview's settings window reads as the pages do: numbers with the decimal
+// comma, no text cut.
+TEST(DemoPages, ThePrintSettingsReadRight) {
+    test::TempFolder folder;
+    printing::ui::TForm14 dialog(nullptr, platform::UserSettings::InFile(folder.Path() / "ustawienia.ini"), 96);
+    dialog.show();
+    EXPECT_EQ(dialog.Horizontal()->text().toStdString(), "1,00");
+    EXPECT_EQ(dialog.Vertical()->text().toStdString(), "1,00");
+    QStringList faults;
+    for (QWidget* child : dialog.findChildren<QWidget*>()) {
+        if (!child->isVisible()) continue;
+        if (const QString clipped = Clipped(child); !clipped.isEmpty())
+            faults << TextOf(child).left(40) + QStringLiteral(" is cut: ") + clipped;
+    }
+    EXPECT_EQ(faults.join(QLatin1Char('\n')).toStdString(), "");
+    QDir().mkpath(kPictures);
+    dialog.grab().save(kPictures + QStringLiteral("/print-settings.png"));
 }
 
 }  // namespace

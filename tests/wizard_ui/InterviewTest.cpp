@@ -497,10 +497,9 @@ TEST_F(Interview, AWrongPeselLeftWithNextIsWarnedAbout) {
         ASSERT_FALSE(shown.empty()) << (byKey ? "Alt+Right" : "click");
         EXPECT_EQ(shown.front(), QStringLiteral("Uwaga: Wprowadzony numer PESEL wydaje się być niepoprawny. Proszę go "
                                                 "sprawdzić i w razie potrzeby skorygować."));
-        // Warned once: the field's own leaving, which comes after, finds it done.
-        EXPECT_EQ(std::count_if(shown.begin(), shown.end(),
-                                [](const QString& m) { return m.contains(QStringLiteral("numer PESEL wydaje")); }),
-                  1);
+        // Warned once: the field's own leaving, which comes after, finds it done, and
+        // the page's identifier check stops on the same fault without a second warning.
+        EXPECT_EQ(shown.size(), 1u) << shown.back().toStdString();
         EXPECT_EQ(Page(), "identyfikator");
     }
 }

@@ -7,6 +7,7 @@
 #include <QCheckBox>
 #include <QDir>
 #include <QDoubleSpinBox>
+#include <QFileInfo>
 #include <QLabel>
 #include <QListWidget>
 #include <QLocale>
@@ -25,6 +26,7 @@
 #include "wizard/ui/Debug.h"
 #include "wizard/ui/Instrukcja.h"
 #include "wizard/ui/ProgramOutputs.h"
+#include "wizard/ui/Wiadomosc.h"
 #include "wizard/ui/about.h"
 #include "wizard/ui/glowna_window.h"
 #include "wizard/ui/koniec.h"
@@ -152,6 +154,19 @@ TEST(WindowPictures, TheSmallWindowsAsTheyLook) {
     TForm19 instructions(&owner, Fixture());
     EXPECT_TRUE(PictureSizes(instructions).count({591, 426}));
     instructions.grab().save(folder + QStringLiteral("/window-instrukcja.png"));
+    // Without the desktop application installed, its button says so.
+    if (!QFileInfo::exists(DesktopApplicationPath())) {
+        instructions.show();
+        QString said;
+        AnswerNext<TForm2>([&said](TForm2& message) {
+            said = message.Label1()->text();
+            QTest::keyClick(&message, Qt::Key_Return);
+        });
+        QTest::mouseClick(instructions.findChild<QPushButton*>(QStringLiteral("Button1")), Qt::LeftButton);
+        EXPECT_TRUE(said.startsWith(QStringLiteral("Nie można uruchomić aplikacji e-Deklaracje (szukano jej w ")))
+            << said.toStdString();
+        EXPECT_TRUE(said.contains(DesktopApplicationPath())) << said.toStdString();
+    }
 }
 
 }  // namespace

@@ -51,8 +51,14 @@ public:
 
     // --- start-up ---
 
+    // The user's own data folder (engine path), set before Start: the tax-office
+    // list edited by this user and the script authors' traces (SimpleDebug.txt,
+    // root_debug.pit) go there, never into the program folder. Without one they go
+    // into the program folder, as for a program unpacked by the user.
+    void SetUserFolder(std::string userFolder);
+
     // The parser with its store and patterns, the prepared root script (written to
-    // Dane/root_debug.pit when firstArgument is "save"), the first run, progress.
+    // root_debug.pit of the user folder when firstArgument is "save"), the first run, progress.
     // A missing or empty root script raises its error and leaves no page.
     // beforeFirstRun, when given, gets the parser once the scripts are loaded and
     // before the root script runs, so that values it stores are in place when the
@@ -85,7 +91,8 @@ public:
     void SaveAs();
     // True when the program may close (after the question and perhaps a save).
     bool CloseQuery();
-    // True when the file may be opened: its ROK equals the current one.
+    // True when the file may be opened: it is whole and its ROK equals the current
+    // one. Otherwise a message names the file and why it stays closed.
     bool CheckDeclarationYear(std::string_view path);
     void LoadDeclaration(std::string_view path);
     void ImportPersonalData(ImportVariant variant);
@@ -148,6 +155,9 @@ private:
     using Busy = HostBusy;
 
     void NewParser();
+    // The message refusing a file (engine text): its name, the reason, and which
+    // declaration stays open.
+    std::string RefusedFileMessage(std::string_view file, std::string_view reason) const;
     void Post(int code, std::int64_t argument) { host_.PostWizardCommand(code, argument); }
     int LastLine() const { return static_cast<int>(root_.size()) - 1; }
     std::string PagePath(std::string_view name) const;
@@ -193,6 +203,7 @@ private:
     WizardHost& host_;
     Outputs& outputs_;
     std::string programFolder_;
+    std::string userFolder_;
     std::string baseCaption_;
     std::string caption_;
     std::unique_ptr<TParser> parser_;

@@ -7,6 +7,7 @@
 #include "engine/AssocArray.h"
 #include "engine/Biblioteka.h"
 #include "engine/CodePage.h"
+#include "engine/Errors.h"
 #include "engine/SplitLib.h"
 #include "engine/TextFile.h"
 #include "wizard/core/glowna.h"
@@ -190,16 +191,46 @@ void TWizard::OpenDeclaration() {
     if (CheckDeclarationYear(*chosen)) LoadDeclaration(*chosen);
 }
 
+std::string TWizard::RefusedFileMessage(std::string_view file, std::string_view reason) const {
+    std::string text =
+        Message("Plik „") + FileNameOf(file) + Message("” ") + std::string(reason) + Message(" Nie został wczytany.");
+    if (!declarationPath_.empty())
+        text += Message(" Otwarte jest nadal zeznanie „") + FileNameOf(declarationPath_) + Message("”.");
+    return text;
+}
+
 bool TWizard::CheckDeclarationYear(std::string_view path) {
     Busy busy(host_);
     const std::string file = WithDeclarationExtension(ProperCasePath(path));
+    std::string bytes;
+    try {
+        bytes = ReadWholeFile(file);
+    } catch (const EngineError&) {
+        host_.ShowMessage(Message("Błąd"),
+                          RefusedFileMessage(file, Message("nie istnieje albo nie można go odczytać.")), false);
+        return false;
+    }
+    // A file cut short would open as a declaration with answers missing, and its
+    // replay would stop somewhere without a word: it is refused whole.
+    if (!DeclarationIsWhole(bytes)) {
+        host_.ShowMessage(Message("Błąd"),
+                          RefusedFileMessage(file, Message("jest uszkodzony: jest niepełny, urwany przed końcem.")),
+                          false);
+        return false;
+    }
     std::optional<std::string> year;
-    VisitDeclarationPairs(file, [&year](std::string name, std::string value) {
+    VisitDeclarationPairs(SplitLines(bytes), [&year](std::string name, std::string value) {
         if (name != "ROK") return true;
         year = std::move(value);
         return false;
     });
-    if (!year) return false;
+    if (!year) {
+        host_.ShowMessage(Message("Błąd"),
+                          RefusedFileMessage(file, Message("nie jest zeznaniem zapisanym przez ten program albo jest "
+                                                           "uszkodzony: brak w nim roku podatkowego.")),
+                          false);
+        return false;
+    }
     if (SameYear(parser_->GetValueOrEmpty("ROK"), *year)) return true;
     host_.ShowMessage("Uwaga",
                       Message("Próbujesz wczytać zeznanie za rok ") + *year +
@@ -214,7 +245,15 @@ void TWizard::LoadDeclaration(std::string_view path) {
     // cannot be read, never the declaration.
     TEstimate sheets;
     const SheetsLoss lost = sheets.LoadReadable(file);
-    const int steps = parser_->LoadVariables(file, "");
+    int steps = -1;
+    try {
+        steps = parser_->LoadVariables(file, "");
+    } catch (const EngineError&) {
+        // The table is left as it was; so is everything else.
+        host_.ShowMessage(Message("Błąd"),
+                          RefusedFileMessage(file, Message("jest uszkodzony: nie można odczytać jego treści.")), false);
+        return;
+    }
     if (steps == -1 || steps == -2) {
         host_.ShowMessage(Message("Błąd"), Message("Błąd otwarcia pliku z zeznaniem podatkowym!"), false);
         return;

@@ -20,6 +20,16 @@ void TWizard::ClickEntry(int index) {
         if (index >= 0 && index < static_cast<int>(entries_.size())) {
             currentEntry_ = index;
             currentLine_ = entries_[index].line;
+            // A jump skips the SHOWBACK or HIDEBACK that a walk would have passed on
+            // its way here; the one last written before the step holds, so that a step
+            // reached from a page without Back gets its Back again.
+            for (int line = currentLine_; line >= 0; --line) {
+                const RootLine& root = root_[static_cast<std::size_t>(line)];
+                if (root.command != RootCommand::Cmd) continue;
+                if (root.argument != "SHOWBACK" && root.argument != "HIDEBACK") continue;
+                Post(pages::kCommandBackButton, root.argument == "SHOWBACK" ? 1 : 0);
+                break;
+            }
             Post(pages::kCommandNext, index > returnMark_ ? 0 : 1);
         }
     }

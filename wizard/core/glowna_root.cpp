@@ -122,7 +122,9 @@ RootLines PrepareRootScript(const TParser& parser) {
 }
 
 void SaveRootDebug(const TParser& parser, const RootLines& script) {
-    WriteFileAtomically(parser.ProgramFolder() + "Dane/root_debug.pit", JoinLines(RootTexts(script)));
+    const std::string path = parser.UserFolder().empty() ? parser.ProgramFolder() + "Dane/root_debug.pit"
+                                                         : parser.UserFolder() + "root_debug.pit";
+    WriteFileAtomically(path, JoinLines(RootTexts(script)));
 }
 
 StartAction StartActionOf(std::string_view firstArgument) {

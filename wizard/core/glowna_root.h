@@ -71,7 +71,8 @@ StringArray ExpandIncludes(const TParser& parser, const StringArray& lines);
 // Field 1 of every HOTPOINT line becomes "ROOT" + the line's index.
 void NumberHotpoints(StringArray& lines);
 
-// Writes the prepared root script to Dane/root_debug.pit, one line per line.
+// Writes the prepared root script, one line per line, to root_debug.pit in the user's
+// folder of the parser (Dane/root_debug.pit of the program folder without one).
 void SaveRootDebug(const TParser& parser, const RootLines& script);
 
 // What the first command-line argument asks for after the first run.

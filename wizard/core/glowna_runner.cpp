@@ -24,12 +24,18 @@ TWizard::~TWizard() = default;
 
 void TWizard::NewParser() {
     parser_ = std::make_unique<TParser>(programFolder_);
+    parser_->SetUserFolder(userFolder_);
     // The filing's authorisation data reach the declaration file only when the user agreed.
     ProtectAuthorisation(*parser_);
     parser_->SetProgressCallback([this](int code, std::int64_t argument) {
         Post(code, argument);
         host_.ProcessPendingEvents();
     });
+}
+
+void TWizard::SetUserFolder(std::string userFolder) {
+    userFolder_ = std::move(userFolder);
+    parser_->SetUserFolder(userFolder_);
 }
 
 void TWizard::Start(std::string_view firstArgument, const std::function<void(TParser&)>& beforeFirstRun) {
@@ -275,7 +281,8 @@ void TWizard::TraceLine(std::string_view text) {
     const std::time_t now = std::time(nullptr);
     char time[16] = "";
     if (const std::tm* local = std::localtime(&now)) std::strftime(time, sizeof time, "%H:%M:%S", local);
-    std::ofstream trace(NativePath(programFolder_ + "SimpleDebug.txt"), std::ios::binary | std::ios::app);
+    const std::string& folder = parser_->UserFolder().empty() ? programFolder_ : parser_->UserFolder();
+    std::ofstream trace(NativePath(folder + "SimpleDebug.txt"), std::ios::binary | std::ios::app);
     trace << time << ' ' << text << "\r\n";
     SetCaption(std::string(text));
 }

@@ -16,6 +16,7 @@
 #include "pages/ui/RtfDocument.h"
 #include "platform/PictureResources.h"
 #include "platform/Shell.h"
+#include "wizard/ui/Wiadomosc.h"
 
 namespace zeznik::wizard::ui {
 
@@ -54,6 +55,7 @@ TForm19::TForm19(QWidget* parent, std::string programFolder, const TParser* valu
     box_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     auto* start = new QPushButton(QStringLiteral("Uruchom e-Deklaracje"), this);
     start->setGeometry(18, 372, 200, 36);
+    start->setObjectName(QStringLiteral("Button1"));
     start->setCursor(Qt::PointingHandCursor);
     connect(start, &QPushButton::clicked, this, &TForm19::StartDesktopApplication);
     auto* close = pages::ui::NewCloseButton(this);
@@ -91,6 +93,17 @@ void TForm19::ShowValues() {
     }
 }
 
-void TForm19::StartDesktopApplication() { platform::StartProgram(DesktopApplicationPath()); }
+void TForm19::StartDesktopApplication() {
+    const QString program = DesktopApplicationPath();
+    if (platform::StartProgram(program)) return;
+    // Without the application the button would seem dead.
+    TForm2 message(this);
+    message.Ask("Informacja",
+                Utf8ToCp1250(QStringLiteral("Nie można uruchomić aplikacji e-Deklaracje (szukano jej w %1). "
+                                            "Zainstaluj ją i spróbuj ponownie.")
+                                 .arg(QDir::toNativeSeparators(program))
+                                 .toStdString()),
+                false);
+}
 
 }  // namespace zeznik::wizard::ui

@@ -33,8 +33,8 @@ public:
     // value, it shows nothing.
     TForm19(QWidget* parent, std::string programFolder, const TParser* values = nullptr);
     QTextEdit* Box() const { return box_; }
-    // Button1Click: starts the desktop application; the dialog stays open. A failure
-    // to start it is not reported.
+    // Button1Click: starts the desktop application; the dialog stays open. When it
+    // cannot be started, a message says where it was looked for.
     void StartDesktopApplication();
 
 protected:

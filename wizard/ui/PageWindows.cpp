@@ -8,8 +8,8 @@
 
 namespace zeznik::wizard::ui {
 
-PageWindows::PageWindows(QWidget* parent, std::string programFolder)
-    : parent_(parent), programFolder_(std::move(programFolder)) {}
+PageWindows::PageWindows(QWidget* parent, std::string programFolder, std::string userFolder)
+    : parent_(parent), programFolder_(std::move(programFolder)), userFolder_(std::move(userFolder)) {}
 
 PageWindows::~PageWindows() = default;
 
@@ -24,7 +24,10 @@ TForm7& PageWindows::Machine() {
 }
 
 pages::ui::TForm5& PageWindows::Chooser() {
-    if (!chooser_) chooser_ = std::make_unique<pages::ui::TForm5>(programFolder_, parent_);
+    if (!chooser_) {
+        chooser_ = std::make_unique<pages::ui::TForm5>(programFolder_, parent_);
+        chooser_->Model().SetUserFolder(userFolder_);
+    }
     return *chooser_;
 }
 

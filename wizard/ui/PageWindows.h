@@ -22,8 +22,10 @@ namespace zeznik::wizard::ui {
 
 class PageWindows {
 public:
-    // parent: the main window (owner of the windows); programFolder: engine path.
-    PageWindows(QWidget* parent, std::string programFolder);
+    // parent: the main window (owner of the windows); programFolder: engine path;
+    // userFolder: engine path of the user's data folder, where the tax-office editor
+    // writes (empty: the program folder).
+    PageWindows(QWidget* parent, std::string programFolder, std::string userFolder = {});
 
     ~PageWindows();
 
@@ -50,6 +52,7 @@ public:
 private:
     QWidget* parent_;
     std::string programFolder_;
+    std::string userFolder_;
     std::unique_ptr<TForm2> message_;
     std::unique_ptr<TForm7> machine_;
     std::unique_ptr<pages::ui::TForm5> chooser_;

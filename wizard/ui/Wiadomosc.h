@@ -28,8 +28,12 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
+    void FitText();
+
+    QLabel* background_;
     QLabel* label1_;
     pages::ui::PictureButton* ok_;
     pages::ui::PictureButton* yes_;

@@ -70,7 +70,7 @@ TForm12::TForm12(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::FramelessWi
     logo_->setCursor(Qt::PointingHandCursor);
     logo_->setToolTip(kAuditAddress);
     logo_->installEventFilter(this);
-    auto* title = new QLabel(QStringLiteral("Sprawdzenie obliczeń"), this);
+    auto* title = new QLabel(QStringLiteral("Opinia Kwerda"), this);
     title->setGeometry(30, 35, 400, 30);
     title->setFont(CalibriPixels(17));
     title->setStyleSheet(QStringLiteral("color: white; background: transparent;"));

@@ -55,7 +55,12 @@ TForm1::TForm1(const std::string& programFolder, const std::string& versionText,
     : programFolder_(programFolder), measurer_(measurer), outputs_(outputs) {
     wizard_ = std::make_unique<TWizard>(*this, outputs_ ? static_cast<Outputs&>(outputs_->Declaration()) : recorded_,
                                         programFolder_, versionText);
-    pageWindows_ = std::make_unique<PageWindows>(this, programFolder_);
+    // What the program writes for this user goes to the user's folder: an installed
+    // program folder is read-only.
+    const std::string userFolder = Utf8ToCp1250(
+        QDir::fromNativeSeparators(QString::fromStdU16String(platform::UserDataFolder().u16string())).toStdString());
+    wizard_->SetUserFolder(userFolder);
+    pageWindows_ = std::make_unique<PageWindows>(this, programFolder_, userFolder);
     loading_ = new pages::ui::TForm17(this);
     setWindowTitle(ToQt(wizard_->BaseCaption()));
     // 740 high would not fit the work area of a 1366 x 768 screen with a taskbar, and
@@ -618,7 +623,8 @@ std::optional<std::string> TForm1::ChooseOpenFile() {
 }
 
 std::optional<std::string> TForm1::ChoosePdfFolder() {
-    const QString folder = QString::fromStdU16String(platform::DocumentsFolder().u16string());
+    // The PDF files belong beside the declaration they print, as the other dialogs start.
+    const QString folder = DialogFolder();
     // Only the chosen folder is used, so Qt's own question about the chosen name is
     // left out: the files that would be replaced are named by the outputs' question.
     const QString chosen = QFileDialog::getSaveFileName(

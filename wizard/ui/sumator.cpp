@@ -53,9 +53,25 @@ public:
                           const QModelIndex& index) const override {
         if (index.column() != 1) return QStyledItemDelegate::createEditor(parent, option, index);
         auto* line = new ValueEditor(parent);
+        line->setProperty("lastCell", index.row() == index.model()->rowCount() - 1);
         line->setFrame(false);
         line->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9,.]*")), line));
         return line;
+    }
+    // Tab in the last cell leaves the grid for OK instead of starting over at the top,
+    // so that the keyboard reaches OK.
+    bool eventFilter(QObject* object, QEvent* event) override {
+        auto* editor = qobject_cast<QWidget*>(object);
+        if (editor != nullptr && event->type() == QEvent::KeyPress &&
+            static_cast<QKeyEvent*>(event)->key() == Qt::Key_Tab &&
+            static_cast<QKeyEvent*>(event)->modifiers() == Qt::NoModifier && editor->property("lastCell").toBool()) {
+            emit commitData(editor);
+            emit closeEditor(editor, QAbstractItemDelegate::NoHint);
+            if (QWidget* ok = editor->window()->findChild<QWidget*>(QStringLiteral("OkButton")))
+                ok->setFocus(Qt::TabFocusReason);
+            return true;
+        }
+        return QStyledItemDelegate::eventFilter(object, event);
     }
     void setEditorData(QWidget* editor, const QModelIndex& index) const override {
         QStyledItemDelegate::setEditorData(editor, index);
@@ -125,7 +141,20 @@ TForm7::TForm7(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::FramelessWind
     ok_->setText(QStringLiteral("OK"));
     ok_->setFont(pages::ui::WindowFont("Calibri", 18, true));
     ok_->setGeometry(43, 312, 163, 46);
+    ok_->setAccessibleName(QStringLiteral("OK"));
     connect(ok_, &QAbstractButton::clicked, this, &TForm7::Accept);
+    grid_->setAccessibleName(QStringLiteral("Sumator"));
+    label1_->setAccessibleName(QStringLiteral("Suma"));
+}
+
+void TForm7::keyPressEvent(QKeyEvent* event) {
+    // A cell editor takes Enter for itself (the cell is committed and the sum shown);
+    // an Enter that reaches the window confirms it, as the default button would.
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        Accept();
+        return;
+    }
+    QDialog::keyPressEvent(event);
 }
 
 void TForm7::showEvent(QShowEvent* event) {
@@ -183,16 +212,34 @@ void TForm7::Accept() {
 
 bool TForm7::Edit() { return exec() == QDialog::Accepted; }
 
+Currency SheetSum(const TEstPoz& sheet) {
+    std::int64_t sum = 0;
+    for (const TEstRow& row : sheet.rows) {
+        const std::string text = row.value.ToText();
+        if (!text.empty()) sum += RewriteSheetCell(text).amount.ticks;
+    }
+    return Currency{sum};
+}
+
 std::optional<double> RunAddingMachine(TForm7& machine, TEstimate& sheets, std::string_view key, double fieldAmount) {
-    machine.Sheet = sheets.Find(key);
-    machine.Sheet.key = std::string(key);
     const bool hasSheet = std::any_of(sheets.Sheets().begin(), sheets.Sheets().end(),
                                       [key](const TEstPoz& sheet) { return sheet.key == key; });
-    if (!hasSheet && fieldAmount != 0) {
+    const TEstPoz stored = sheets.Find(key);
+    // An amount retyped in the field after its breakdown was made wins over the
+    // breakdown: showing the old rows would let OK quietly bring the old sum back.
+    const bool stale = hasSheet && SheetSum(stored).ticks != RewriteSheetCell(FormatGeneral(fieldAmount)).amount.ticks;
+    machine.Sheet = stale ? TEstPoz{} : stored;
+    machine.Sheet.key = std::string(key);
+    if ((!hasSheet || stale) && fieldAmount != 0) {
         machine.Sheet.rows[0].name = Utf8ToCp1250(kTypedAmountRow);
         machine.Sheet.rows[0].value = Value::Double(fieldAmount);
     }
-    if (!machine.Edit()) return std::nullopt;
+    if (!machine.Edit()) {
+        // Cancelled: the field keeps its amount, and a breakdown that no longer adds up
+        // to it must not come back with the declaration.
+        if (stale) sheets.Remove(key);
+        return std::nullopt;
+    }
     sheets.Store(machine.Sheet);
     return CurrencyToDouble(machine.Sum());
 }

@@ -46,6 +46,7 @@ public:
 protected:
     void showEvent(QShowEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     void ShowSum();
@@ -60,10 +61,14 @@ private:
 // The description of the row that carries an amount typed before the field had a sheet.
 inline constexpr const char* kTypedAmountRow = "Kwota wpisana w polu";
 
+// The sum of a stored sheet's rows, each read as the machine reads a cell.
+Currency SheetSum(const TEstPoz& sheet);
+
 // The "+" button of an amount field: the key's sheet from the calculation sheets,
 // edited in the machine; on OK the sheet is stored back and its total returned. A field
 // without a sheet that holds an amount brings it as the first row, so that OK never
-// replaces a typed amount with 0.
+// replaces a typed amount with 0; the same for a field whose amount was retyped so that
+// its sheet no longer adds up to it (cancelling then drops that sheet).
 std::optional<double> RunAddingMachine(TForm7& machine, TEstimate& sheets, std::string_view key, double fieldAmount);
 
 }  // namespace zeznik::wizard::ui
