@@ -15,7 +15,6 @@
 #include <vector>
 
 #include "efiling/core/DeclarationXml.h"
-#include "efiling/core/HouseholdReturns.h"
 #include "engine/CodePage.h"
 
 namespace zeznik::efiling {
@@ -216,18 +215,17 @@ std::string TDesktopHandoff::UnknownFormMessage(std::string_view formCode) {
                "\"Wyślij przez internet\".");
 }
 
-DraftRecord TDesktopHandoff::ExportFormToDesktopApp(std::string_view formCode, const std::filesystem::path& database,
+DraftRecord TDesktopHandoff::ExportFormToDesktopApp(const Return& produced, const std::filesystem::path& database,
                                                     const FormIdMap& formIds) {
-    const std::string type = formCode == "PIT-38M" ? "PIT-38" : std::string(formCode);
-    const auto found = formIds.find(type);
-    if (found == formIds.end()) throw DesktopDatabaseError(UnknownFormMessage(type));
+    const auto found = formIds.find(produced.form);
+    if (found == formIds.end()) throw DesktopDatabaseError(UnknownFormMessage(produced.form));
 
     DraftRecord record;
-    record.formCode = std::string(formCode);
+    record.formCode = produced.code;
     record.formId = FormIdNumber(found->second);
     // The whole document is written before the database is touched, so a value that
     // is no number leaves no draft behind.
-    const std::string document = DeclarationXmlUtf8(parser_, formCode);
+    const std::string document = DeclarationXmlUtf8(parser_, produced.code);
     // Stored as the value its general-form text reads back as.
     const std::string stamp = FormatXmlNumber(settings_.clock());
     std::from_chars(stamp.data(), stamp.data() + stamp.size(), record.timestamp);
@@ -285,7 +283,7 @@ TDesktopHandoff::Outcome TDesktopHandoff::Wylijinternetem1Click(const std::files
             host_.ShowMessage(Utf8ToCp1250("Uwaga"), UnknownFormMessage(produced.form));
             continue;
         }
-        host_.DraftWritten(ExportFormToDesktopApp(produced.code, *database, formIds));
+        host_.DraftWritten(ExportFormToDesktopApp(produced, *database, formIds));
     }
     ping_.SendOnlinePing();
     host_.ShowInstructions();

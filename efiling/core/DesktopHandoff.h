@@ -13,6 +13,7 @@
 #include <string_view>
 #include <vector>
 
+#include "efiling/core/HouseholdReturns.h"
 #include "engine/Errors.h"
 #include "engine/Parser.h"
 
@@ -106,9 +107,9 @@ public:
     // error ends it with the error (drafts already written stay; no instructions).
     Outcome Wylijinternetem1Click(const std::filesystem::path& appDataFolder);
 
-    // Writes one form's draft, and the profile when the database has none. A form
-    // whose type the map lacks raises DesktopDatabaseError before anything is written.
-    DraftRecord ExportFormToDesktopApp(std::string_view formCode, const std::filesystem::path& database,
+    // Writes one return's draft, and the profile when the database has none. A return
+    // whose form the map lacks raises DesktopDatabaseError before anything is written.
+    DraftRecord ExportFormToDesktopApp(const Return& produced, const std::filesystem::path& database,
                                        const FormIdMap& formIds);
 
     // The user's messages, engine text with "\n\r" line breaks.
