@@ -623,8 +623,9 @@ std::optional<std::string> TForm1::ChooseOpenFile() {
 }
 
 std::optional<std::string> TForm1::ChoosePdfFolder() {
-    // The PDF files belong beside the declaration they print, as the other dialogs start.
-    const QString folder = DialogFolder();
+    // The PDF dialog starts in the documents folder whatever was opened last: the
+    // printouts are filed apart from the declarations.
+    const QString folder = QString::fromStdU16String(platform::DocumentsFolder().u16string());
     // Only the chosen folder is used, so Qt's own question about the chosen name is
     // left out: the files that would be replaced are named by the outputs' question.
     const QString chosen = QFileDialog::getSaveFileName(
