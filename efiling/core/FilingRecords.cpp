@@ -7,13 +7,13 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QSaveFile>
 #include <QXmlStreamReader>
 #include <algorithm>
 
 #include "efiling/core/GatewayDocument.h"
 #include "efiling/core/GatewayStatus.h"
 #include "engine/Errors.h"
+#include "engine/TextFile.h"
 
 namespace zeznik::efiling {
 
@@ -24,14 +24,6 @@ QString NativeName(const std::filesystem::path& path) { return QString::fromStdU
 std::string Utf8Path(const std::filesystem::path& path) {
     const auto text = path.u8string();
     return std::string(text.begin(), text.end());
-}
-
-void WriteWhole(const std::filesystem::path& path, std::string_view bytes) {
-    QSaveFile file(NativeName(path));
-    if (!file.open(QIODevice::WriteOnly) ||
-        file.write(bytes.data(), static_cast<qint64>(bytes.size())) != static_cast<qint64>(bytes.size()) ||
-        !file.commit())
-        throw FileError("Cannot write file \"" + Utf8Path(path) + "\"");
 }
 
 std::optional<QByteArray> ReadWhole(const std::filesystem::path& path) {
@@ -166,7 +158,7 @@ FilingRecord FilingStore::Create(const std::string& gateway, const ReturnDocumen
         });
         if (accepted != earlier.rend()) record.corrects = accepted->id;
     }
-    WriteWhole(DocumentPath(id), document.Unsigned());
+    WriteNativeFileAtomically(DocumentPath(id), document.Unsigned());
     Save(record);
     return record;
 }
@@ -177,13 +169,25 @@ void FilingStore::AddStatus(FilingRecord& record, int code, const std::string& t
 }
 
 void FilingStore::Save(const FilingRecord& record) const {
-    WriteWhole(RecordPath(record.id), QJsonDocument(ToJson(record)).toJson(QJsonDocument::Indented).toStdString());
+    WriteNativeFileAtomically(RecordPath(record.id),
+                              QJsonDocument(ToJson(record)).toJson(QJsonDocument::Indented).toStdString());
 }
 
 void FilingStore::StoreUpo(FilingRecord& record, std::string_view upoXml) const {
-    WriteWhole(UpoPath(record.id), upoXml);
-    record.hasUpo = true;
-    Save(record);
+    // The receipt goes first: a record that says "upo" always has its file. Should the
+    // record then fail to save, the receipt goes too, so that the two never disagree
+    // and the receipt is simply asked for again.
+    WriteNativeFileAtomically(UpoPath(record.id), upoXml);
+    FilingRecord marked = record;
+    marked.hasUpo = true;
+    try {
+        Save(marked);
+    } catch (const FileError&) {
+        std::error_code ignored;
+        std::filesystem::remove(UpoPath(record.id), ignored);
+        throw;
+    }
+    record = std::move(marked);
 }
 
 std::vector<FilingRecord> FilingStore::List() const {
@@ -194,7 +198,12 @@ std::vector<FilingRecord> FilingStore::List() const {
         const std::string id = Utf8Path(entry.path().filename());
         const std::optional<QByteArray> bytes = ReadWhole(RecordPath(id));
         if (!bytes) continue;
-        if (auto record = FromJson(id, *bytes)) records.push_back(std::move(*record));
+        if (auto record = FromJson(id, *bytes)) {
+            // A receipt removed or lost since is asked for again rather than promised.
+            std::error_code missing;
+            record->hasUpo = record->hasUpo && std::filesystem::is_regular_file(UpoPath(id), missing);
+            records.push_back(std::move(*record));
+        }
     }
     std::sort(records.begin(), records.end(), [](const FilingRecord& a, const FilingRecord& b) { return a.id < b.id; });
     return records;

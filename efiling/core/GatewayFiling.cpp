@@ -102,6 +102,22 @@ FilingOutcome Poll(const FilingStore& store, FilingRecord& record, const Gateway
                    record);
 }
 
+// A record that could not be written (a full disk, a folder without write permission):
+// what was saved before stays whole, and the user gets what the gateway has.
+FilingOutcome RecordNotSaved(const FilingStore& store, const FilingRecord& record) {
+    const auto folder = store.Folder().u8string();
+    const std::string where(folder.begin(), folder.end());
+    const std::string cause =
+        "Nie udało się zapisać zapisu wysyłki w folderze " + where + " (brak miejsca na dysku albo brak prawa zapisu).";
+    if (record.referenceNumber.empty())
+        return Outcome(Result::Failed, cause + " Zwolnij miejsce na dysku i sprawdź stan wysyłki na liście wysyłek.",
+                       record);
+    return Outcome(Result::Pending,
+                   "Zeznanie wysłano (numer referencyjny " + record.referenceNumber + "). " + cause +
+                       " Zanotuj numer referencyjny, zwolnij miejsce na dysku i pobierz UPO z listy wysyłek.",
+                   record);
+}
+
 }  // namespace
 
 std::string NormalisedHost(std::string_view address) {
@@ -169,7 +185,24 @@ FilingOutcome GatewayFiling::Run() {
         return notSent;
     }
     const FilingStore store(declarationPath_);
-    FilingRecord record = store.Create(settings_.address, document_, signer_);
+    FilingRecord record;
+    try {
+        record = store.Create(settings_.address, document_, signer_);
+    } catch (const FileError&) {
+        const auto folder = store.Folder().u8string();
+        notSent.message = "Nie wysłano: nie udało się zapisać zapisu wysyłki w folderze " +
+                          std::string(folder.begin(), folder.end()) +
+                          " (brak miejsca na dysku albo brak prawa zapisu). Zwolnij miejsce i spróbuj ponownie.";
+        return notSent;
+    }
+    try {
+        return Send(store, record);
+    } catch (const FileError&) {
+        return RecordNotSaved(store, record);
+    }
+}
+
+FilingOutcome GatewayFiling::Send(const FilingStore& store, FilingRecord& record) {
     Report(progress_, "Wysyłam zeznanie do bramki " + settings_.address + "…");
     std::string failure;
     const std::optional<GatewayAnswer> answer =
@@ -200,7 +233,11 @@ FilingOutcome FetchReceipt(const FilingStore& store, const std::string& recordId
         return Outcome(Result::Failed, "Ta wysyłka nie ma numeru referencyjnego: bramka jej nie przyjęła.", *record);
     }
     // The receipt of an older filing is usually ready: the first question goes at once.
-    return Poll(store, *record, settings, transport, progress, wait, true);
+    try {
+        return Poll(store, *record, settings, transport, progress, wait, true);
+    } catch (const FileError&) {
+        return RecordNotSaved(store, *record);
+    }
 }
 
 }  // namespace zeznik::efiling

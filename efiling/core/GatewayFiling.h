@@ -97,10 +97,13 @@ public:
     // The whole filing. Nothing is sent to an address that is not https, to any host
     // but the test gateway's without a yes to ProductionQuestion (unless the settings
     // name a test double), or with authorisation data CheckAuthorisation refuses. A
-    // FileError of the record store ends it.
+    // record that cannot be written (a full disk) ends it with a message that says
+    // what the gateway has; the record saved before stays whole.
     FilingOutcome Run();
 
 private:
+    FilingOutcome Send(const FilingStore& store, FilingRecord& record);
+
     std::filesystem::path declarationPath_;
     ReturnDocument document_;
     Signer signer_;

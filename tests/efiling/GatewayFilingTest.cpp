@@ -19,6 +19,7 @@ namespace zeznik::efiling {
 namespace {
 
 using zeznik::test::ProgramRun;
+using zeznik::test::RunProgram;
 
 ProgramRun Tool(const std::vector<std::string>& args) { return zeznik::test::RunProgram(ZEZNIK_TOOL_PATH, args); }
 
@@ -203,6 +204,61 @@ TEST(GatewayFiling, AnEndlessOrRedirectedAnswerIsNoAnswer) {
         ASSERT_EQ(records.size(), 1u) << scenario;
         EXPECT_EQ(records[0].LastCode(), 0) << scenario;
     }
+}
+
+// The receipt fills the disk: a tmpfs of 128 KiB, mounted in a mount namespace of the
+// tool's own, holds the declaration. The record saved before the receipt stays whole
+// (the reference and the 200 kept, no receipt promised) and the user is told in Polish.
+TEST(GatewayFiling, AFullDiskKeepsTheRecordWholeAndIsReported) {
+    const ProgramRun probe = RunProgram("unshare", {"-rm", "true"});
+    if (probe.status != 0) GTEST_SKIP() << "no mount namespace can be made here (unshare -rm): " << probe.err;
+    const MockGateway gateway("bulky");
+    const Filing filing;
+    const zeznik::test::TempFolder where;
+    const std::filesystem::path small = where.Path() / "maly", copy = where.Path() / "kopia";
+    std::filesystem::create_directories(small);
+    const std::string declaration = (small / "zeznanie.dpit").string();
+    // The namespace and its disk end with the tool: what it left is copied out first.
+    const std::string script =
+        "mount -t tmpfs -o size=128k tmpfs \"$1\" && cp \"$2\" \"$3\" || exit 99; shift 3; \"$@\"; rc=$?; "
+        "cp -r \"$(dirname \"$0\")/maly\" \"$(dirname \"$0\")/kopia\"; exit $rc";
+    const ProgramRun run = RunProgram("unshare", {"-rm",
+                                                  "sh",
+                                                  "-c",
+                                                  script,
+                                                  (where.Path() / "x").string(),
+                                                  small.string(),
+                                                  filing.declaration,
+                                                  declaration,
+                                                  ZEZNIK_TOOL_PATH,
+                                                  "file",
+                                                  filing.folder.Path().string(),
+                                                  declaration,
+                                                  "--gateway",
+                                                  gateway.Address(),
+                                                  "--auth",
+                                                  filing.auth,
+                                                  "--pause",
+                                                  "20",
+                                                  "--test-double",
+                                                  "--no-replay",
+                                                  "--ca",
+                                                  gateway.Authority()});
+    if (run.status == 99) GTEST_SKIP() << "no tmpfs can be mounted in the namespace: " << run.err;
+    EXPECT_EQ(run.status, 1) << run.err;
+    EXPECT_NE(run.err.find("brak miejsca na dysku"), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find("numer referencyjny a1b2c3d4e5f60718293a4b5c6d7e8f90"), std::string::npos) << run.err;
+    EXPECT_EQ(gateway.Requests(), "sendUnsignDocument\nrequestUPO\n");
+
+    const FilingStore store(copy / "zeznanie.dpit");
+    const std::vector<FilingRecord> records = store.List();
+    ASSERT_EQ(records.size(), 1u);
+    EXPECT_EQ(records[0].referenceNumber, "a1b2c3d4e5f60718293a4b5c6d7e8f90");
+    EXPECT_EQ(records[0].LastCode(), 200);
+    EXPECT_FALSE(records[0].hasUpo);
+    // Nothing half written is left: no receipt, no temporary file.
+    EXPECT_EQ(where.FileNames(std::filesystem::path("kopia") / "zeznanie.wysylki" / records[0].id),
+              (std::vector<std::string>{"dokument.xml", "wysylka.json"}));
 }
 
 TEST(GatewayFiling, ACertificateThatDoesNotVerifyStopsItBeforeAnythingIsSent) {
