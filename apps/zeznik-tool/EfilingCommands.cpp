@@ -244,8 +244,12 @@ int FileCommand(const std::vector<std::string>& args) {
             std::cout << "status " << outcome.status << ' ' << efiling::StatusMeaning(outcome.status) << '\n';
             std::cout << "record " << outcome.record->id << '\n';
         }
+        if (!outcome.firstRecord.empty()) std::cout << "first " << outcome.firstRecord << '\n';
         if (!outcome.upoPath.empty()) std::cout << "upo " << outcome.upoPath.string() << '\n';
-        if (outcome.result != efiling::FilingOutcome::Result::Accepted) exit = kExitFailed;
+        // A return filed before counts as done once its first filing's receipt is kept.
+        const bool stands = outcome.result == efiling::FilingOutcome::Result::Accepted ||
+                            (outcome.result == efiling::FilingOutcome::Result::Duplicate && !outcome.upoPath.empty());
+        if (!stands) exit = kExitFailed;
     }
     return exit;
 }

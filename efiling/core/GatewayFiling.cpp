@@ -50,6 +50,47 @@ std::optional<GatewayAnswer> Ask(const FilingStore& store, FilingRecord& record,
     return std::nullopt;
 }
 
+// 411: the gateway holds this return already. The first filing kept beside the
+// declaration (of the same form by the same signer, accepted ones first) is named, so
+// that the user finds its receipt instead of reading a refusal.
+FilingOutcome Duplicate(const FilingStore& store, const FilingRecord& record, const GatewayAnswer& answer) {
+    const std::vector<FilingRecord> earlier = store.List();
+    const auto same = [&](const FilingRecord& r) {
+        return r.id != record.id && r.form == record.form && r.signer == record.signer && !r.referenceNumber.empty();
+    };
+    auto first = std::find_if(earlier.begin(), earlier.end(),
+                              [&](const FilingRecord& r) { return same(r) && r.LastCode() == 200; });
+    if (first == earlier.end())
+        first = std::find_if(earlier.begin(), earlier.end(), [&](const FilingRecord& r) {
+            return same(r) && KindOfStatus(r.LastCode()) != StatusKind::Refused &&
+                   KindOfStatus(r.LastCode()) != StatusKind::Duplicate;
+        });
+    std::string message =
+        "To zeznanie zostało już złożone wcześniej; to nie jest odrzucenie, ważne jest pierwsze "
+        "złożenie. " +
+        StatusLine(answer.status, answer.statusText);
+    FilingOutcome outcome = Outcome(Result::Duplicate, "", record);
+    if (first == earlier.end()) {
+        message +=
+            " Pierwszej wysyłki nie ma na liście wysyłek tego pliku: jeżeli zeznanie wysłano innym programem "
+            "albo z innego komputera, tam jest jego UPO.";
+    } else {
+        const auto path = store.RecordPath(first->id).u8string();
+        message += " Pierwsza wysyłka: numer referencyjny " + first->referenceNumber + ", zapis " +
+                   std::string(path.begin(), path.end()) + ".";
+        outcome.firstRecord = first->id;
+        if (first->hasUpo) {
+            outcome.upoPath = store.UpoPath(first->id);
+            const auto upo = outcome.upoPath.u8string();
+            message += " Jej UPO: " + std::string(upo.begin(), upo.end()) + ".";
+        } else {
+            message += " Jej UPO pobierzesz z listy wysyłek.";
+        }
+    }
+    outcome.message = std::move(message);
+    return outcome;
+}
+
 // Questions for the receipt until a final status, the last question or a failure.
 FilingOutcome Poll(const FilingStore& store, FilingRecord& record, const GatewaySettings& settings,
                    GatewayTransport& transport, const ProgressReport& progress, const ReceiptWait& wait,
@@ -91,6 +132,7 @@ FilingOutcome Poll(const FilingStore& store, FilingRecord& record, const Gateway
             outcome.upoPath = store.UpoPath(record.id);
             return outcome;
         }
+        if (kind == StatusKind::Duplicate) return Duplicate(store, record, *answer);
         if (kind == StatusKind::Refused) {
             return Outcome(Result::Refused,
                            "Bramka odrzuciła zeznanie. " + StatusLine(answer->status, answer->statusText), record);
@@ -209,6 +251,7 @@ FilingOutcome GatewayFiling::Send(const FilingStore& store, FilingRecord& record
         Ask(store, record, transport_, SendUnsignDocumentRequest(document_.SignedWith(authorisation_)), failure);
     if (!answer) return Outcome(Result::Failed, "Nie udało się wysłać zeznania: " + failure, record);
     Report(progress_, StatusLine(answer->status, answer->statusText));
+    if (KindOfStatus(answer->status) == StatusKind::Duplicate) return Duplicate(store, record, *answer);
     if (KindOfStatus(answer->status) == StatusKind::Refused)
         return Outcome(Result::Refused, "Bramka odrzuciła zeznanie. " + StatusLine(answer->status, answer->statusText),
                        record);

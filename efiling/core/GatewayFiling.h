@@ -60,18 +60,20 @@ using ReceiptWait = std::function<bool(std::chrono::milliseconds pause, int ques
 
 struct FilingOutcome {
     enum class Result {
-        Accepted,  // 200 and the receipt stored
-        Refused,   // a final refusal
-        Pending,   // sent, the receipt not there yet (or its wait cancelled): fetch it later
-        NotSent,   // stopped before anything left the computer
-        Failed,    // sent, but no usable answer
+        Accepted,   // 200 and the receipt stored
+        Refused,    // a final refusal
+        Duplicate,  // 411: the return was filed before and that filing stands (firstRecord, upoPath)
+        Pending,    // sent, the receipt not there yet (or its wait cancelled): fetch it later
+        NotSent,    // stopped before anything left the computer
+        Failed,     // sent, but no usable answer
     };
     Result result = Result::NotSent;
     std::string message;  // Polish, UTF-8
     std::optional<FilingRecord> record;
     int status = 0;
-    std::filesystem::path upoPath;
-    bool cancelled = false;  // the user cancelled the wait for the receipt
+    std::filesystem::path upoPath;  // with Duplicate: the first filing's receipt, when it is kept
+    std::string firstRecord;        // with Duplicate: the first filing's record, when it is kept
+    bool cancelled = false;         // the user cancelled the wait for the receipt
 };
 
 // The address's host as compared: lower case, without a trailing dot (the port and the

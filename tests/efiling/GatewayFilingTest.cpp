@@ -431,6 +431,51 @@ TEST(GatewayFiling, ACancelledWaitKeepsTheRecordAndTheReceiptIsFetchedLater) {
               FilingOutcome::Result::Accepted);
 }
 
+// 411 after an accepted filing of the same return: the return stands, so the user is
+// pointed to the first filing's record and receipt instead of being told of a refusal,
+// whether the gateway says it on the send or on the question for the receipt.
+TEST(GatewayFiling, ADuplicateOfAnAcceptedReturnPointsToTheFirstFiling) {
+    const std::vector<std::vector<std::string>> duplicates = {
+        {Answer("sendUnsignDocument", 301, "<b:refId>r2</b:refId>"), Answer("requestUPO", 411)},
+        {Answer("sendUnsignDocument", 411)},
+    };
+    for (const std::vector<std::string>& second : duplicates) {
+        const zeznik::test::TempFolder folder;
+        const std::filesystem::path declaration = folder.Path() / "z.dpit";
+        const auto file = [&](const ReturnDocument& document, std::vector<std::string> answers) {
+            ScriptedTransport transport;
+            transport.answers = std::move(answers);
+            GatewaySettings settings;
+            settings.firstPause = std::chrono::milliseconds(0);
+            return GatewayFiling(declaration, document, Signer::Taxpayer, GoodAuthorisation(), settings, transport,
+                                 [](const std::string&) { return true; })
+                .Run();
+        };
+        const FilingOutcome first =
+            file(Document("PIT-37", 1), {Answer("sendUnsignDocument", 301, "<b:refId>r1</b:refId>"),
+                                         Answer("requestUPO", 200, "<b:upo>&lt;U/&gt;</b:upo>")});
+        ASSERT_EQ(first.result, FilingOutcome::Result::Accepted) << first.message;
+        // The same return changed a little and filed again, not as a correction.
+        ReturnDocument changed = Document("PIT-37", 1);
+        changed.opening += "<Uwagi/>\r\n";
+        const FilingOutcome outcome = file(changed, second);
+        const FilingStore store(declaration);
+        EXPECT_EQ(outcome.result, FilingOutcome::Result::Duplicate) << outcome.message;
+        EXPECT_EQ(outcome.firstRecord, first.record->id);
+        EXPECT_EQ(outcome.upoPath, store.UpoPath(first.record->id));
+        EXPECT_NE(outcome.message.find("zostało już złożone"), std::string::npos) << outcome.message;
+        EXPECT_NE(outcome.message.find(store.RecordPath(first.record->id).string()), std::string::npos);
+        EXPECT_NE(outcome.message.find(store.UpoPath(first.record->id).string()), std::string::npos);
+        EXPECT_EQ(outcome.message.find("odrzuciła"), std::string::npos) << outcome.message;
+        // Recorded as what it is; the first filing is untouched.
+        const std::optional<FilingRecord> kept = store.Find(outcome.record->id);
+        ASSERT_TRUE(kept);
+        EXPECT_EQ(kept->LastCode(), 411);
+        EXPECT_EQ(RecordStatusText(*kept).find("Odrzucone"), std::string::npos) << RecordStatusText(*kept);
+        EXPECT_TRUE(store.Find(first.record->id)->hasUpo);
+    }
+}
+
 TEST(GatewayFiling, EveryHostButTheTestGatewaysIsAskedAbout) {
     struct Case {
         std::string address;
