@@ -34,7 +34,7 @@ FilingOutcome Outcome(Result result, std::string message, const FilingRecord& re
 // Reads the status of an answer into the record; the gateway's answer or nothing
 // when it could not be read (the reason recorded with code 0).
 std::optional<GatewayAnswer> Ask(const FilingStore& store, FilingRecord& record, GatewayTransport& transport,
-                                 const SoapRequest& request, std::string& failure) {
+                                 const SoapRequest& request, std::string& failure, bool* mayHaveArrived = nullptr) {
     try {
         const GatewayAnswer answer = ParseGatewayAnswer(transport.Post(record.gateway, request));
         if (!answer.referenceNumber.empty() && record.referenceNumber.empty())
@@ -43,6 +43,7 @@ std::optional<GatewayAnswer> Ask(const FilingStore& store, FilingRecord& record,
         return answer;
     } catch (const GatewayTransportError& error) {
         failure = error.what();
+        if (mayHaveArrived) *mayHaveArrived = error.MayHaveArrived();
     } catch (const GatewayProtocolError&) {
         failure = "Bramka odpowiedziała w nieznany sposób (to nie jest odpowiedź usługi e-Deklaracji).";
     }
@@ -247,9 +248,12 @@ FilingOutcome GatewayFiling::Run() {
 FilingOutcome GatewayFiling::Send(const FilingStore& store, FilingRecord& record) {
     Report(progress_, "Wysyłam zeznanie do bramki " + settings_.address + "…");
     std::string failure;
+    bool mayHaveArrived = false;
     const std::optional<GatewayAnswer> answer =
-        Ask(store, record, transport_, SendUnsignDocumentRequest(document_.SignedWith(authorisation_)), failure);
-    if (!answer) return Outcome(Result::Failed, "Nie udało się wysłać zeznania: " + failure, record);
+        Ask(store, record, transport_, SendUnsignDocumentRequest(document_.SignedWith(authorisation_)), failure,
+            &mayHaveArrived);
+    if (!answer)
+        return Outcome(Result::Failed, (mayHaveArrived ? "" : "Nie udało się wysłać zeznania: ") + failure, record);
     Report(progress_, StatusLine(answer->status, answer->statusText));
     if (KindOfStatus(answer->status) == StatusKind::Duplicate) return Duplicate(store, record, *answer);
     if (KindOfStatus(answer->status) == StatusKind::Refused)

@@ -23,7 +23,13 @@ namespace zeznik::efiling {
 // the request.
 class GatewayTransportError : public EngineError {
 public:
-    using EngineError::EngineError;
+    explicit GatewayTransportError(const std::string& message, bool mayHaveArrived = false)
+        : EngineError(message), mayHaveArrived_(mayHaveArrived) {}
+    // The whole request had gone out: the gateway may have acted on it.
+    bool MayHaveArrived() const { return mayHaveArrived_; }
+
+private:
+    bool mayHaveArrived_ = false;
 };
 
 class GatewayTransport {

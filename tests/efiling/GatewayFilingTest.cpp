@@ -186,6 +186,24 @@ TEST(GatewayFiling, ASilentGatewayEndsAtTheDeadline) {
     EXPECT_EQ(records[0].statuses[0].code, 0);
 }
 
+// The connection is reset after the gateway read the whole return: the return is not
+// sent again behind the user's back, and the user learns that nobody knows yet whether
+// the gateway took it, and what to do.
+TEST(GatewayFiling, AResetAfterTheWholeReturnWasSentIsNotRetried) {
+    const MockGateway gateway("reset");
+    const Filing filing;
+    const ProgramRun run = filing.File(gateway, {"--ca", gateway.Authority()});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(gateway.Requests(), "sendUnsignDocument\n");
+    EXPECT_TRUE(std::filesystem::exists(gateway.Sent(1)));
+    EXPECT_NE(run.err.find("nie wiadomo, czy bramka przyjęła zeznanie"), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find("411"), std::string::npos) << run.err;
+    const std::vector<FilingRecord> records = filing.Records();
+    ASSERT_EQ(records.size(), 1u);
+    ASSERT_EQ(records[0].statuses.size(), 1u);
+    EXPECT_NE(records[0].statuses[0].text.find("nie wiadomo, czy bramka przyjęła zeznanie"), std::string::npos);
+}
+
 // An answer without end is cut at the cap; a redirect is not followed, so the
 // authorisation data go nowhere else. Either way the filing has no answer (code 0).
 TEST(GatewayFiling, AnEndlessOrRedirectedAnswerIsNoAnswer) {

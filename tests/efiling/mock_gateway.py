@@ -16,6 +16,7 @@ Scenarios:
   authdata  send: 301; UPO: 412 (authorisation data do not match)
   schema    send: 301; UPO: 401 (not valid against the schema)
   silent    reads the request and never answers
+  reset     reads the whole document, keeps it, then resets the connection without an answer
   flood     answers the first request without a length and without end
   redirect  answers the first request with a redirect to another path
 """
@@ -23,6 +24,8 @@ import base64
 import http.server
 import os
 import re
+import socket
+import struct
 import ssl
 import subprocess
 import sys
@@ -90,6 +93,12 @@ class Handler(http.server.BaseHTTPRequestHandler):
                 answer = None
         if state["scenario"] == "silent":
             time.sleep(3600)
+            return
+        if state["scenario"] == "reset":
+            # An RST, not an orderly close: the client has the whole request out and no answer.
+            self.connection.setsockopt(socket.SOL_SOCKET, socket.SO_LINGER, struct.pack("ii", 1, 0))
+            self.connection.close()
+            self.close_connection = True
             return
         if state["scenario"] == "flood":
             self.send_response(200)
