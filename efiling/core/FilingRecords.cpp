@@ -1,6 +1,7 @@
 // Filing records on disk: one folder per filing, the record as JSON beside the bytes.
 #include "efiling/core/FilingRecords.h"
 
+#include <QCryptographicHash>
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
@@ -44,6 +45,7 @@ QJsonObject ToJson(const FilingRecord& record) {
                        {"celZlozenia", record.purpose},
                        {"koryguje", Q(record.corrects)},
                        {"numerReferencyjny", Q(record.referenceNumber)},
+                       {"skrotDokumentu", Q(record.digest)},
                        {"statusy", statuses},
                        {"upo", record.hasUpo}};
 }
@@ -62,6 +64,7 @@ std::optional<FilingRecord> FromJson(const std::string& id, const QByteArray& by
     record.purpose = object.value("celZlozenia").toInt(1);
     record.corrects = object.value("koryguje").toString().toStdString();
     record.referenceNumber = object.value("numerReferencyjny").toString().toStdString();
+    record.digest = object.value("skrotDokumentu").toString().toStdString();
     record.hasUpo = object.value("upo").toBool();
     for (const QJsonValue& value : object.value("statusy").toArray()) {
         const QJsonObject entry = value.toObject();
@@ -151,6 +154,7 @@ FilingRecord FilingStore::Create(const std::string& gateway, const ReturnDocumen
     record.form = document.code;
     record.signer = std::string(SignerName(signer));
     record.purpose = document.purpose;
+    record.digest = DocumentDigest(document);
     if (record.purpose == 2) {
         const std::vector<FilingRecord> earlier = List();
         const auto accepted = std::find_if(earlier.rbegin(), earlier.rend(), [&](const FilingRecord& r) {
@@ -207,6 +211,27 @@ std::vector<FilingRecord> FilingStore::List() const {
     }
     std::sort(records.begin(), records.end(), [](const FilingRecord& a, const FilingRecord& b) { return a.id < b.id; });
     return records;
+}
+
+std::optional<FilingRecord> FilingStore::KeptFiling(const ReturnDocument& document, Signer signer) const {
+    const std::string digest = DocumentDigest(document);
+    const std::string signerName(SignerName(signer));
+    std::vector<FilingRecord> records = List();
+    for (auto record = records.rbegin(); record != records.rend(); ++record) {
+        const StatusKind kind = KindOfStatus(record->LastCode());
+        if (record->digest == digest && record->form == document.code && record->signer == signerName &&
+            !record->referenceNumber.empty() && kind != StatusKind::Refused && kind != StatusKind::Duplicate)
+            return std::move(*record);
+    }
+    return std::nullopt;
+}
+
+std::string DocumentDigest(const ReturnDocument& document) {
+    const std::string bytes = document.Unsigned();
+    return QCryptographicHash::hash(QByteArrayView(bytes.data(), static_cast<qsizetype>(bytes.size())),
+                                    QCryptographicHash::Sha256)
+        .toHex()
+        .toStdString();
 }
 
 std::optional<FilingRecord> FilingStore::Find(const std::string& id) const {

@@ -228,6 +228,20 @@ FilingOutcome GatewayFiling::Run() {
         return notSent;
     }
     const FilingStore store(declarationPath_);
+    // A return the gateway already took is never sent again: its receipt is what is missing.
+    if (const std::optional<FilingRecord> kept = store.KeptFiling(document_, signer_)) {
+        Report(progress_, "To zeznanie ma już numer referencyjny " + kept->referenceNumber + " (wysyłka " + kept->id +
+                              "): nie wysyłam go ponownie.");
+        if (kept->hasUpo) {
+            FilingOutcome done = Outcome(Result::Accepted,
+                                         "To zeznanie zostało już przyjęte (numer referencyjny " +
+                                             kept->referenceNumber + "); jego UPO jest zapisane obok deklaracji.",
+                                         *kept);
+            done.upoPath = store.UpoPath(kept->id);
+            return done;
+        }
+        return FetchReceipt(store, kept->id, settings_, transport_, progress_, wait_);
+    }
     FilingRecord record;
     try {
         record = store.Create(settings_.address, document_, signer_);

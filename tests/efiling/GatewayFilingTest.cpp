@@ -186,6 +186,40 @@ TEST(GatewayFiling, ASilentGatewayEndsAtTheDeadline) {
     EXPECT_EQ(records[0].statuses[0].code, 0);
 }
 
+// The receipt is late: the first filing ends with the reference kept. Filing the same
+// declaration again, from the tool as from the window, asks for that receipt instead
+// of sending a second copy; `receipt` then has nothing left to fetch.
+TEST(GatewayFiling, AKeptReferenceIsNeverSentAgain) {
+    const MockGateway gateway("late");
+    const Filing filing;
+    const ProgramRun first = filing.File(gateway, {"--ca", gateway.Authority()});
+    EXPECT_EQ(first.status, 1) << first.err;
+    EXPECT_NE(first.err.find("UPO nie jest jeszcze gotowe"), std::string::npos) << first.err;
+
+    const ProgramRun again = filing.File(gateway, {"--ca", gateway.Authority()});
+    EXPECT_EQ(again.status, 0) << again.err;
+    EXPECT_NE(again.err.find("nie wysyłam go ponownie"), std::string::npos) << again.err;
+    const std::vector<FilingRecord> records = filing.Records();
+    ASSERT_EQ(records.size(), 1u);
+    EXPECT_TRUE(records[0].hasUpo);
+    EXPECT_EQ(records[0].LastCode(), 200);
+    EXPECT_NE(again.out.find("record " + records[0].id + "\nupo "), std::string::npos) << again.out;
+
+    const ProgramRun receipt =
+        Tool({"receipt", filing.declaration, "--gateway", gateway.Address(), "--ca", gateway.Authority()});
+    EXPECT_EQ(receipt.status, 0) << receipt.err;
+    EXPECT_EQ(receipt.out, "");
+    EXPECT_NE(receipt.err.find("nie czeka na UPO"), std::string::npos) << receipt.err;
+    // One copy reached the gateway in all.
+    std::istringstream requests(gateway.Requests());
+    int copies = 0;
+    for (std::string line; std::getline(requests, line);)
+        copies += line == "sendUnsignDocument";
+    EXPECT_EQ(copies, 1) << gateway.Requests();
+    EXPECT_FALSE(std::filesystem::exists(gateway.Sent(2)));
+    EXPECT_EQ(Tool({"receipt"}).status, 2);
+}
+
 // The connection is reset after the gateway read the whole return: the return is not
 // sent again behind the user's back, and the user learns that nobody knows yet whether
 // the gateway took it, and what to do.
@@ -491,6 +525,72 @@ TEST(GatewayFiling, ADuplicateOfAnAcceptedReturnPointsToTheFirstFiling) {
         EXPECT_EQ(kept->LastCode(), 411);
         EXPECT_EQ(RecordStatusText(*kept).find("Odrzucone"), std::string::npos) << RecordStatusText(*kept);
         EXPECT_TRUE(store.Find(first.record->id)->hasUpo);
+    }
+}
+
+// The program dies at a moment of the filing (the transport throws something no filing
+// catches), then the user files again or fetches the receipt. Whatever the moment, one
+// copy reaches the gateway and the record says what the gateway has.
+TEST(GatewayFiling, AfterAKillTheReturnReachesTheGatewayOnce) {
+    struct Killed {};
+    enum class Moment { BeforeTheSend, ReferenceKeptNoReceipt };
+    enum class Next { FileAgain, FetchReceipt };
+    struct Case {
+        Moment moment;
+        Next next;
+        FilingOutcome::Result result;  // of the next action
+        int copies;                    // documents the gateway got in all
+    };
+    const Case cases[] = {
+        // Nothing left before the send: filing again sends the one copy.
+        {Moment::BeforeTheSend, Next::FileAgain, FilingOutcome::Result::Accepted, 1},
+        {Moment::BeforeTheSend, Next::FetchReceipt, FilingOutcome::Result::Failed, 0},
+        {Moment::ReferenceKeptNoReceipt, Next::FileAgain, FilingOutcome::Result::Accepted, 1},
+        {Moment::ReferenceKeptNoReceipt, Next::FetchReceipt, FilingOutcome::Result::Accepted, 1},
+    };
+    // Counts the copies; answers a send with a reference and a question with the receipt.
+    class Gateway : public GatewayTransport {
+    public:
+        int copies = 0;
+        std::optional<Moment> kill;
+        std::string Post(const std::string&, const SoapRequest& request) override {
+            if (request.actsOnce) {
+                if (kill == Moment::BeforeTheSend) throw Killed{};
+                ++copies;
+                return Answer("sendUnsignDocument", 301, "<b:refId>r1</b:refId>");
+            }
+            if (kill == Moment::ReferenceKeptNoReceipt) throw Killed{};
+            return Answer("requestUPO", 200, "<b:upo>&lt;U/&gt;</b:upo>");
+        }
+        void Pause(std::chrono::milliseconds) override {}
+    };
+    for (const Case& c : cases) {
+        const std::string name =
+            std::to_string(static_cast<int>(c.moment)) + "/" + std::to_string(static_cast<int>(c.next));
+        const zeznik::test::TempFolder folder;
+        const std::filesystem::path declaration = folder.Path() / "z.dpit";
+        Gateway gateway;
+        const auto file = [&] {
+            return GatewayFiling(declaration, Document("PIT-37", 1), Signer::Taxpayer, GoodAuthorisation(),
+                                 GatewaySettings{}, gateway, [](const std::string&) { return true; })
+                .Run();
+        };
+        gateway.kill = c.moment;
+        EXPECT_THROW(file(), Killed) << name;
+        gateway.kill.reset();
+        const FilingStore store(declaration);
+        ASSERT_EQ(store.List().size(), 1u) << name;
+        const std::string killedId = store.List()[0].id;
+        const FilingOutcome outcome =
+            c.next == Next::FileAgain ? file() : FetchReceipt(store, killedId, GatewaySettings{}, gateway);
+        EXPECT_EQ(outcome.result, c.result) << name << ": " << outcome.message;
+        EXPECT_EQ(gateway.copies, c.copies) << name;
+        // The accepted filing's record holds its receipt; no record claims one it lacks.
+        for (const FilingRecord& record : store.List()) {
+            EXPECT_EQ(record.hasUpo, std::filesystem::exists(store.UpoPath(record.id))) << name;
+            if (record.hasUpo) EXPECT_EQ(record.referenceNumber, "r1") << name;
+        }
+        if (c.result == FilingOutcome::Result::Accepted) EXPECT_TRUE(outcome.record->hasUpo) << name;
     }
 }
 

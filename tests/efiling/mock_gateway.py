@@ -12,6 +12,7 @@ document of each sendUnsignDocument is written, decoded, to DIR/sent-N.xml.
 
 Scenarios:
   accepted  send: 301 with a reference number; UPO: 301, 302, then 200 with a receipt
+  late      send: 301; UPO: 301 to the first six questions, then 200 with a receipt
   bulky     as accepted, the receipt padded to about 300 KB (a disk that fills)
   authdata  send: 301; UPO: 412 (authorisation data do not match)
   schema    send: 301; UPO: 401 (not valid against the schema)
@@ -44,6 +45,8 @@ RECEIPT = ('<?xml version="1.0" encoding="UTF-8"?>\n'
 UPO_ANSWERS = {
     "accepted": [(301, "Dokument w trakcie przetwarzania"), (302, "Dokument wstępnie przetworzony"),
                  (200, "Przetwarzanie dokumentu zakończone poprawnie, pobierz UPO")],
+    "late": [(301, "Dokument w trakcie przetwarzania")] * 6 + [
+        (200, "Przetwarzanie dokumentu zakończone poprawnie, pobierz UPO")],
     "bulky": [(200, "Przetwarzanie dokumentu zakończone poprawnie, pobierz UPO")],
     "authdata": [(412, "Weryfikacja negatywna - niezgodność danych autoryzujących")],
     "schema": [(401, "Weryfikacja negatywna - dokument niezgodny ze schematem xsd")],
