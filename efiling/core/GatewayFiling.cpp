@@ -1,6 +1,7 @@
 // The filing's course: check, record, send, ask for the receipt until a final status.
 #include "efiling/core/GatewayFiling.h"
 
+#include <QLockFile>
 #include <QUrl>
 #include <algorithm>
 
@@ -228,6 +229,21 @@ FilingOutcome GatewayFiling::Run() {
         return notSent;
     }
     const FilingStore store(declarationPath_);
+    // One filing of a declaration at a time: two at once would both send. The lock of a
+    // run that died is taken over (its process is gone); a long wait for the receipt
+    // never makes a living run's lock stale.
+    std::error_code folderError;
+    std::filesystem::create_directories(store.Folder(), folderError);
+    QLockFile lock(QString::fromStdU16String((store.Folder() / "wysylka.lock").u16string()));
+    lock.setStaleLockTime(0);
+    if (!lock.tryLock(0)) {
+        notSent.message = lock.error() == QLockFile::LockFailedError
+                              ? "Nie wysłano: ta deklaracja jest właśnie wysyłana (w innym oknie albo przez "
+                                "zeznik-tool). Poczekaj, aż tamta wysyłka się skończy, i sprawdź listę wysyłek."
+                              : "Nie wysłano: nie udało się założyć blokady wysyłki w folderze obok deklaracji "
+                                "(brak miejsca na dysku albo brak prawa zapisu).";
+        return notSent;
+    }
     // A return the gateway already took is never sent again: its receipt is what is missing.
     if (const std::optional<FilingRecord> kept = store.KeptFiling(document_, signer_)) {
         Report(progress_, "To zeznanie ma już numer referencyjny " + kept->referenceNumber + " (wysyłka " + kept->id +

@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <QDeadlineTimer>
+#include <QLockFile>
 #include <QProcess>
+#include <QSysInfo>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -592,6 +594,36 @@ TEST(GatewayFiling, AfterAKillTheReturnReachesTheGatewayOnce) {
         }
         if (c.result == FilingOutcome::Result::Accepted) EXPECT_TRUE(outcome.record->hasUpo) << name;
     }
+}
+
+// Two filings of one declaration at once: the second sends nothing while the first
+// runs; the lock of a run that died is no obstacle.
+TEST(GatewayFiling, OneFilingOfADeclarationAtATime) {
+    const zeznik::test::TempFolder folder;
+    const std::filesystem::path declaration = folder.Path() / "z.dpit";
+    const std::filesystem::path lockPath = FilingStore::FolderFor(declaration) / "wysylka.lock";
+    std::filesystem::create_directories(lockPath.parent_path());
+    const auto file = [&](ScriptedTransport& transport) {
+        transport.answers = {Answer("sendUnsignDocument", 301, "<b:refId>r1</b:refId>"),
+                             Answer("requestUPO", 200, "<b:upo>&lt;U/&gt;</b:upo>")};
+        return GatewayFiling(declaration, Document("PIT-37", 1), Signer::Taxpayer, GoodAuthorisation(),
+                             GatewaySettings{}, transport, [](const std::string&) { return true; })
+            .Run();
+    };
+    {
+        QLockFile running(QString::fromStdString(lockPath.string()));  // the other run, alive
+        ASSERT_TRUE(running.tryLock(0));
+        ScriptedTransport transport;
+        const FilingOutcome second = file(transport);
+        EXPECT_EQ(second.result, FilingOutcome::Result::NotSent);
+        EXPECT_NE(second.message.find("jest właśnie wysyłana"), std::string::npos) << second.message;
+        EXPECT_TRUE(transport.addresses.empty());
+    }
+    // A lock left by a process that is gone.
+    std::ofstream(lockPath) << "2147483646\nzeznik-tool\n" << QSysInfo::machineHostName().toStdString() << "\n";
+    ScriptedTransport transport;
+    EXPECT_EQ(file(transport).result, FilingOutcome::Result::Accepted);
+    EXPECT_EQ(transport.addresses.size(), 2u);
 }
 
 TEST(GatewayFiling, EveryHostButTheTestGatewaysIsAskedAbout) {
