@@ -179,9 +179,12 @@ HttpResponse QtHttpClient::Send(const HttpRequest& request) {
         deadline.start(std::chrono::milliseconds(std::max<qint64>(request.deadline.remainingTime(), 0)));
 
     const qint64 bodySize = request.body.size();
-    QObject::connect(reply, &QNetworkReply::uploadProgress, &loop, [&](qint64 sent, qint64) {
-        if (request.method == HttpRequest::Method::Post && sent >= bodySize) response.bodySent = true;
-    });
+    // Only where it matters: watching the upload changes how much of an answer Qt's
+    // network thread reads ahead.
+    if (request.sendOnce && request.method == HttpRequest::Method::Post)
+        QObject::connect(reply, &QNetworkReply::uploadProgress, &loop, [&](qint64 sent, qint64) {
+            if (sent >= bodySize) response.bodySent = true;
+        });
     QObject::connect(reply, &QNetworkReply::sslErrors, &loop,
                      [&](const QList<QSslError>&) { certificateFailed = true; });
     QObject::connect(reply, &QNetworkReply::metaDataChanged, &loop, [&] {

@@ -68,7 +68,8 @@ struct HttpResponse {
     int status = 0;     // the HTTP status when an answer's header came, else 0
     std::string body;   // only with Complete
     QString errorText;  // Qt's technical text of a failure, for the developer
-    // The whole body was written to the server: a failure after it may have been acted on.
+    // With sendOnce: the whole body was written to the server, so a failure after it may
+    // have been acted on. Always false otherwise.
     bool bodySent = false;
 
     bool Complete() const { return outcome == Outcome::Complete; }
