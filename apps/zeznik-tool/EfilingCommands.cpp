@@ -244,9 +244,76 @@ int FileCommand(const std::vector<std::string>& args) {
             std::cout << "status " << outcome.status << ' ' << efiling::StatusMeaning(outcome.status) << '\n';
             std::cout << "record " << outcome.record->id << '\n';
         }
+        if (!outcome.firstRecord.empty()) std::cout << "first " << outcome.firstRecord << '\n';
+        if (!outcome.upoPath.empty()) std::cout << "upo " << outcome.upoPath.string() << '\n';
+        // A return filed before counts as done once its first filing's receipt is kept.
+        const bool stands = outcome.result == efiling::FilingOutcome::Result::Accepted ||
+                            (outcome.result == efiling::FilingOutcome::Result::Duplicate && !outcome.upoPath.empty());
+        if (!stands) exit = kExitFailed;
+    }
+    return exit;
+}
+
+int ReceiptCommand(const std::vector<std::string>& args) {
+    std::string declaration;
+    std::string gateway;
+    std::string caFile;
+    int timeoutMs = 60000;
+    int pauseMs = 5000;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& arg = args[i];
+        const auto next = [&]() -> const std::string& {
+            if (i + 1 >= args.size()) throw UsageError(arg + " needs a value");
+            return args[++i];
+        };
+        if (arg == "--gateway") {
+            gateway = next();
+        } else if (arg == "--ca") {
+            caFile = next();
+        } else if (arg == "--timeout") {
+            timeoutMs = Milliseconds(next());
+        } else if (arg == "--pause") {
+            pauseMs = Milliseconds(next());
+        } else if (declaration.empty() && !arg.starts_with("--")) {
+            declaration = arg;
+        } else {
+            throw UsageError("unexpected argument '" + arg + "'");
+        }
+    }
+    if (declaration.empty()) throw UsageError("receipt needs a declaration (FILE.dpit)");
+    std::optional<QCoreApplication> application;
+    static int argc = 1;
+    static char name[] = "zeznik-tool";
+    static char* argv[] = {name, nullptr};
+    if (!QCoreApplication::instance()) application.emplace(argc, argv);
+    efiling::QtGatewayTransport transport{std::chrono::milliseconds(timeoutMs)};
+    if (!caFile.empty() && !transport.AddTrustedAuthorities(caFile))
+        throw FileError("No certificate in \"" + caFile + "\"");
+
+    const efiling::FilingStore store{std::filesystem::path(declaration)};
+    efiling::GatewaySettings settings;
+    settings.firstPause = std::chrono::milliseconds(pauseMs);
+    const auto progress = [](const std::string& line) { std::cerr << line << '\n'; };
+    int exit = kExitOk;
+    int asked = 0;
+    for (const efiling::FilingRecord& record : store.List()) {
+        const efiling::StatusKind kind = efiling::KindOfStatus(record.LastCode());
+        if (record.hasUpo || record.referenceNumber.empty() || kind == efiling::StatusKind::Refused ||
+            kind == efiling::StatusKind::Duplicate)
+            continue;
+        // The receipt is asked of the gateway that took the return; --gateway only picks.
+        if (!gateway.empty() && efiling::NormalisedHost(gateway) != efiling::NormalisedHost(record.gateway)) continue;
+        ++asked;
+        const efiling::FilingOutcome outcome = efiling::FetchReceipt(store, record.id, settings, transport, progress);
+        std::cerr << record.form << ": " << outcome.message << '\n';
+        std::cout << "form " << record.form << '\n';
+        std::cout << "reference " << record.referenceNumber << '\n';
+        std::cout << "status " << outcome.status << ' ' << efiling::StatusMeaning(outcome.status) << '\n';
+        std::cout << "record " << record.id << '\n';
         if (!outcome.upoPath.empty()) std::cout << "upo " << outcome.upoPath.string() << '\n';
         if (outcome.result != efiling::FilingOutcome::Result::Accepted) exit = kExitFailed;
     }
+    if (asked == 0) std::cerr << "Żadna wysyłka tej deklaracji nie czeka na UPO.\n";
     return exit;
 }
 

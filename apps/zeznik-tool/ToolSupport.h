@@ -66,6 +66,7 @@ int ReplayCommand(const std::vector<std::string>& args);
 int XmlCommand(const std::vector<std::string>& args);
 int SendCommand(const std::vector<std::string>& args);
 int FileCommand(const std::vector<std::string>& args);
+int ReceiptCommand(const std::vector<std::string>& args);
 int SignCommand(const std::vector<std::string>& args);
 int PublishCommand(const std::vector<std::string>& args);
 int PatternCommand(const std::vector<std::string>& args);

@@ -37,7 +37,11 @@ constexpr const char* kUsage =
     "                                                    file the household's returns with the gateway, each\n"
     "                                                    signed by its signer (authorisation data from the FILEs\n"
     "                                                    or the declaration); print the reference number, the\n"
-    "                                                    final status and the UPO's path of each\n"
+    "                                                    final status and the UPO's path of each; a return\n"
+    "                                                    the gateway already took is not sent again\n"
+    "  receipt FILE.dpit [--gateway URL] [--ca PEM] [--timeout MS] [--pause MS]\n"
+    "                                                    fetch the missing UPOs of the kept filings (only those\n"
+    "                                                    sent to URL, if given), printed as file prints them\n"
     "  pattern compile DESCRIPTION OUTBASE               compile a page description into OUTBASE.wmf and .fff\n"
     "  render FOLDER PATTERN PAGE OUT.png [--zoom Z] [--settings FILE.ini] [values]\n"
     "                                                    the page's preview with the values, as a PNG\n"
@@ -68,7 +72,7 @@ int main(int argc, char** argv) {
         {"page", PageCommand},       {"prepare", PrepareCommand},   {"replay", ReplayCommand},
         {"xml", XmlCommand},         {"send", SendCommand},         {"sign", SignCommand},
         {"pattern", PatternCommand}, {"render", RenderCommand},     {"pdf", PdfCommand},
-        {"publish", PublishCommand}, {"file", FileCommand},
+        {"publish", PublishCommand}, {"file", FileCommand},         {"receipt", ReceiptCommand},
     };
     if (argc < 2) {
         std::cerr << kUsage;

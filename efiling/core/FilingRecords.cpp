@@ -1,19 +1,20 @@
 // Filing records on disk: one folder per filing, the record as JSON beside the bytes.
 #include "efiling/core/FilingRecords.h"
 
+#include <QCryptographicHash>
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QSaveFile>
 #include <QXmlStreamReader>
 #include <algorithm>
 
 #include "efiling/core/GatewayDocument.h"
 #include "efiling/core/GatewayStatus.h"
 #include "engine/Errors.h"
+#include "engine/TextFile.h"
 
 namespace zeznik::efiling {
 
@@ -24,14 +25,6 @@ QString NativeName(const std::filesystem::path& path) { return QString::fromStdU
 std::string Utf8Path(const std::filesystem::path& path) {
     const auto text = path.u8string();
     return std::string(text.begin(), text.end());
-}
-
-void WriteWhole(const std::filesystem::path& path, std::string_view bytes) {
-    QSaveFile file(NativeName(path));
-    if (!file.open(QIODevice::WriteOnly) ||
-        file.write(bytes.data(), static_cast<qint64>(bytes.size())) != static_cast<qint64>(bytes.size()) ||
-        !file.commit())
-        throw FileError("Cannot write file \"" + Utf8Path(path) + "\"");
 }
 
 std::optional<QByteArray> ReadWhole(const std::filesystem::path& path) {
@@ -52,6 +45,7 @@ QJsonObject ToJson(const FilingRecord& record) {
                        {"celZlozenia", record.purpose},
                        {"koryguje", Q(record.corrects)},
                        {"numerReferencyjny", Q(record.referenceNumber)},
+                       {"skrotDokumentu", Q(record.digest)},
                        {"statusy", statuses},
                        {"upo", record.hasUpo}};
 }
@@ -70,6 +64,7 @@ std::optional<FilingRecord> FromJson(const std::string& id, const QByteArray& by
     record.purpose = object.value("celZlozenia").toInt(1);
     record.corrects = object.value("koryguje").toString().toStdString();
     record.referenceNumber = object.value("numerReferencyjny").toString().toStdString();
+    record.digest = object.value("skrotDokumentu").toString().toStdString();
     record.hasUpo = object.value("upo").toBool();
     for (const QJsonValue& value : object.value("statusy").toArray()) {
         const QJsonObject entry = value.toObject();
@@ -159,6 +154,7 @@ FilingRecord FilingStore::Create(const std::string& gateway, const ReturnDocumen
     record.form = document.code;
     record.signer = std::string(SignerName(signer));
     record.purpose = document.purpose;
+    record.digest = DocumentDigest(document);
     if (record.purpose == 2) {
         const std::vector<FilingRecord> earlier = List();
         const auto accepted = std::find_if(earlier.rbegin(), earlier.rend(), [&](const FilingRecord& r) {
@@ -166,7 +162,7 @@ FilingRecord FilingStore::Create(const std::string& gateway, const ReturnDocumen
         });
         if (accepted != earlier.rend()) record.corrects = accepted->id;
     }
-    WriteWhole(DocumentPath(id), document.Unsigned());
+    WriteNativeFileAtomically(DocumentPath(id), document.Unsigned());
     Save(record);
     return record;
 }
@@ -177,13 +173,25 @@ void FilingStore::AddStatus(FilingRecord& record, int code, const std::string& t
 }
 
 void FilingStore::Save(const FilingRecord& record) const {
-    WriteWhole(RecordPath(record.id), QJsonDocument(ToJson(record)).toJson(QJsonDocument::Indented).toStdString());
+    WriteNativeFileAtomically(RecordPath(record.id),
+                              QJsonDocument(ToJson(record)).toJson(QJsonDocument::Indented).toStdString());
 }
 
 void FilingStore::StoreUpo(FilingRecord& record, std::string_view upoXml) const {
-    WriteWhole(UpoPath(record.id), upoXml);
-    record.hasUpo = true;
-    Save(record);
+    // The receipt goes first: a record that says "upo" always has its file. Should the
+    // record then fail to save, the receipt goes too, so that the two never disagree
+    // and the receipt is simply asked for again.
+    WriteNativeFileAtomically(UpoPath(record.id), upoXml);
+    FilingRecord marked = record;
+    marked.hasUpo = true;
+    try {
+        Save(marked);
+    } catch (const FileError&) {
+        std::error_code ignored;
+        std::filesystem::remove(UpoPath(record.id), ignored);
+        throw;
+    }
+    record = std::move(marked);
 }
 
 std::vector<FilingRecord> FilingStore::List() const {
@@ -194,10 +202,36 @@ std::vector<FilingRecord> FilingStore::List() const {
         const std::string id = Utf8Path(entry.path().filename());
         const std::optional<QByteArray> bytes = ReadWhole(RecordPath(id));
         if (!bytes) continue;
-        if (auto record = FromJson(id, *bytes)) records.push_back(std::move(*record));
+        if (auto record = FromJson(id, *bytes)) {
+            // A receipt removed or lost since is asked for again rather than promised.
+            std::error_code missing;
+            record->hasUpo = record->hasUpo && std::filesystem::is_regular_file(UpoPath(id), missing);
+            records.push_back(std::move(*record));
+        }
     }
     std::sort(records.begin(), records.end(), [](const FilingRecord& a, const FilingRecord& b) { return a.id < b.id; });
     return records;
+}
+
+std::optional<FilingRecord> FilingStore::KeptFiling(const ReturnDocument& document, Signer signer) const {
+    const std::string digest = DocumentDigest(document);
+    const std::string signerName(SignerName(signer));
+    std::vector<FilingRecord> records = List();
+    for (auto record = records.rbegin(); record != records.rend(); ++record) {
+        const StatusKind kind = KindOfStatus(record->LastCode());
+        if (record->digest == digest && record->form == document.code && record->signer == signerName &&
+            !record->referenceNumber.empty() && kind != StatusKind::Refused && kind != StatusKind::Duplicate)
+            return std::move(*record);
+    }
+    return std::nullopt;
+}
+
+std::string DocumentDigest(const ReturnDocument& document) {
+    const std::string bytes = document.Unsigned();
+    return QCryptographicHash::hash(QByteArrayView(bytes.data(), static_cast<qsizetype>(bytes.size())),
+                                    QCryptographicHash::Sha256)
+        .toHex()
+        .toStdString();
 }
 
 std::optional<FilingRecord> FilingStore::Find(const std::string& id) const {

@@ -32,6 +32,7 @@ struct FilingRecord {
     int purpose = 1;       // 1 a return, 2 a correction
     std::string corrects;  // for a correction: the id of the accepted filing it corrects, if any
     std::string referenceNumber;
+    std::string digest;  // SHA-256 of the document as kept (hex): the same return filed again has the same
     std::vector<StatusEntry> statuses;  // oldest first
     bool hasUpo = false;
 
@@ -63,6 +64,9 @@ public:
 
     // Every readable record, oldest first; a damaged record folder is skipped.
     std::vector<FilingRecord> List() const;
+    // The newest filing of this very document (same digest, form and signer) that the
+    // gateway took and did not refuse: it has a reference, so the return is not sent again.
+    std::optional<FilingRecord> KeptFiling(const ReturnDocument& document, Signer signer) const;
     std::optional<FilingRecord> Find(const std::string& id) const;
 
     std::filesystem::path DocumentPath(const std::string& id) const { return folder_ / id / "dokument.xml"; }
@@ -79,6 +83,9 @@ private:
 // The record's last status for the user (Polish, UTF-8): "Nie wysłano", "Brak odpowiedzi: ..."
 // or the code with its meaning.
 std::string RecordStatusText(const FilingRecord& record);
+
+// The SHA-256 of the document as the record keeps it (without the authorisation data), hex.
+std::string DocumentDigest(const ReturnDocument& document);
 
 // The current UTC time as StatusEntry::time.
 std::string CurrentUtcTime();

@@ -1,6 +1,7 @@
 // The filing's course: check, record, send, ask for the receipt until a final status.
 #include "efiling/core/GatewayFiling.h"
 
+#include <QLockFile>
 #include <QUrl>
 #include <algorithm>
 
@@ -34,7 +35,7 @@ FilingOutcome Outcome(Result result, std::string message, const FilingRecord& re
 // Reads the status of an answer into the record; the gateway's answer or nothing
 // when it could not be read (the reason recorded with code 0).
 std::optional<GatewayAnswer> Ask(const FilingStore& store, FilingRecord& record, GatewayTransport& transport,
-                                 const SoapRequest& request, std::string& failure) {
+                                 const SoapRequest& request, std::string& failure, bool* mayHaveArrived = nullptr) {
     try {
         const GatewayAnswer answer = ParseGatewayAnswer(transport.Post(record.gateway, request));
         if (!answer.referenceNumber.empty() && record.referenceNumber.empty())
@@ -43,11 +44,53 @@ std::optional<GatewayAnswer> Ask(const FilingStore& store, FilingRecord& record,
         return answer;
     } catch (const GatewayTransportError& error) {
         failure = error.what();
+        if (mayHaveArrived) *mayHaveArrived = error.MayHaveArrived();
     } catch (const GatewayProtocolError&) {
         failure = "Bramka odpowiedziała w nieznany sposób (to nie jest odpowiedź usługi e-Deklaracji).";
     }
     store.AddStatus(record, 0, failure);
     return std::nullopt;
+}
+
+// 411: the gateway holds this return already. The first filing kept beside the
+// declaration (of the same form by the same signer, accepted ones first) is named, so
+// that the user finds its receipt instead of reading a refusal.
+FilingOutcome Duplicate(const FilingStore& store, const FilingRecord& record, const GatewayAnswer& answer) {
+    const std::vector<FilingRecord> earlier = store.List();
+    const auto same = [&](const FilingRecord& r) {
+        return r.id != record.id && r.form == record.form && r.signer == record.signer && !r.referenceNumber.empty();
+    };
+    auto first = std::find_if(earlier.begin(), earlier.end(),
+                              [&](const FilingRecord& r) { return same(r) && r.LastCode() == 200; });
+    if (first == earlier.end())
+        first = std::find_if(earlier.begin(), earlier.end(), [&](const FilingRecord& r) {
+            return same(r) && KindOfStatus(r.LastCode()) != StatusKind::Refused &&
+                   KindOfStatus(r.LastCode()) != StatusKind::Duplicate;
+        });
+    std::string message =
+        "To zeznanie zostało już złożone wcześniej; to nie jest odrzucenie, ważne jest pierwsze "
+        "złożenie. " +
+        StatusLine(answer.status, answer.statusText);
+    FilingOutcome outcome = Outcome(Result::Duplicate, "", record);
+    if (first == earlier.end()) {
+        message +=
+            " Pierwszej wysyłki nie ma na liście wysyłek tego pliku: jeżeli zeznanie wysłano innym programem "
+            "albo z innego komputera, tam jest jego UPO.";
+    } else {
+        const auto path = store.RecordPath(first->id).u8string();
+        message += " Pierwsza wysyłka: numer referencyjny " + first->referenceNumber + ", zapis " +
+                   std::string(path.begin(), path.end()) + ".";
+        outcome.firstRecord = first->id;
+        if (first->hasUpo) {
+            outcome.upoPath = store.UpoPath(first->id);
+            const auto upo = outcome.upoPath.u8string();
+            message += " Jej UPO: " + std::string(upo.begin(), upo.end()) + ".";
+        } else {
+            message += " Jej UPO pobierzesz z listy wysyłek.";
+        }
+    }
+    outcome.message = std::move(message);
+    return outcome;
 }
 
 // Questions for the receipt until a final status, the last question or a failure.
@@ -91,6 +134,7 @@ FilingOutcome Poll(const FilingStore& store, FilingRecord& record, const Gateway
             outcome.upoPath = store.UpoPath(record.id);
             return outcome;
         }
+        if (kind == StatusKind::Duplicate) return Duplicate(store, record, *answer);
         if (kind == StatusKind::Refused) {
             return Outcome(Result::Refused,
                            "Bramka odrzuciła zeznanie. " + StatusLine(answer->status, answer->statusText), record);
@@ -99,6 +143,22 @@ FilingOutcome Poll(const FilingStore& store, FilingRecord& record, const Gateway
     return Outcome(Result::Pending,
                    "Zeznanie wysłano (numer referencyjny " + record.referenceNumber +
                        "), ale UPO nie jest jeszcze gotowe. Pobierz je później z listy wysyłek.",
+                   record);
+}
+
+// A record that could not be written (a full disk, a folder without write permission):
+// what was saved before stays whole, and the user gets what the gateway has.
+FilingOutcome RecordNotSaved(const FilingStore& store, const FilingRecord& record) {
+    const auto folder = store.Folder().u8string();
+    const std::string where(folder.begin(), folder.end());
+    const std::string cause =
+        "Nie udało się zapisać zapisu wysyłki w folderze " + where + " (brak miejsca na dysku albo brak prawa zapisu).";
+    if (record.referenceNumber.empty())
+        return Outcome(Result::Failed, cause + " Zwolnij miejsce na dysku i sprawdź stan wysyłki na liście wysyłek.",
+                       record);
+    return Outcome(Result::Pending,
+                   "Zeznanie wysłano (numer referencyjny " + record.referenceNumber + "). " + cause +
+                       " Zanotuj numer referencyjny, zwolnij miejsce na dysku i pobierz UPO z listy wysyłek.",
                    record);
 }
 
@@ -169,13 +229,63 @@ FilingOutcome GatewayFiling::Run() {
         return notSent;
     }
     const FilingStore store(declarationPath_);
-    FilingRecord record = store.Create(settings_.address, document_, signer_);
+    // One filing of a declaration at a time: two at once would both send. The lock of a
+    // run that died is taken over (its process is gone); a long wait for the receipt
+    // never makes a living run's lock stale.
+    std::error_code folderError;
+    std::filesystem::create_directories(store.Folder(), folderError);
+    QLockFile lock(QString::fromStdU16String((store.Folder() / "wysylka.lock").u16string()));
+    lock.setStaleLockTime(0);
+    if (!lock.tryLock(0)) {
+        notSent.message = lock.error() == QLockFile::LockFailedError
+                              ? "Nie wysłano: ta deklaracja jest właśnie wysyłana (w innym oknie albo przez "
+                                "zeznik-tool). Poczekaj, aż tamta wysyłka się skończy, i sprawdź listę wysyłek."
+                              : "Nie wysłano: nie udało się założyć blokady wysyłki w folderze obok deklaracji "
+                                "(brak miejsca na dysku albo brak prawa zapisu).";
+        return notSent;
+    }
+    // A return the gateway already took is never sent again: its receipt is what is missing.
+    if (const std::optional<FilingRecord> kept = store.KeptFiling(document_, signer_)) {
+        Report(progress_, "To zeznanie ma już numer referencyjny " + kept->referenceNumber + " (wysyłka " + kept->id +
+                              "): nie wysyłam go ponownie.");
+        if (kept->hasUpo) {
+            FilingOutcome done = Outcome(Result::Accepted,
+                                         "To zeznanie zostało już przyjęte (numer referencyjny " +
+                                             kept->referenceNumber + "); jego UPO jest zapisane obok deklaracji.",
+                                         *kept);
+            done.upoPath = store.UpoPath(kept->id);
+            return done;
+        }
+        return FetchReceipt(store, kept->id, settings_, transport_, progress_, wait_);
+    }
+    FilingRecord record;
+    try {
+        record = store.Create(settings_.address, document_, signer_);
+    } catch (const FileError&) {
+        const auto folder = store.Folder().u8string();
+        notSent.message = "Nie wysłano: nie udało się zapisać zapisu wysyłki w folderze " +
+                          std::string(folder.begin(), folder.end()) +
+                          " (brak miejsca na dysku albo brak prawa zapisu). Zwolnij miejsce i spróbuj ponownie.";
+        return notSent;
+    }
+    try {
+        return Send(store, record);
+    } catch (const FileError&) {
+        return RecordNotSaved(store, record);
+    }
+}
+
+FilingOutcome GatewayFiling::Send(const FilingStore& store, FilingRecord& record) {
     Report(progress_, "Wysyłam zeznanie do bramki " + settings_.address + "…");
     std::string failure;
+    bool mayHaveArrived = false;
     const std::optional<GatewayAnswer> answer =
-        Ask(store, record, transport_, SendUnsignDocumentRequest(document_.SignedWith(authorisation_)), failure);
-    if (!answer) return Outcome(Result::Failed, "Nie udało się wysłać zeznania: " + failure, record);
+        Ask(store, record, transport_, SendUnsignDocumentRequest(document_.SignedWith(authorisation_)), failure,
+            &mayHaveArrived);
+    if (!answer)
+        return Outcome(Result::Failed, (mayHaveArrived ? "" : "Nie udało się wysłać zeznania: ") + failure, record);
     Report(progress_, StatusLine(answer->status, answer->statusText));
+    if (KindOfStatus(answer->status) == StatusKind::Duplicate) return Duplicate(store, record, *answer);
     if (KindOfStatus(answer->status) == StatusKind::Refused)
         return Outcome(Result::Refused, "Bramka odrzuciła zeznanie. " + StatusLine(answer->status, answer->statusText),
                        record);
@@ -200,7 +310,11 @@ FilingOutcome FetchReceipt(const FilingStore& store, const std::string& recordId
         return Outcome(Result::Failed, "Ta wysyłka nie ma numeru referencyjnego: bramka jej nie przyjęła.", *record);
     }
     // The receipt of an older filing is usually ready: the first question goes at once.
-    return Poll(store, *record, settings, transport, progress, wait, true);
+    try {
+        return Poll(store, *record, settings, transport, progress, wait, true);
+    } catch (const FileError&) {
+        return RecordNotSaved(store, *record);
+    }
 }
 
 }  // namespace zeznik::efiling

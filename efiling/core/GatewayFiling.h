@@ -23,7 +23,13 @@ namespace zeznik::efiling {
 // the request.
 class GatewayTransportError : public EngineError {
 public:
-    using EngineError::EngineError;
+    explicit GatewayTransportError(const std::string& message, bool mayHaveArrived = false)
+        : EngineError(message), mayHaveArrived_(mayHaveArrived) {}
+    // The whole request had gone out: the gateway may have acted on it.
+    bool MayHaveArrived() const { return mayHaveArrived_; }
+
+private:
+    bool mayHaveArrived_ = false;
 };
 
 class GatewayTransport {
@@ -60,18 +66,20 @@ using ReceiptWait = std::function<bool(std::chrono::milliseconds pause, int ques
 
 struct FilingOutcome {
     enum class Result {
-        Accepted,  // 200 and the receipt stored
-        Refused,   // a final refusal
-        Pending,   // sent, the receipt not there yet (or its wait cancelled): fetch it later
-        NotSent,   // stopped before anything left the computer
-        Failed,    // sent, but no usable answer
+        Accepted,   // 200 and the receipt stored
+        Refused,    // a final refusal
+        Duplicate,  // 411: the return was filed before and that filing stands (firstRecord, upoPath)
+        Pending,    // sent, the receipt not there yet (or its wait cancelled): fetch it later
+        NotSent,    // stopped before anything left the computer
+        Failed,     // sent, but no usable answer
     };
     Result result = Result::NotSent;
     std::string message;  // Polish, UTF-8
     std::optional<FilingRecord> record;
     int status = 0;
-    std::filesystem::path upoPath;
-    bool cancelled = false;  // the user cancelled the wait for the receipt
+    std::filesystem::path upoPath;  // with Duplicate: the first filing's receipt, when it is kept
+    std::string firstRecord;        // with Duplicate: the first filing's record, when it is kept
+    bool cancelled = false;         // the user cancelled the wait for the receipt
 };
 
 // The address's host as compared: lower case, without a trailing dot (the port and the
@@ -97,10 +105,13 @@ public:
     // The whole filing. Nothing is sent to an address that is not https, to any host
     // but the test gateway's without a yes to ProductionQuestion (unless the settings
     // name a test double), or with authorisation data CheckAuthorisation refuses. A
-    // FileError of the record store ends it.
+    // record that cannot be written (a full disk) ends it with a message that says
+    // what the gateway has; the record saved before stays whole.
     FilingOutcome Run();
 
 private:
+    FilingOutcome Send(const FilingStore& store, FilingRecord& record);
+
     std::filesystem::path declarationPath_;
     ReturnDocument document_;
     Signer signer_;

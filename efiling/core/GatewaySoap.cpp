@@ -29,13 +29,13 @@ SoapRequest SendUnsignDocumentRequest(std::string_view document) {
         QByteArray(document.data(), static_cast<qsizetype>(document.size())).toBase64(QByteArray::Base64Encoding);
     std::string children = "<bra:document>" + base64.toStdString() + "</bra:document>";
     children += "<bra:language>pl</bra:language><bra:signatureType>PIT</bra:signatureType>";
-    return {"urn:sendUnsignDocument", Envelope("sendUnsignDocument", children)};
+    return {"urn:sendUnsignDocument", Envelope("sendUnsignDocument", children), true};
 }
 
 SoapRequest RequestUpoRequest(std::string_view referenceNumber) {
     std::string children = "<bra:refId>" + EscapeXml(referenceNumber) + "</bra:refId>";
     children += "<bra:language>pl</bra:language>";
-    return {"urn:requestUPO", Envelope("requestUPO", children)};
+    return {"urn:requestUPO", Envelope("requestUPO", children), false};
 }
 
 GatewayAnswer ParseGatewayAnswer(std::string_view body) {

@@ -28,6 +28,9 @@ public:
 struct SoapRequest {
     std::string action;  // "urn:sendUnsignDocument"
     std::string body;    // UTF-8 envelope
+    // The gateway acts on it (a return filed): it goes out once at most, and a failure
+    // after the whole of it went out leaves the outcome unknown.
+    bool actsOnce = false;
 };
 
 // sendUnsignDocument: the document (UTF-8 bytes) in base64, language "pl", signature

@@ -9,6 +9,7 @@ namespace zeznik::efiling {
 
 StatusKind KindOfStatus(int status) {
     if (status == 200) return StatusKind::Accepted;
+    if (status == 411) return StatusKind::Duplicate;
     if (status >= 300 && status < 400) return StatusKind::InProgress;
     if (status >= 400) return StatusKind::Refused;
     return StatusKind::Retry;
@@ -24,7 +25,9 @@ std::string StatusMeaning(int status) {
         {408, "Odrzucone: dokument zawiera błędy uniemożliwiające jego przetworzenie."},
         {409, "Odrzucone: dokument zawiera niewłaściwą liczbę elementów."},
         {410, "Odrzucone: dokument bez podpisu kwalifikowanego nie może być korektą."},
-        {411, "Odrzucone: w systemie jest już dokument z tym identyfikatorem podatkowym."},
+        {411,
+         "Złożone wcześniej: w systemie jest już dokument z tym identyfikatorem podatkowym. To nie jest "
+         "odrzucenie: ważne jest pierwsze złożenie i jego UPO."},
         {412,
          "Odrzucone: dane autoryzujące nie zgadzają się z danymi osoby podpisującej, podanymi w zeznaniu "
          "(identyfikator, imię, nazwisko, data urodzenia albo przychód sprzed dwóch lat)."},
@@ -38,6 +41,7 @@ std::string StatusMeaning(int status) {
         if (code == status) return std::string(meaning);
     switch (KindOfStatus(status)) {
         case StatusKind::Accepted:
+        case StatusKind::Duplicate:
             break;
         case StatusKind::InProgress:
             return "Dokument w trakcie przetwarzania.";

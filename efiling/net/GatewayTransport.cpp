@@ -44,35 +44,54 @@ std::string QtGatewayTransport::Post(const std::string& address, const SoapReque
     // body leaves.
     http.maxRedirects = 0;
     http.extraAuthorities = extraAuthorities_;
+    http.sendOnce = request.actsOnce;
 
-    const platform::HttpResponse answer = http_.Send(http);
     using Outcome = platform::HttpResponse::Outcome;
+    platform::HttpResponse answer = http_.Send(http);
+    // A return that never fully left (a refused connection, an old connection closed
+    // before the document went out) cannot have been filed: that one is tried once more.
+    if (request.actsOnce && answer.outcome == Outcome::Failed && !answer.bodySent) answer = http_.Send(http);
+    const bool unknown = request.actsOnce && answer.bodySent;
+    std::string reason;
     switch (answer.outcome) {
         case Outcome::Complete:
             // A SOAP fault comes with 500 and a body; it is read as an answer.
-            if (answer.status >= 400 && answer.body.empty()) break;
-            return answer.body;
+            if (answer.status < 400 || !answer.body.empty()) return answer.body;
+            reason = "Bramka odpowiedziała błędem HTTP " + std::to_string(answer.status) + ".";
+            break;
         case Outcome::Untrusted:
             throw GatewayTransportError(
                 "Nie można bezpiecznie połączyć się z bramką: jej certyfikat nie został zweryfikowany. "
                 "Zeznania nie wysłano.");
         case Outcome::TimedOut:
         case Outcome::Aborted:
-            throw GatewayTransportError("Bramka nie odpowiedziała w wyznaczonym czasie (" +
-                                        std::to_string(requestDeadline_.count() / 1000) + " s).");
+            reason = "Bramka nie odpowiedziała w wyznaczonym czasie (" +
+                     std::to_string(requestDeadline_.count() / 1000) + " s).";
+            break;
         case Outcome::TooLarge:
-            throw GatewayTransportError("Odpowiedź bramki jest za duża (ponad " +
-                                        std::to_string(kGatewayAnswerCap >> 20) +
-                                        " MiB) i została odrzucona. Spróbuj ponownie później.");
+            reason = "Odpowiedź bramki jest za duża (ponad " + std::to_string(kGatewayAnswerCap >> 20) +
+                     " MiB) i została odrzucona.";
+            if (!unknown) reason += " Spróbuj ponownie później.";
+            break;
         case Outcome::Redirected:
-            throw GatewayTransportError(
-                "Bramka odesłała pod inny adres. Dane autoryzujące nie zostały tam wysłane; sprawdź adres bramki.");
+            reason = "Bramka odesłała pod inny adres. Dane autoryzujące nie zostały tam wysłane; sprawdź adres bramki.";
+            break;
         case Outcome::Failed:
         case Outcome::BadLength:
         case Outcome::Truncated:
+            reason = unknown ? "Połączenie z bramką zerwało się po wysłaniu całego zeznania, przed odpowiedzią (" +
+                                   answer.errorText.toStdString() + ")."
+                             : "Nie można połączyć się z bramką (" + answer.errorText.toStdString() + ").";
             break;
     }
-    throw GatewayTransportError("Nie można połączyć się z bramką (" + answer.errorText.toStdString() + ").");
+    if (!unknown) throw GatewayTransportError(reason);
+    // The gateway may hold the return: sending it again at once could file it twice.
+    throw GatewayTransportError(
+        reason +
+            " Zeznanie dotarło do bramki w całości, ale nie wiadomo, czy bramka przyjęła zeznanie. Nie wysyłaj go "
+            "od razu ponownie: sprawdź połączenie i dopiero wtedy wyślij je jeszcze raz. Jeżeli bramka odpowie "
+            "wtedy statusem 411, zeznanie zostało złożone za pierwszym razem.",
+        true);
 }
 
 void QtGatewayTransport::Pause(std::chrono::milliseconds pause) {

@@ -147,7 +147,8 @@ std::string FilingsWindow::SelectedId() const {
 void FilingsWindow::UpdateButtons() {
     const std::optional<FilingRecord> record = store_.Find(SelectedId());
     fetch_->setEnabled(record && !record->hasUpo && !record->referenceNumber.empty() &&
-                       KindOfStatus(record->LastCode()) != StatusKind::Refused);
+                       KindOfStatus(record->LastCode()) != StatusKind::Refused &&
+                       KindOfStatus(record->LastCode()) != StatusKind::Duplicate);
     pdf_->setEnabled(record && record->hasUpo);
 }
 

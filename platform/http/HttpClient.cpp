@@ -32,6 +32,30 @@ bool IsHttp(const QUrl& url) {
            (scheme == QLatin1String("http") || scheme == QLatin1String("https"));
 }
 
+// The body read once from memory; it cannot be rewound, so Qt cannot send it again.
+class OneShotBody final : public QIODevice {
+public:
+    OneShotBody(QByteArray bytes, QObject* parent) : QIODevice(parent), bytes_(std::move(bytes)) {
+        open(QIODevice::ReadOnly);
+    }
+    bool isSequential() const override { return true; }
+    bool reset() override { return false; }
+    qint64 bytesAvailable() const override { return (bytes_.size() - at_) + QIODevice::bytesAvailable(); }
+
+protected:
+    qint64 readData(char* data, qint64 maxSize) override {
+        const qint64 n = std::min<qint64>(maxSize, bytes_.size() - at_);
+        std::memcpy(data, bytes_.constData() + at_, static_cast<std::size_t>(n));
+        at_ += n;
+        return n;
+    }
+    qint64 writeData(const char*, qint64) override { return -1; }
+
+private:
+    QByteArray bytes_;
+    qint64 at_ = 0;
+};
+
 QNetworkRequest QtRequest(const HttpRequest& request) {
     QNetworkRequest http(request.url);
     http.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::AlwaysNetwork);
@@ -52,6 +76,12 @@ QNetworkRequest QtRequest(const HttpRequest& request) {
     http.setRawHeader("Accept-Encoding", "identity");
     if (request.method == HttpRequest::Method::Post)
         http.setHeader(QNetworkRequest::ContentTypeHeader, request.contentType);
+    if (request.sendOnce) {
+        // Streamed from a device that cannot rewind, not from Qt's own copy, which it
+        // would send again after a reset.
+        http.setAttribute(QNetworkRequest::DoNotBufferUploadDataAttribute, true);
+        http.setHeader(QNetworkRequest::ContentLengthHeader, request.body.size());
+    }
 
     QSslConfiguration tls = QSslConfiguration::defaultConfiguration();
     tls.setPeerVerifyMode(QSslSocket::VerifyPeer);
@@ -95,8 +125,16 @@ void QtHttpClient::Abort() {
 
 QNetworkReply* QtHttpClient::Start(const HttpRequest& request) {
     const QNetworkRequest http = QtRequest(request);
-    QNetworkReply* reply =
-        request.method == HttpRequest::Method::Post ? manager_->post(http, request.body) : manager_->get(http);
+    QNetworkReply* reply = nullptr;
+    if (request.method != HttpRequest::Method::Post) {
+        reply = manager_->get(http);
+    } else if (request.sendOnce) {
+        auto* body = new OneShotBody(request.body, nullptr);
+        reply = manager_->post(http, body);
+        body->setParent(reply);
+    } else {
+        reply = manager_->post(http, request.body);
+    }
     // Without this Qt reads the socket as fast as it can into the reply's buffer,
     // however slowly we take the bytes out. Qt passes the size to its network thread
     // only once that has taken the request: a GET has, a POST starts later and the
@@ -140,6 +178,13 @@ HttpResponse QtHttpClient::Send(const HttpRequest& request) {
     if (!request.deadline.isForever())
         deadline.start(std::chrono::milliseconds(std::max<qint64>(request.deadline.remainingTime(), 0)));
 
+    const qint64 bodySize = request.body.size();
+    // Only where it matters: watching the upload changes how much of an answer Qt's
+    // network thread reads ahead.
+    if (request.sendOnce && request.method == HttpRequest::Method::Post)
+        QObject::connect(reply, &QNetworkReply::uploadProgress, &loop, [&](qint64 sent, qint64) {
+            if (sent >= bodySize) response.bodySent = true;
+        });
     QObject::connect(reply, &QNetworkReply::sslErrors, &loop,
                      [&](const QList<QSslError>&) { certificateFailed = true; });
     QObject::connect(reply, &QNetworkReply::metaDataChanged, &loop, [&] {

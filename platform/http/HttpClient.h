@@ -46,6 +46,10 @@ struct HttpRequest {
     int maxRedirects = 0;                              // 0: a redirect is an answer of its own (Outcome::Redirected)
     QList<QSslCertificate> extraAuthorities;
     HttpProgress* progress = nullptr;  // may be null
+    // The body goes out once at most: Qt on its own sends a request again on a new
+    // connection when the old one closed before the answer, which for a request the
+    // server acts on (filing a return) would act twice. Such a failure ends the request.
+    bool sendOnce = false;
 };
 
 struct HttpResponse {
@@ -64,6 +68,9 @@ struct HttpResponse {
     int status = 0;     // the HTTP status when an answer's header came, else 0
     std::string body;   // only with Complete
     QString errorText;  // Qt's technical text of a failure, for the developer
+    // With sendOnce: the whole body was written to the server, so a failure after it may
+    // have been acted on. Always false otherwise.
+    bool bodySent = false;
 
     bool Complete() const { return outcome == Outcome::Complete; }
 };

@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <QDeadlineTimer>
+#include <QLockFile>
 #include <QProcess>
+#include <QSysInfo>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -19,6 +21,7 @@ namespace zeznik::efiling {
 namespace {
 
 using zeznik::test::ProgramRun;
+using zeznik::test::RunProgram;
 
 ProgramRun Tool(const std::vector<std::string>& args) { return zeznik::test::RunProgram(ZEZNIK_TOOL_PATH, args); }
 
@@ -185,6 +188,58 @@ TEST(GatewayFiling, ASilentGatewayEndsAtTheDeadline) {
     EXPECT_EQ(records[0].statuses[0].code, 0);
 }
 
+// The receipt is late: the first filing ends with the reference kept. Filing the same
+// declaration again, from the tool as from the window, asks for that receipt instead
+// of sending a second copy; `receipt` then has nothing left to fetch.
+TEST(GatewayFiling, AKeptReferenceIsNeverSentAgain) {
+    const MockGateway gateway("late");
+    const Filing filing;
+    const ProgramRun first = filing.File(gateway, {"--ca", gateway.Authority()});
+    EXPECT_EQ(first.status, 1) << first.err;
+    EXPECT_NE(first.err.find("UPO nie jest jeszcze gotowe"), std::string::npos) << first.err;
+
+    const ProgramRun again = filing.File(gateway, {"--ca", gateway.Authority()});
+    EXPECT_EQ(again.status, 0) << again.err;
+    EXPECT_NE(again.err.find("nie wysyłam go ponownie"), std::string::npos) << again.err;
+    const std::vector<FilingRecord> records = filing.Records();
+    ASSERT_EQ(records.size(), 1u);
+    EXPECT_TRUE(records[0].hasUpo);
+    EXPECT_EQ(records[0].LastCode(), 200);
+    EXPECT_NE(again.out.find("record " + records[0].id + "\nupo "), std::string::npos) << again.out;
+
+    const ProgramRun receipt =
+        Tool({"receipt", filing.declaration, "--gateway", gateway.Address(), "--ca", gateway.Authority()});
+    EXPECT_EQ(receipt.status, 0) << receipt.err;
+    EXPECT_EQ(receipt.out, "");
+    EXPECT_NE(receipt.err.find("nie czeka na UPO"), std::string::npos) << receipt.err;
+    // One copy reached the gateway in all.
+    std::istringstream requests(gateway.Requests());
+    int copies = 0;
+    for (std::string line; std::getline(requests, line);)
+        copies += line == "sendUnsignDocument";
+    EXPECT_EQ(copies, 1) << gateway.Requests();
+    EXPECT_FALSE(std::filesystem::exists(gateway.Sent(2)));
+    EXPECT_EQ(Tool({"receipt"}).status, 2);
+}
+
+// The connection is reset after the gateway read the whole return: the return is not
+// sent again behind the user's back, and the user learns that nobody knows yet whether
+// the gateway took it, and what to do.
+TEST(GatewayFiling, AResetAfterTheWholeReturnWasSentIsNotRetried) {
+    const MockGateway gateway("reset");
+    const Filing filing;
+    const ProgramRun run = filing.File(gateway, {"--ca", gateway.Authority()});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(gateway.Requests(), "sendUnsignDocument\n");
+    EXPECT_TRUE(std::filesystem::exists(gateway.Sent(1)));
+    EXPECT_NE(run.err.find("nie wiadomo, czy bramka przyjęła zeznanie"), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find("411"), std::string::npos) << run.err;
+    const std::vector<FilingRecord> records = filing.Records();
+    ASSERT_EQ(records.size(), 1u);
+    ASSERT_EQ(records[0].statuses.size(), 1u);
+    EXPECT_NE(records[0].statuses[0].text.find("nie wiadomo, czy bramka przyjęła zeznanie"), std::string::npos);
+}
+
 // An answer without end is cut at the cap; a redirect is not followed, so the
 // authorisation data go nowhere else. Either way the filing has no answer (code 0).
 TEST(GatewayFiling, AnEndlessOrRedirectedAnswerIsNoAnswer) {
@@ -203,6 +258,61 @@ TEST(GatewayFiling, AnEndlessOrRedirectedAnswerIsNoAnswer) {
         ASSERT_EQ(records.size(), 1u) << scenario;
         EXPECT_EQ(records[0].LastCode(), 0) << scenario;
     }
+}
+
+// The receipt fills the disk: a tmpfs of 128 KiB, mounted in a mount namespace of the
+// tool's own, holds the declaration. The record saved before the receipt stays whole
+// (the reference and the 200 kept, no receipt promised) and the user is told in Polish.
+TEST(GatewayFiling, AFullDiskKeepsTheRecordWholeAndIsReported) {
+    const ProgramRun probe = RunProgram("unshare", {"-rm", "true"});
+    if (probe.status != 0) GTEST_SKIP() << "no mount namespace can be made here (unshare -rm): " << probe.err;
+    const MockGateway gateway("bulky");
+    const Filing filing;
+    const zeznik::test::TempFolder where;
+    const std::filesystem::path small = where.Path() / "maly", copy = where.Path() / "kopia";
+    std::filesystem::create_directories(small);
+    const std::string declaration = (small / "zeznanie.dpit").string();
+    // The namespace and its disk end with the tool: what it left is copied out first.
+    const std::string script =
+        "mount -t tmpfs -o size=128k tmpfs \"$1\" && cp \"$2\" \"$3\" || exit 99; shift 3; \"$@\"; rc=$?; "
+        "cp -r \"$(dirname \"$0\")/maly\" \"$(dirname \"$0\")/kopia\"; exit $rc";
+    const ProgramRun run = RunProgram("unshare", {"-rm",
+                                                  "sh",
+                                                  "-c",
+                                                  script,
+                                                  (where.Path() / "x").string(),
+                                                  small.string(),
+                                                  filing.declaration,
+                                                  declaration,
+                                                  ZEZNIK_TOOL_PATH,
+                                                  "file",
+                                                  filing.folder.Path().string(),
+                                                  declaration,
+                                                  "--gateway",
+                                                  gateway.Address(),
+                                                  "--auth",
+                                                  filing.auth,
+                                                  "--pause",
+                                                  "20",
+                                                  "--test-double",
+                                                  "--no-replay",
+                                                  "--ca",
+                                                  gateway.Authority()});
+    if (run.status == 99) GTEST_SKIP() << "no tmpfs can be mounted in the namespace: " << run.err;
+    EXPECT_EQ(run.status, 1) << run.err;
+    EXPECT_NE(run.err.find("brak miejsca na dysku"), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find("numer referencyjny a1b2c3d4e5f60718293a4b5c6d7e8f90"), std::string::npos) << run.err;
+    EXPECT_EQ(gateway.Requests(), "sendUnsignDocument\nrequestUPO\n");
+
+    const FilingStore store(copy / "zeznanie.dpit");
+    const std::vector<FilingRecord> records = store.List();
+    ASSERT_EQ(records.size(), 1u);
+    EXPECT_EQ(records[0].referenceNumber, "a1b2c3d4e5f60718293a4b5c6d7e8f90");
+    EXPECT_EQ(records[0].LastCode(), 200);
+    EXPECT_FALSE(records[0].hasUpo);
+    // Nothing half written is left: no receipt, no temporary file.
+    EXPECT_EQ(where.FileNames(std::filesystem::path("kopia") / "zeznanie.wysylki" / records[0].id),
+              (std::vector<std::string>{"dokument.xml", "wysylka.json"}));
 }
 
 TEST(GatewayFiling, ACertificateThatDoesNotVerifyStopsItBeforeAnythingIsSent) {
@@ -373,6 +483,147 @@ TEST(GatewayFiling, ACancelledWaitKeepsTheRecordAndTheReceiptIsFetchedLater) {
     transport.answers = {Answer("requestUPO", 200, "<b:upo>&lt;U/&gt;</b:upo>")};
     EXPECT_EQ(FetchReceipt(FilingStore(declaration), kept->id, GatewaySettings{}, transport).result,
               FilingOutcome::Result::Accepted);
+}
+
+// 411 after an accepted filing of the same return: the return stands, so the user is
+// pointed to the first filing's record and receipt instead of being told of a refusal,
+// whether the gateway says it on the send or on the question for the receipt.
+TEST(GatewayFiling, ADuplicateOfAnAcceptedReturnPointsToTheFirstFiling) {
+    const std::vector<std::vector<std::string>> duplicates = {
+        {Answer("sendUnsignDocument", 301, "<b:refId>r2</b:refId>"), Answer("requestUPO", 411)},
+        {Answer("sendUnsignDocument", 411)},
+    };
+    for (const std::vector<std::string>& second : duplicates) {
+        const zeznik::test::TempFolder folder;
+        const std::filesystem::path declaration = folder.Path() / "z.dpit";
+        const auto file = [&](const ReturnDocument& document, std::vector<std::string> answers) {
+            ScriptedTransport transport;
+            transport.answers = std::move(answers);
+            GatewaySettings settings;
+            settings.firstPause = std::chrono::milliseconds(0);
+            return GatewayFiling(declaration, document, Signer::Taxpayer, GoodAuthorisation(), settings, transport,
+                                 [](const std::string&) { return true; })
+                .Run();
+        };
+        const FilingOutcome first =
+            file(Document("PIT-37", 1), {Answer("sendUnsignDocument", 301, "<b:refId>r1</b:refId>"),
+                                         Answer("requestUPO", 200, "<b:upo>&lt;U/&gt;</b:upo>")});
+        ASSERT_EQ(first.result, FilingOutcome::Result::Accepted) << first.message;
+        // The same return changed a little and filed again, not as a correction.
+        ReturnDocument changed = Document("PIT-37", 1);
+        changed.opening += "<Uwagi/>\r\n";
+        const FilingOutcome outcome = file(changed, second);
+        const FilingStore store(declaration);
+        EXPECT_EQ(outcome.result, FilingOutcome::Result::Duplicate) << outcome.message;
+        EXPECT_EQ(outcome.firstRecord, first.record->id);
+        EXPECT_EQ(outcome.upoPath, store.UpoPath(first.record->id));
+        EXPECT_NE(outcome.message.find("zostało już złożone"), std::string::npos) << outcome.message;
+        EXPECT_NE(outcome.message.find(store.RecordPath(first.record->id).string()), std::string::npos);
+        EXPECT_NE(outcome.message.find(store.UpoPath(first.record->id).string()), std::string::npos);
+        EXPECT_EQ(outcome.message.find("odrzuciła"), std::string::npos) << outcome.message;
+        // Recorded as what it is; the first filing is untouched.
+        const std::optional<FilingRecord> kept = store.Find(outcome.record->id);
+        ASSERT_TRUE(kept);
+        EXPECT_EQ(kept->LastCode(), 411);
+        EXPECT_EQ(RecordStatusText(*kept).find("Odrzucone"), std::string::npos) << RecordStatusText(*kept);
+        EXPECT_TRUE(store.Find(first.record->id)->hasUpo);
+    }
+}
+
+// The program dies at a moment of the filing (the transport throws something no filing
+// catches), then the user files again or fetches the receipt. Whatever the moment, one
+// copy reaches the gateway and the record says what the gateway has.
+TEST(GatewayFiling, AfterAKillTheReturnReachesTheGatewayOnce) {
+    struct Killed {};
+    enum class Moment { BeforeTheSend, ReferenceKeptNoReceipt };
+    enum class Next { FileAgain, FetchReceipt };
+    struct Case {
+        Moment moment;
+        Next next;
+        FilingOutcome::Result result;  // of the next action
+        int copies;                    // documents the gateway got in all
+    };
+    const Case cases[] = {
+        // Nothing left before the send: filing again sends the one copy.
+        {Moment::BeforeTheSend, Next::FileAgain, FilingOutcome::Result::Accepted, 1},
+        {Moment::BeforeTheSend, Next::FetchReceipt, FilingOutcome::Result::Failed, 0},
+        {Moment::ReferenceKeptNoReceipt, Next::FileAgain, FilingOutcome::Result::Accepted, 1},
+        {Moment::ReferenceKeptNoReceipt, Next::FetchReceipt, FilingOutcome::Result::Accepted, 1},
+    };
+    // Counts the copies; answers a send with a reference and a question with the receipt.
+    class Gateway : public GatewayTransport {
+    public:
+        int copies = 0;
+        std::optional<Moment> kill;
+        std::string Post(const std::string&, const SoapRequest& request) override {
+            if (request.actsOnce) {
+                if (kill == Moment::BeforeTheSend) throw Killed{};
+                ++copies;
+                return Answer("sendUnsignDocument", 301, "<b:refId>r1</b:refId>");
+            }
+            if (kill == Moment::ReferenceKeptNoReceipt) throw Killed{};
+            return Answer("requestUPO", 200, "<b:upo>&lt;U/&gt;</b:upo>");
+        }
+        void Pause(std::chrono::milliseconds) override {}
+    };
+    for (const Case& c : cases) {
+        const std::string name =
+            std::to_string(static_cast<int>(c.moment)) + "/" + std::to_string(static_cast<int>(c.next));
+        const zeznik::test::TempFolder folder;
+        const std::filesystem::path declaration = folder.Path() / "z.dpit";
+        Gateway gateway;
+        const auto file = [&] {
+            return GatewayFiling(declaration, Document("PIT-37", 1), Signer::Taxpayer, GoodAuthorisation(),
+                                 GatewaySettings{}, gateway, [](const std::string&) { return true; })
+                .Run();
+        };
+        gateway.kill = c.moment;
+        EXPECT_THROW(file(), Killed) << name;
+        gateway.kill.reset();
+        const FilingStore store(declaration);
+        ASSERT_EQ(store.List().size(), 1u) << name;
+        const std::string killedId = store.List()[0].id;
+        const FilingOutcome outcome =
+            c.next == Next::FileAgain ? file() : FetchReceipt(store, killedId, GatewaySettings{}, gateway);
+        EXPECT_EQ(outcome.result, c.result) << name << ": " << outcome.message;
+        EXPECT_EQ(gateway.copies, c.copies) << name;
+        // The accepted filing's record holds its receipt; no record claims one it lacks.
+        for (const FilingRecord& record : store.List()) {
+            EXPECT_EQ(record.hasUpo, std::filesystem::exists(store.UpoPath(record.id))) << name;
+            if (record.hasUpo) EXPECT_EQ(record.referenceNumber, "r1") << name;
+        }
+        if (c.result == FilingOutcome::Result::Accepted) EXPECT_TRUE(outcome.record->hasUpo) << name;
+    }
+}
+
+// Two filings of one declaration at once: the second sends nothing while the first
+// runs; the lock of a run that died is no obstacle.
+TEST(GatewayFiling, OneFilingOfADeclarationAtATime) {
+    const zeznik::test::TempFolder folder;
+    const std::filesystem::path declaration = folder.Path() / "z.dpit";
+    const std::filesystem::path lockPath = FilingStore::FolderFor(declaration) / "wysylka.lock";
+    std::filesystem::create_directories(lockPath.parent_path());
+    const auto file = [&](ScriptedTransport& transport) {
+        transport.answers = {Answer("sendUnsignDocument", 301, "<b:refId>r1</b:refId>"),
+                             Answer("requestUPO", 200, "<b:upo>&lt;U/&gt;</b:upo>")};
+        return GatewayFiling(declaration, Document("PIT-37", 1), Signer::Taxpayer, GoodAuthorisation(),
+                             GatewaySettings{}, transport, [](const std::string&) { return true; })
+            .Run();
+    };
+    {
+        QLockFile running(QString::fromStdString(lockPath.string()));  // the other run, alive
+        ASSERT_TRUE(running.tryLock(0));
+        ScriptedTransport transport;
+        const FilingOutcome second = file(transport);
+        EXPECT_EQ(second.result, FilingOutcome::Result::NotSent);
+        EXPECT_NE(second.message.find("jest właśnie wysyłana"), std::string::npos) << second.message;
+        EXPECT_TRUE(transport.addresses.empty());
+    }
+    // A lock left by a process that is gone.
+    std::ofstream(lockPath) << "2147483646\nzeznik-tool\n" << QSysInfo::machineHostName().toStdString() << "\n";
+    ScriptedTransport transport;
+    EXPECT_EQ(file(transport).result, FilingOutcome::Result::Accepted);
+    EXPECT_EQ(transport.addresses.size(), 2u);
 }
 
 TEST(GatewayFiling, EveryHostButTheTestGatewaysIsAskedAbout) {

@@ -12,9 +12,12 @@ document of each sendUnsignDocument is written, decoded, to DIR/sent-N.xml.
 
 Scenarios:
   accepted  send: 301 with a reference number; UPO: 301, 302, then 200 with a receipt
+  late      send: 301; UPO: 301 to the first six questions, then 200 with a receipt
+  bulky     as accepted, the receipt padded to about 300 KB (a disk that fills)
   authdata  send: 301; UPO: 412 (authorisation data do not match)
   schema    send: 301; UPO: 401 (not valid against the schema)
   silent    reads the request and never answers
+  reset     reads the whole document, keeps it, then resets the connection without an answer
   flood     answers the first request without a length and without end
   redirect  answers the first request with a redirect to another path
 """
@@ -22,6 +25,8 @@ import base64
 import http.server
 import os
 import re
+import socket
+import struct
 import ssl
 import subprocess
 import sys
@@ -40,6 +45,9 @@ RECEIPT = ('<?xml version="1.0" encoding="UTF-8"?>\n'
 UPO_ANSWERS = {
     "accepted": [(301, "Dokument w trakcie przetwarzania"), (302, "Dokument wstępnie przetworzony"),
                  (200, "Przetwarzanie dokumentu zakończone poprawnie, pobierz UPO")],
+    "late": [(301, "Dokument w trakcie przetwarzania")] * 6 + [
+        (200, "Przetwarzanie dokumentu zakończone poprawnie, pobierz UPO")],
+    "bulky": [(200, "Przetwarzanie dokumentu zakończone poprawnie, pobierz UPO")],
     "authdata": [(412, "Weryfikacja negatywna - niezgodność danych autoryzujących")],
     "schema": [(401, "Weryfikacja negatywna - dokument niezgodny ze schematem xsd")],
 }
@@ -80,13 +88,20 @@ class Handler(http.server.BaseHTTPRequestHandler):
                 answers = UPO_ANSWERS[state["scenario"]]
                 status, text = answers[min(state["asked"], len(answers) - 1)]
                 state["asked"] += 1
-                upo = "<ns2:upo>%s</ns2:upo>" % escape(RECEIPT) if status == 200 else ""
+                receipt = RECEIPT + ("<!--%s-->" % ("x" * 300000) if state["scenario"] == "bulky" else "")
+                upo = "<ns2:upo>%s</ns2:upo>" % escape(receipt) if status == 200 else ""
                 answer = envelope("requestUPO", "%s<ns2:status>%d</ns2:status><ns2:statusOpis>%s</ns2:statusOpis>"
                                   % (upo, status, text))
             else:
                 answer = None
         if state["scenario"] == "silent":
             time.sleep(3600)
+            return
+        if state["scenario"] == "reset":
+            # An RST, not an orderly close: the client has the whole request out and no answer.
+            self.connection.setsockopt(socket.SOL_SOCKET, socket.SO_LINGER, struct.pack("ii", 1, 0))
+            self.connection.close()
+            self.close_connection = True
             return
         if state["scenario"] == "flood":
             self.send_response(200)

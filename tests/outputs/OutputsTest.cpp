@@ -266,11 +266,20 @@ TEST_P(Household, EveryOutputWalksTheOneListInItsOrder) {
     // Nothing was asked: the declaration held both signers' data.
     EXPECT_TRUE(wizard.Host().AuthorisationPrompts().empty());
 
-    // A refusal of the first return is that return's own: the rest still go.
+    // Filing again (the window's "Wyślij" once more) sends no second copy of a return
+    // the gateway took: each stands by its first filing.
+    outputs.FileWithGateway(wizard.Host(), parser, declaration);
+    EXPECT_EQ(gateway.sent.size(), returns.size());
+    ASSERT_EQ(outputs.Filings().size(), returns.size());
+    for (const efiling::FilingOutcome& again : outputs.Filings())
+        EXPECT_EQ(again.result, efiling::FilingOutcome::Result::Accepted) << again.message;
+
+    // A refusal of the first return is that return's own: the rest still go. Filed from
+    // a copy of its own, since the returns accepted above are never sent again.
     HouseholdGateway refusing;
     refusing.refuse = {"PIT-37/44051401359"};
     outputs.SetGatewayTransport(&refusing);
-    outputs.FileWithGateway(wizard.Host(), parser, declaration);
+    outputs.FileWithGateway(wizard.Host(), parser, folder.EnginePath() + "kopia.dpit");
     EXPECT_EQ(refusing.sent.size(), returns.size());
     EXPECT_EQ(outputs.Filings().front().result, efiling::FilingOutcome::Result::Refused);
 }

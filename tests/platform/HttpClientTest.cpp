@@ -121,6 +121,22 @@ TEST_F(HttpClientTest, AnswersOfEveryStatusComeWithTheirBodyAndPostsCarryTheirs)
     EXPECT_EQ(http.Send(Request(Method::Get, "/status/200", 1000)).outcome, Outcome::Complete);
 }
 
+// A body sent once at most goes out whole and says so; one that never left says that
+// too (a refused connection), so the caller knows it cannot have been acted on.
+TEST_F(HttpClientTest, ABodySentOnceSaysWhetherItLeft) {
+    HttpRequest once = Request(Method::Post, "/echo", 1000);
+    once.sendOnce = true;
+    const HttpResponse echo = http.Send(once);
+    EXPECT_EQ(echo.outcome, Outcome::Complete);
+    EXPECT_EQ(echo.body, "posted");
+    EXPECT_TRUE(echo.bodySent);
+
+    once.url = QUrl(QStringLiteral("http://127.0.0.1:1/echo"));
+    const HttpResponse refused = http.Send(once);
+    EXPECT_EQ(refused.outcome, Outcome::Failed);
+    EXPECT_FALSE(refused.bodySent);
+}
+
 TEST_F(HttpClientTest, RedirectsAreRefusedUnlessTheRequestAllowsThem) {
     server.Put("doc.txt", "document");
     for (const Method method : kMethods) {

@@ -223,7 +223,9 @@ void DeclarationOutputs::FileWithGateway(WizardHost& host, const TParser& parser
             outcome = filing.Run();
         }
         recorded = recorded || outcome.record.has_value();
-        const bool accepted = outcome.result == efiling::FilingOutcome::Result::Accepted;
+        // A duplicate is no failure: the return stands by its first filing.
+        const bool accepted = outcome.result == efiling::FilingOutcome::Result::Accepted ||
+                              outcome.result == efiling::FilingOutcome::Result::Duplicate;
         host.ShowMessage(Engine(accepted ? "Informacja" : "Uwaga"), Engine(produced.code + ": " + outcome.message),
                          false);
         const auto result = outcome.result;
