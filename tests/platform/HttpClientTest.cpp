@@ -208,7 +208,7 @@ TEST_F(HttpClientTest, AnEndlessAnswerCostsNoMoreThanItsCap) {
         const std::optional<long> before = PeakKibSinceReset(true);
         Counting progress;
         progress.onPiece = [&] {
-            if (progress.pieces == 1 && method == Method::Get) QThread::msleep(1500);
+            if (progress.pieces == 1 && method == Method::Get) QThread::msleep(3000);
         };
         HttpRequest request = Request(method, "/flood", kCap);
         request.progress = &progress;
@@ -218,7 +218,10 @@ TEST_F(HttpClientTest, AnEndlessAnswerCostsNoMoreThanItsCap) {
         EXPECT_TRUE(server.WaitForRequest(QStringLiteral("gone /flood"))) << NameOf(method) << ": the client left";
         if (before) {
             const long grownKib = *PeakKibSinceReset(false) - *before;
-            EXPECT_LT(grownKib, 3 * static_cast<long>(kCap / 1024))
+            // The body itself may reach the cap and, while its string grows, twice that;
+            // the allocator keeps some of it. Qt reading without a bound during the GET's
+            // stall grows by hundreds of MiB here, far past this.
+            EXPECT_LT(grownKib, 6 * static_cast<long>(kCap / 1024))
                 << NameOf(method) << " grew by " << grownKib << " KiB";
         }
     }
