@@ -66,7 +66,7 @@ private:
 
 constexpr const char* kFileUsage =
     "file FOLDER FILE.dpit --gateway URL [--auth FILE] [--auth-spouse FILE] [--ca PEM] [--production] "
-    "[--test-double] [--timeout MS] [--pause MS] [values] [--no-replay]";
+    "[--resend] [--test-double] [--timeout MS] [--pause MS] [values] [--no-replay]";
 
 struct FileOptions {
     std::string gateway;
@@ -75,6 +75,7 @@ struct FileOptions {
     bool testDouble = false;
     std::string caFile;
     bool production = false;
+    bool resend = false;  // files again a return whose earlier filing has an unknown fate
     int timeoutMs = 60000;
     int pauseMs = 5000;
     std::vector<std::string> rest;
@@ -110,6 +111,8 @@ FileOptions ParseFileOptions(const std::vector<std::string>& args) {
             options.caFile = next();
         } else if (arg == "--production") {
             options.production = true;
+        } else if (arg == "--resend") {
+            options.resend = true;
         } else if (arg == "--timeout") {
             options.timeoutMs = Milliseconds(next());
         } else if (arg == "--pause") {
@@ -218,7 +221,8 @@ int FileCommand(const std::vector<std::string>& args) {
 
     wizard::HeadlessHost host;
     host.SetProgressSink([](std::string_view line) { std::cerr << ConsoleText(std::string(line)) << '\n'; });
-    // The questions a person would answer: the production gateway (--production) and a
+    // The questions a person would answer: the production gateway (--production), filing
+    // again a return whose earlier filing has an unknown fate (--resend), and a
     // revenue of 0, which counts as stated when it was given in an authorisation file.
     const bool revenueGiven = !options.authFile.empty() || !options.spouseAuthFile.empty();
     host.SetQuestionRule([&](std::string_view caption, std::string_view text) {
@@ -226,6 +230,10 @@ int FileCommand(const std::vector<std::string>& args) {
         if (caption == Utf8ToCp1250("Bramka produkcyjna")) {
             if (!options.production) std::cerr << "(--production answers yes)\n";
             return options.production ? pages::PageHost::Answer::Yes : pages::PageHost::Answer::No;
+        }
+        if (caption == Utf8ToCp1250("Wysyłka bez wyniku")) {
+            if (!options.resend) std::cerr << "(--resend answers yes)\n";
+            return options.resend ? pages::PageHost::Answer::Yes : pages::PageHost::Answer::No;
         }
         return revenueGiven ? pages::PageHost::Answer::Yes : pages::PageHost::Answer::No;
     });

@@ -47,7 +47,8 @@ QJsonObject ToJson(const FilingRecord& record) {
                        {"numerReferencyjny", Q(record.referenceNumber)},
                        {"skrotDokumentu", Q(record.digest)},
                        {"statusy", statuses},
-                       {"upo", record.hasUpo}};
+                       {"upo", record.hasUpo},
+                       {"stan", record.inFlight ? QStringLiteral("wysyłane") : QString()}};
 }
 
 std::optional<FilingRecord> FromJson(const std::string& id, const QByteArray& bytes) {
@@ -66,6 +67,7 @@ std::optional<FilingRecord> FromJson(const std::string& id, const QByteArray& by
     record.referenceNumber = object.value("numerReferencyjny").toString().toStdString();
     record.digest = object.value("skrotDokumentu").toString().toStdString();
     record.hasUpo = object.value("upo").toBool();
+    record.inFlight = object.value("stan").toString() == QStringLiteral("wysyłane");
     for (const QJsonValue& value : object.value("statusy").toArray()) {
         const QJsonObject entry = value.toObject();
         record.statuses.push_back({entry.value("czas").toString().toStdString(), entry.value("kod").toInt(),
@@ -78,6 +80,8 @@ std::optional<FilingRecord> FromJson(const std::string& id, const QByteArray& by
 
 std::string RecordStatusText(const FilingRecord& record) {
     const int code = record.LastCode();
+    if (record.inFlight && record.referenceNumber.empty())
+        return "Wysyłane, wynik nieznany: zeznanie mogło dotrzeć do bramki";
     if (code == 0) return record.statuses.empty() ? "Nie wysłano" : "Brak odpowiedzi: " + record.statuses.back().text;
     return std::to_string(code) + ": " + StatusMeaning(code);
 }
@@ -221,6 +225,18 @@ std::optional<FilingRecord> FilingStore::KeptFiling(const ReturnDocument& docume
         const StatusKind kind = KindOfStatus(record->LastCode());
         if (record->digest == digest && record->form == document.code && record->signer == signerName &&
             !record->referenceNumber.empty() && kind != StatusKind::Refused && kind != StatusKind::Duplicate)
+            return std::move(*record);
+    }
+    return std::nullopt;
+}
+
+std::optional<FilingRecord> FilingStore::UnsettledFiling(const ReturnDocument& document, Signer signer) const {
+    const std::string digest = DocumentDigest(document);
+    const std::string signerName(SignerName(signer));
+    std::vector<FilingRecord> records = List();
+    for (auto record = records.rbegin(); record != records.rend(); ++record) {
+        if (record->digest == digest && record->form == document.code && record->signer == signerName &&
+            record->inFlight && record->referenceNumber.empty())
             return std::move(*record);
     }
     return std::nullopt;

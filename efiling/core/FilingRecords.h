@@ -35,6 +35,10 @@ struct FilingRecord {
     std::string digest;  // SHA-256 of the document as kept (hex): the same return filed again has the same
     std::vector<StatusEntry> statuses;  // oldest first
     bool hasUpo = false;
+    // Written before the return goes out and cleared by the gateway's answer (or by a
+    // failure that shows nothing left): a record still in flight belongs to a run that
+    // died or lost its connection while the gateway may have had the whole return.
+    bool inFlight = false;
 
     // The last gateway code (0 when none came).
     int LastCode() const;
@@ -67,6 +71,9 @@ public:
     // The newest filing of this very document (same digest, form and signer) that the
     // gateway took and did not refuse: it has a reference, so the return is not sent again.
     std::optional<FilingRecord> KeptFiling(const ReturnDocument& document, Signer signer) const;
+    // The newest filing of this very document still in flight without a reference: the
+    // gateway may hold it, and nothing can ask the gateway about a return without one.
+    std::optional<FilingRecord> UnsettledFiling(const ReturnDocument& document, Signer signer) const;
     std::optional<FilingRecord> Find(const std::string& id) const;
 
     std::filesystem::path DocumentPath(const std::string& id) const { return folder_ / id / "dokument.xml"; }

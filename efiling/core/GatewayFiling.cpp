@@ -40,12 +40,19 @@ std::optional<GatewayAnswer> Ask(const FilingStore& store, FilingRecord& record,
         const GatewayAnswer answer = ParseGatewayAnswer(transport.Post(record.gateway, request));
         if (!answer.referenceNumber.empty() && record.referenceNumber.empty())
             record.referenceNumber = answer.referenceNumber;
+        // An answer settles the send, whatever it says.
+        record.inFlight = false;
         store.AddStatus(record, answer.status, answer.statusText);
         return answer;
     } catch (const GatewayTransportError& error) {
         failure = error.what();
-        if (mayHaveArrived) *mayHaveArrived = error.MayHaveArrived();
+        if (mayHaveArrived) {
+            *mayHaveArrived = error.MayHaveArrived();
+            // Only a return that surely never left is settled; otherwise its fate is unknown.
+            if (!*mayHaveArrived) record.inFlight = false;
+        }
     } catch (const GatewayProtocolError&) {
+        // Something answered: the return went out, though the answer says nothing.
         failure = "Bramka odpowiedziała w nieznany sposób (to nie jest odpowiedź usługi e-Deklaracji).";
     }
     store.AddStatus(record, 0, failure);
@@ -258,6 +265,22 @@ FilingOutcome GatewayFiling::Run() {
         }
         return FetchReceipt(store, kept->id, settings_, transport_, progress_, wait_);
     }
+    // An earlier filing of this return whose fate is unknown: the gateway cannot be asked
+    // about a return without its reference, so the user decides.
+    if (std::optional<FilingRecord> unsettled = store.UnsettledFiling(document_, signer_)) {
+        if (!(resend_ && resend_(ResendQuestion(*unsettled)))) {
+            notSent.message = "Nie wysłano ponownie: poprzednia wysyłka tego zeznania (" + unsettled->id +
+                              ") mogła dotrzeć do bramki, a jej wynik jest nieznany. Wyślij je ponownie dopiero "
+                              "po potwierdzeniu; gdy bramka ma już to zeznanie, odpowie, że złożono je wcześniej.";
+            return notSent;
+        }
+        try {
+            unsettled->inFlight = false;
+            store.AddStatus(*unsettled, 0, "Wynik nieznany; zeznanie wysłano ponownie za zgodą użytkownika.");
+        } catch (const FileError&) {
+            return RecordNotSaved(store, *unsettled);
+        }
+    }
     FilingRecord record;
     try {
         record = store.Create(settings_.address, document_, signer_);
@@ -277,6 +300,10 @@ FilingOutcome GatewayFiling::Run() {
 
 FilingOutcome GatewayFiling::Send(const FilingStore& store, FilingRecord& record) {
     Report(progress_, "Wysyłam zeznanie do bramki " + settings_.address + "…");
+    // Said before anything leaves: a run that dies from here on leaves a record that
+    // tells the next run the gateway may have the return.
+    record.inFlight = true;
+    store.Save(record);
     std::string failure;
     bool mayHaveArrived = false;
     const std::optional<GatewayAnswer> answer =
@@ -296,6 +323,14 @@ FilingOutcome GatewayFiling::Send(const FilingStore& store, FilingRecord& record
                        record);
     store.Save(record);
     return Poll(store, record, settings_, transport_, progress_, wait_, false);
+}
+
+std::string GatewayFiling::ResendQuestion(const FilingRecord& unsettled) {
+    const std::string started = unsettled.statuses.empty() ? unsettled.id : unsettled.statuses.front().time;
+    return "Poprzednia wysyłka tego zeznania (" + started +
+           ") została przerwana, gdy zeznanie mogło już dotrzeć do bramki, i jej wynik jest nieznany. Jeżeli "
+           "wyślesz je ponownie, a bramka ma już pierwszą kopię, odpowie, że zeznanie złożono wcześniej (411): "
+           "nic nie zostanie złożone dwa razy. Czy wysłać zeznanie ponownie?";
 }
 
 FilingOutcome FetchReceipt(const FilingStore& store, const std::string& recordId, const GatewaySettings& settings,

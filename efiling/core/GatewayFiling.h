@@ -109,6 +109,15 @@ public:
     // what the gateway has; the record saved before stays whole.
     FilingOutcome Run();
 
+    // Asked when an earlier filing of this very return is still in flight (its run died
+    // or lost the line after the return went out): a yes files it again, knowingly; the
+    // gateway then answers 411 if it holds the first copy. Without it, or with a no,
+    // nothing is sent.
+    void SetResendQuestion(ConfirmQuestion resend) { resend_ = std::move(resend); }
+
+    // The question SetResendQuestion's callback gets (Polish, UTF-8).
+    static std::string ResendQuestion(const FilingRecord& unsettled);
+
 private:
     FilingOutcome Send(const FilingStore& store, FilingRecord& record);
 
@@ -119,6 +128,7 @@ private:
     GatewaySettings settings_;
     GatewayTransport& transport_;
     ConfirmQuestion confirm_;
+    ConfirmQuestion resend_;
     ProgressReport progress_;
     ReceiptWait wait_;
 };

@@ -238,6 +238,12 @@ TEST(GatewayFiling, AResetAfterTheWholeReturnWasSentIsNotRetried) {
     ASSERT_EQ(records.size(), 1u);
     ASSERT_EQ(records[0].statuses.size(), 1u);
     EXPECT_NE(records[0].statuses[0].text.find("nie wiadomo, czy bramka przyjęła zeznanie"), std::string::npos);
+    EXPECT_TRUE(records[0].inFlight);
+    // Filing again sends nothing until the user says so: the gateway may hold the return.
+    const ProgramRun again = filing.File(gateway, {"--ca", gateway.Authority()});
+    EXPECT_EQ(again.status, 1);
+    EXPECT_EQ(gateway.Requests(), "sendUnsignDocument\n");
+    EXPECT_NE(again.err.find("--resend"), std::string::npos) << again.err;
 }
 
 // An answer without end is cut at the cap; a redirect is not followed, so the
@@ -531,34 +537,46 @@ TEST(GatewayFiling, ADuplicateOfAnAcceptedReturnPointsToTheFirstFiling) {
 }
 
 // The program dies at a moment of the filing (the transport throws something no filing
-// catches), then the user files again or fetches the receipt. Whatever the moment, one
-// copy reaches the gateway and the record says what the gateway has.
+// catches), then the user files again (answering the question about the unsettled
+// filing no or yes) or fetches the receipt. Whatever the moment, the return reaches the
+// gateway once unless the user knowingly files it again, and the record says what the
+// gateway may have.
 TEST(GatewayFiling, AfterAKillTheReturnReachesTheGatewayOnce) {
     struct Killed {};
-    enum class Moment { BeforeTheSend, ReferenceKeptNoReceipt };
-    enum class Next { FileAgain, FetchReceipt };
+    enum class Moment { OnTheWay, BodySentNoAnswer, ReferenceKeptNoReceipt };
+    enum class Next { FileAgain, FileAgainKnowingly, FetchReceipt };
     struct Case {
         Moment moment;
         Next next;
         FilingOutcome::Result result;  // of the next action
         int copies;                    // documents the gateway got in all
+        bool asked;                    // the user was asked about the unsettled filing
     };
+    using R = FilingOutcome::Result;
     const Case cases[] = {
-        // Nothing left before the send: filing again sends the one copy.
-        {Moment::BeforeTheSend, Next::FileAgain, FilingOutcome::Result::Accepted, 1},
-        {Moment::BeforeTheSend, Next::FetchReceipt, FilingOutcome::Result::Failed, 0},
-        {Moment::ReferenceKeptNoReceipt, Next::FileAgain, FilingOutcome::Result::Accepted, 1},
-        {Moment::ReferenceKeptNoReceipt, Next::FetchReceipt, FilingOutcome::Result::Accepted, 1},
+        // Killed while the return was on its way: nobody knows whether it arrived.
+        {Moment::OnTheWay, Next::FileAgain, R::NotSent, 0, true},
+        {Moment::OnTheWay, Next::FileAgainKnowingly, R::Accepted, 1, true},
+        {Moment::OnTheWay, Next::FetchReceipt, R::Failed, 0, false},
+        // The gateway has it, the answer never came: filing again knowingly gets 411.
+        {Moment::BodySentNoAnswer, Next::FileAgain, R::NotSent, 1, true},
+        {Moment::BodySentNoAnswer, Next::FileAgainKnowingly, R::Duplicate, 2, true},
+        // The reference is kept: the receipt is fetched, never a second copy sent.
+        {Moment::ReferenceKeptNoReceipt, Next::FileAgain, R::Accepted, 1, false},
+        {Moment::ReferenceKeptNoReceipt, Next::FetchReceipt, R::Accepted, 1, false},
     };
-    // Counts the copies; answers a send with a reference and a question with the receipt.
+    // Counts the copies; answers a send with a reference (a second copy with 411) and a
+    // question with the receipt.
     class Gateway : public GatewayTransport {
     public:
         int copies = 0;
         std::optional<Moment> kill;
         std::string Post(const std::string&, const SoapRequest& request) override {
             if (request.actsOnce) {
-                if (kill == Moment::BeforeTheSend) throw Killed{};
+                if (kill == Moment::OnTheWay) throw Killed{};
                 ++copies;
+                if (kill == Moment::BodySentNoAnswer) throw Killed{};
+                if (copies > 1) return Answer("sendUnsignDocument", 411, "");
                 return Answer("sendUnsignDocument", 301, "<b:refId>r1</b:refId>");
             }
             if (kill == Moment::ReferenceKeptNoReceipt) throw Killed{};
@@ -572,25 +590,40 @@ TEST(GatewayFiling, AfterAKillTheReturnReachesTheGatewayOnce) {
         const zeznik::test::TempFolder folder;
         const std::filesystem::path declaration = folder.Path() / "z.dpit";
         Gateway gateway;
-        const auto file = [&] {
-            return GatewayFiling(declaration, Document("PIT-37", 1), Signer::Taxpayer, GoodAuthorisation(),
-                                 GatewaySettings{}, gateway, [](const std::string&) { return true; })
-                .Run();
+        bool asked = false;
+        const auto file = [&](bool resend) {
+            GatewayFiling filing(declaration, Document("PIT-37", 1), Signer::Taxpayer, GoodAuthorisation(),
+                                 GatewaySettings{}, gateway, [](const std::string&) { return true; });
+            filing.SetResendQuestion([&](const std::string& question) {
+                asked = true;
+                EXPECT_NE(question.find("Czy wysłać zeznanie ponownie?"), std::string::npos) << question;
+                return resend;
+            });
+            return filing.Run();
         };
         gateway.kill = c.moment;
-        EXPECT_THROW(file(), Killed) << name;
+        EXPECT_THROW(file(false), Killed) << name;
         gateway.kill.reset();
         const FilingStore store(declaration);
         ASSERT_EQ(store.List().size(), 1u) << name;
-        const std::string killedId = store.List()[0].id;
-        const FilingOutcome outcome =
-            c.next == Next::FileAgain ? file() : FetchReceipt(store, killedId, GatewaySettings{}, gateway);
+        const FilingRecord killed = store.List()[0];
+        // The record never says "not sent" of a return that may have gone out.
+        if (c.moment != Moment::ReferenceKeptNoReceipt) {
+            EXPECT_TRUE(killed.inFlight) << name;
+            EXPECT_EQ(RecordStatusText(killed).find("Nie wysłano"), std::string::npos) << RecordStatusText(killed);
+        }
+        const FilingOutcome outcome = c.next == Next::FetchReceipt
+                                          ? FetchReceipt(store, killed.id, GatewaySettings{}, gateway)
+                                          : file(c.next == Next::FileAgainKnowingly);
         EXPECT_EQ(outcome.result, c.result) << name << ": " << outcome.message;
         EXPECT_EQ(gateway.copies, c.copies) << name;
-        // The accepted filing's record holds its receipt; no record claims one it lacks.
+        EXPECT_EQ(asked, c.asked) << name;
+        // The accepted filing's record holds its receipt; no record claims one it lacks;
+        // once the user chose, no record stays in flight.
         for (const FilingRecord& record : store.List()) {
             EXPECT_EQ(record.hasUpo, std::filesystem::exists(store.UpoPath(record.id))) << name;
             if (record.hasUpo) EXPECT_EQ(record.referenceNumber, "r1") << name;
+            if (c.next == Next::FileAgainKnowingly) EXPECT_FALSE(record.inFlight) << name;
         }
         if (c.result == FilingOutcome::Result::Accepted) EXPECT_TRUE(outcome.record->hasUpo) << name;
     }

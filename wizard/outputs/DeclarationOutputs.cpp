@@ -220,6 +220,10 @@ void DeclarationOutputs::FileWithGateway(WizardHost& host, const TParser& parser
             const HostBusy busy(host);
             efiling::GatewayFiling filing(path, efiling::WriteReturnDocument(parser, produced), produced.signer, data,
                                           gateway, transport, confirm, progress, wait);
+            filing.SetResendQuestion([&host](const std::string& question) {
+                return host.ShowMessage(Engine("Wysyłka bez wyniku"), Engine(question), true) ==
+                       pages::PageHost::Answer::Yes;
+            });
             outcome = filing.Run();
         }
         recorded = recorded || outcome.record.has_value();
