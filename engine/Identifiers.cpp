@@ -15,16 +15,6 @@ bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 int DigitValue(char c) { return c - '0'; }
 bool AllDigits(std::string_view text) { return std::all_of(text.begin(), text.end(), IsDigit); }
 
-// The preparation every exit check starts with: every "-" removed, surrounding spaces trimmed.
-std::string PrepareCheckedText(std::string_view text) {
-    std::string withoutDashes;
-    withoutDashes.reserve(text.size());
-    for (const char c : text) {
-        if (c != '-') withoutDashes.push_back(c);
-    }
-    return Trim(withoutDashes);
-}
-
 // Weighted digit sum of the first weights.size() characters, or std::nullopt when one of them or
 // the check digit after them is missing or no digit.
 template <std::size_t N>
@@ -63,6 +53,15 @@ std::optional<int> ReadDatePart(std::string_view part, std::size_t minDigits, st
 }
 
 }  // namespace
+
+std::string PrepareCheckedText(std::string_view text) {
+    std::string withoutDashes;
+    withoutDashes.reserve(text.size());
+    for (const char c : text) {
+        if (c != '-') withoutDashes.push_back(c);
+    }
+    return Trim(withoutDashes);
+}
 
 bool IsValidNip(std::string_view text) { return NipCheckDigitMatches(PrepareCheckedText(text)); }
 

@@ -8,6 +8,10 @@
 
 namespace zeznik {
 
+// What the identifier and date rules read of a typed text: every "-" removed, surrounding spaces
+// trimmed. An empty result is a field left empty, which no rule checks.
+std::string PrepareCheckedText(std::string_view text);
+
 // Tax number: every "-" is removed and surrounding spaces trimmed; then the first ten characters
 // must be digits whose weighted sum (6 5 7 2 3 4 5 6 7) mod 11 equals the tenth. A remainder of 10
 // never matches; characters after the tenth are not examined (see IsExactNip).

@@ -263,31 +263,20 @@ int FileCommand(const std::vector<std::string>& args) {
 }
 
 int ReceiptCommand(const std::vector<std::string>& args) {
+    // The same options as file, less those that only sending takes.
+    const FileOptions options = ParseFileOptions(args);
+    if (!options.authFile.empty() || !options.spouseAuthFile.empty() || options.production || options.resend ||
+        options.testDouble)
+        throw UsageError("receipt takes only --gateway, --ca, --timeout and --pause");
     std::string declaration;
-    std::string gateway;
-    std::string caFile;
-    int timeoutMs = 60000;
-    int pauseMs = 5000;
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        const std::string& arg = args[i];
-        const auto next = [&]() -> const std::string& {
-            if (i + 1 >= args.size()) throw UsageError(arg + " needs a value");
-            return args[++i];
-        };
-        if (arg == "--gateway") {
-            gateway = next();
-        } else if (arg == "--ca") {
-            caFile = next();
-        } else if (arg == "--timeout") {
-            timeoutMs = Milliseconds(next());
-        } else if (arg == "--pause") {
-            pauseMs = Milliseconds(next());
-        } else if (declaration.empty() && !arg.starts_with("--")) {
-            declaration = arg;
-        } else {
-            throw UsageError("unexpected argument '" + arg + "'");
-        }
+    for (const std::string& arg : options.rest) {
+        if (!declaration.empty() || arg.starts_with("--")) throw UsageError("unexpected argument '" + arg + "'");
+        declaration = arg;
     }
+    const std::string& gateway = options.gateway;
+    const std::string& caFile = options.caFile;
+    const int timeoutMs = options.timeoutMs;
+    const int pauseMs = options.pauseMs;
     if (declaration.empty()) throw UsageError("receipt needs a declaration (FILE.dpit)");
     std::optional<QCoreApplication> application;
     static int argc = 1;

@@ -19,16 +19,6 @@ namespace {
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
-// The preparation every exit check starts with: every "-" removed, surrounding spaces trimmed.
-std::string PrepareCheckedText(std::string_view text) {
-    std::string withoutDashes;
-    withoutDashes.reserve(text.size());
-    for (const char c : text) {
-        if (c != '-') withoutDashes.push_back(c);
-    }
-    return Trim(withoutDashes);
-}
-
 const std::string& Message(ExitCheck check) {
     static const std::string kNip = Utf8ToCp1250(
         "Wprowadzony numer NIP wydaje się być niepoprawny. Proszę go sprawdzić i w razie potrzeby skorygować.");

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <QDeadlineTimer>
+
 #include <cstdlib>
 #include <fstream>
 #include <map>
@@ -195,6 +197,31 @@ Installation::Installation(const std::string& forms, bool withProfile) {
 std::vector<std::string> Installation::Rows(const std::string& sql) const {
     Fixture db(database);
     return db.Rows(sql);
+}
+
+MockGateway::MockGateway(const std::string& scenario) {
+    process_.setProgram(QStringLiteral("python3"));
+    process_.setArguments({QStringLiteral(ZEZNIK_MOCK_GATEWAY), QString::fromStdString(scenario),
+                           QString::fromStdString(folder_.Path().string())});
+    process_.start();
+    if (!process_.waitForStarted(10000)) throw std::runtime_error("the mock gateway did not start");
+    QDeadlineTimer deadline(60000);
+    while (!process_.canReadLine() && !deadline.hasExpired() && process_.state() == QProcess::Running)
+        process_.waitForReadyRead(100);
+    port_ = process_.readLine().trimmed().toInt();
+    if (port_ <= 0) throw std::runtime_error("the mock gateway gave no port");
+}
+
+MockGateway::~MockGateway() {
+    process_.kill();
+    process_.waitForFinished(5000);
+}
+
+std::string MockGateway::SentText(int n) const {
+    std::ifstream file(Sent(n), std::ios::binary);
+    std::ostringstream bytes;
+    bytes << file.rdbuf();
+    return bytes.str();
 }
 
 }  // namespace zeznik::efiling::test

@@ -2,6 +2,7 @@
 // the declarations the document tests use, golden files and xmllint.
 #pragma once
 
+#include <QProcess>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -37,6 +38,28 @@ void ExpectGolden(const std::string& document, const std::string& goldenName);
 
 // xmllint's verdict on the document: empty when well-formed, its messages otherwise.
 std::string XmlLintErrors(const std::string& utf8Document);
+
+// The mock gateway (mock_gateway.py) in a scenario, on a free port of 127.0.0.1, with its
+// own certificate; it logs every request and keeps every document it received.
+class MockGateway {
+public:
+    explicit MockGateway(const std::string& scenario);
+    ~MockGateway();
+    MockGateway(const MockGateway&) = delete;
+    MockGateway& operator=(const MockGateway&) = delete;
+
+    std::string Address() const { return "https://127.0.0.1:" + std::to_string(port_) + "/uslugi/dokumenty/"; }
+    std::string Authority() const { return (folder_.Path() / "ca.pem").string(); }
+    std::string Requests() const { return folder_.Read("requests.log"); }
+    // The n-th document received (from 1); the file is missing when fewer came.
+    std::filesystem::path Sent(int n) const { return folder_.Path() / ("sent-" + std::to_string(n) + ".xml"); }
+    std::string SentText(int n) const;
+
+private:
+    zeznik::test::TempFolder folder_;
+    QProcess process_;
+    int port_ = 0;
+};
 
 // A small connection for building and inspecting fixture databases.
 class Fixture {

@@ -20,6 +20,7 @@
 namespace zeznik::efiling {
 namespace {
 
+using test::MockGateway;
 using zeznik::test::ProgramRun;
 using zeznik::test::RunProgram;
 
@@ -31,36 +32,6 @@ std::string ReadFile(const std::filesystem::path& path) {
     bytes << file.rdbuf();
     return bytes.str();
 }
-
-// The mock gateway in a scenario, on a free port of 127.0.0.1, with its own certificate.
-class MockGateway {
-public:
-    explicit MockGateway(const std::string& scenario) {
-        process_.setProgram(QStringLiteral("python3"));
-        process_.setArguments({QStringLiteral(ZEZNIK_MOCK_GATEWAY), QString::fromStdString(scenario),
-                               QString::fromStdString(folder_.Path().string())});
-        process_.start();
-        if (!process_.waitForStarted(10000)) throw std::runtime_error("the mock gateway did not start");
-        QDeadlineTimer deadline(60000);
-        while (!process_.canReadLine() && !deadline.hasExpired() && process_.state() == QProcess::Running)
-            process_.waitForReadyRead(100);
-        port_ = process_.readLine().trimmed().toInt();
-        if (port_ <= 0) throw std::runtime_error("the mock gateway gave no port");
-    }
-    ~MockGateway() {
-        process_.kill();
-        process_.waitForFinished(5000);
-    }
-    std::string Address() const { return "https://127.0.0.1:" + std::to_string(port_) + "/uslugi/dokumenty/"; }
-    std::string Authority() const { return (folder_.Path() / "ca.pem").string(); }
-    std::string Requests() const { return folder_.Read("requests.log"); }
-    std::filesystem::path Sent(int n) const { return folder_.Path() / ("sent-" + std::to_string(n) + ".xml"); }
-
-private:
-    zeznik::test::TempFolder folder_;
-    QProcess process_;
-    int port_ = 0;
-};
 
 // A saved PIT-37 declaration and the authorisation file for it.
 struct Filing {

@@ -29,6 +29,7 @@
 #include "pages/ui/FrameDef_view.h"
 #include "pages/ui/Pictures.h"
 #include "pages/ui/QtMeasurer.h"
+#include "tests/efiling/EfilingTestSupport.h"
 #include "tests/support/TestSupport.h"
 #include "wizard/ui/FilingDialogs.h"
 #include "wizard/ui/ProgramOutputs.h"
@@ -36,6 +37,8 @@
 
 namespace zeznik::wizard::ui {
 namespace {
+
+using efiling::test::MockGateway;
 
 const std::string kDemo = ZEZNIK_DEMO_FOLDER "/";
 const char* const kHousehold = ZEZNIK_DEMO_SOURCE "/examples/11-rodzina-akcje-dziecko-od-czerwca.dpit";
@@ -54,43 +57,6 @@ void Screenshot(QWidget* widget, const QString& name) {
     QDir().mkpath(QStringLiteral(ZEZNIK_SCREENSHOT_DIR));
     widget->grab().save(QStringLiteral(ZEZNIK_SCREENSHOT_DIR) + '/' + name + QStringLiteral(".png"));
 }
-
-std::string ReadFile(const std::filesystem::path& path) {
-    std::ifstream file(path, std::ios::binary);
-    std::ostringstream bytes;
-    bytes << file.rdbuf();
-    return bytes.str();
-}
-
-// The mock gateway in a scenario, on a free port of 127.0.0.1, with its own certificate.
-class MockGateway {
-public:
-    explicit MockGateway(const std::string& scenario) {
-        process_.setProgram(QStringLiteral("python3"));
-        process_.setArguments({QStringLiteral(ZEZNIK_MOCK_GATEWAY), QString::fromStdString(scenario),
-                               QString::fromStdString(folder_.Path().string())});
-        process_.start();
-        if (!process_.waitForStarted(10000)) throw std::runtime_error("the mock gateway did not start");
-        QDeadlineTimer deadline(60000);
-        while (!process_.canReadLine() && !deadline.hasExpired() && process_.state() == QProcess::Running)
-            process_.waitForReadyRead(100);
-        port_ = process_.readLine().trimmed().toInt();
-        if (port_ <= 0) throw std::runtime_error("the mock gateway gave no port");
-    }
-    ~MockGateway() {
-        process_.kill();
-        process_.waitForFinished(5000);
-    }
-    std::string Address() const { return "https://127.0.0.1:" + std::to_string(port_) + "/uslugi/dokumenty/"; }
-    std::string Authority() const { return (folder_.Path() / "ca.pem").string(); }
-    std::string Requests() const { return folder_.Read("requests.log"); }
-    std::string Sent(int n) const { return ReadFile(folder_.Path() / ("sent-" + std::to_string(n) + ".xml")); }
-
-private:
-    zeznik::test::TempFolder folder_;
-    QProcess process_;
-    int port_ = 0;
-};
 
 // Clicks into a field, selects what it holds and types the text over it.
 void Retype(QLineEdit* edit, const QString& text) {
@@ -229,7 +195,7 @@ TEST_F(GatewayWindow, ThePlikMenuFilesEveryReturnWithItsOwnSignersData) {
     EXPECT_EQ(answers.waits, 5);
     // Each document carries its signer's data: the spouse's PIT-38 hers.
     for (int n = 1; n <= 3; ++n) {
-        const std::string sent = gateway.Sent(n);
+        const std::string sent = gateway.SentText(n);
         EXPECT_EQ(sent.rfind("<?xml version=\"1.0\" encoding=\"UTF-8\"?>", 0), 0u) << n;
         const std::string pesel = n == 3 ? "12345678903" : "44051401359";
         EXPECT_NE(sent.find("<podp:PESEL>" + pesel + "</podp:PESEL>"), std::string::npos) << n;
