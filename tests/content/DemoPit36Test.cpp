@@ -1,0 +1,274 @@
+// PIT-36 in the demonstration installation: business income on the scale and income from abroad,
+// each figure worked out by hand from the act (consolidated text Dz. U. z 2016 r. poz. 2032) in the
+// table; the returns written as XML whose person blocks follow the published 2016 types; the
+// hand-off of a PIT-36 draft.
+#include <gtest/gtest.h>
+
+#include <map>
+#include <sstream>
+
+#include "tests/efiling/EfilingTestSupport.h"
+#include "tests/support/TestSupport.h"
+
+namespace zeznik {
+namespace {
+
+const std::filesystem::path kSource = ZEZNIK_DEMO_SOURCE;
+const std::filesystem::path kPacked = ZEZNIK_DEMO_PACKED;
+const std::filesystem::path kSharedData = ZEZNIK_SHARED_DATA;
+
+test::ProgramRun Tool(const std::vector<std::string>& args) { return test::RunProgram(ZEZNIK_TOOL_PATH, args); }
+
+std::string SamplePath(const std::string& sample) { return (kSource / "examples" / (sample + ".dpit")).string(); }
+
+std::map<std::string, std::string> ReplayValues(const std::string& out) {
+    std::map<std::string, std::string> values;
+    const std::size_t start = out.find("values:\n");
+    if (start == std::string::npos) return values;
+    std::istringstream lines(out.substr(start));
+    std::string line;
+    while (std::getline(lines, line)) {
+        const std::size_t eq = line.find(" = ");
+        if (eq != std::string::npos) values.emplace(line.substr(0, eq), line.substr(eq + 3));
+    }
+    return values;
+}
+
+// A new interview with the identification every return needs, Next pressed to the end.
+test::ProgramRun NewInterview(const std::vector<std::string>& answers) {
+    std::vector<std::string> args = {"replay",
+                                     kPacked.string(),
+                                     "--steps",
+                                     "80",
+                                     "--trace",
+                                     "--set",
+                                     "PIT36_1P=84051401355",
+                                     "--set",
+                                     "PIT36_11=Nowak",
+                                     "--set",
+                                     "PIT36_12=Jan",
+                                     "--set",
+                                     "PIT36_15=mazowieckie",
+                                     "--set",
+                                     "PIT36_21=Warszawa",
+                                     "--set",
+                                     "US_WYBOR=URZĄD SKARBOWY WARSZAWA-MOKOTÓW"};
+    args.insert(args.end(), answers.begin(), answers.end());
+    return Tool(args);
+}
+
+std::vector<std::string> Wages40000() {
+    return {"--num", "P_PRACA=1",   "--num", "P_PRZYCH=40000",  "--num", "P_KOSZTY=1335",
+            "--num", "P_SPOL=5484", "--num", "P_ZDROW=2674.99", "--num", "P_ZALICZKA=4000"};
+}
+
+struct Pit36Case {
+    const char* name;
+    std::vector<std::string> answers;
+    std::vector<std::pair<const char*, const char*>> expected;
+};
+
+std::vector<std::string> Join(std::vector<std::string> a, const std::vector<std::string>& b) {
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
+}
+
+TEST(DemoPit36, FiguresAsWorkedOutByHand) {
+    const std::vector<std::string> business = {"--num", "P_GOSP=1"};
+    const Pit36Case cases[] = {
+        // Income 50000 - 40000 = 10000. Loss of 2011: 30000, 20000 deducted before: half is 15000, only
+        // 10000 is left of it and the income caps it at 10000 (art. 9 ust. 3); nothing is left for the
+        // loss of 2015. Social contributions find no income left; tax 0; the advance comes back.
+        {"loss of earlier years capped by the year's income",
+         Join(business, {"--num", "GOSP_PRZ=50000", "--num", "GOSP_KOSZT=40000", "--num", "G_STRATA_2011=30000",
+                         "--num", "G_ODL_2011=20000", "--num", "G_STRATA_2015=8000", "--num", "GOSP_ZUS=5000", "--num",
+                         "GOSP_ZDROW=1000", "--num", "GOSP_ZAL=500"}),
+         {{"PIT_36", "1"},
+          {"PIT_37", "0"},
+          {"GOSP_STRATY", "10000"},
+          {"PIT36_145", "10000"},
+          {"PIT36_147", "0"},
+          {"PIT36_190", "0"},
+          {"PIT36_196", "0"},
+          {"PIT36_206", "0"},
+          {"PIT36_208", "500"},
+          {"PIT36_225", "500"}}},
+        // A business loss of the year (20000 - 26000) does not reduce the wages (art. 9 ust. 2): wages
+        // 40000 - 1335 = 38665 - 5484 = 33181; 33181 * 18% - 556,02 = 5416,56 - 2674,99 = 2741,57 -> 2742;
+        // advances 4000 -> overpayment 1258.
+        {"a business loss stays apart from the wages",
+         Join(Join(business, Wages40000()), {"--num", "GOSP_PRZ=20000", "--num", "GOSP_KOSZT=26000"}),
+         {{"PIT36_71", "0"},
+          {"PIT36_72", "6000"},
+          {"PIT36_92", "38665"},
+          {"PIT36_206", "2742"},
+          {"PIT36_225", "1258"}}},
+        // Linear business beside wages: the wages stay on PIT-37 (the business goes to PIT-36L); the
+        // business losses are still worked out for that return.
+        {"linear business keeps the wages on PIT-37",
+         Join(Join(business, Wages40000()),
+              {"--num", "P_GOSP_LIN1=1", "--num", "P_GOSP_SKALA=0", "--num", "GOSP_PRZ=90000", "--num",
+               "GOSP_KOSZT=10000", "--num", "G_STRATA_2015=4000"}),
+         {{"PIT_37", "1"},
+          {"PIT_36", "0"},
+          {"P_GOSP_LIN", "1"},
+          {"GOSP_STRATY", "2000"},
+          {"PIT37_122", "2742"},
+          {"PIT36_69", "0"}}},
+        // Linear business and German wages (exemption with progression, art. 27 ust. 8): PIT-36 for the
+        // wages; base 33181, with the 20000 exempt 53181: 53181 * 18% - 556,02 = 9016,56, rate 16,95 %;
+        // 33181 * 16,95 % = 5624,18 - 2674,99 = 2949,19 -> 2949.
+        {"exemption with progression beside a linear business",
+         Join(Join(business, Wages40000()),
+              {"--num", "P_GOSP_LIN1=1", "--num", "P_GOSP_SKALA=0", "--num", "GOSP_PRZ=90000", "--num", "P_ZAGR=1",
+               "--set", "ZP1_KRAJ=DE – Niemcy", "--num", "ZP1_PROG=1", "--num", "ZP1_PRZYCH=20000"}),
+         {{"PIT_37", "0"},
+          {"PIT_36", "1"},
+          {"PIT36_69", "0"},
+          {"PIT36_188", "20000"},
+          {"PIT36_190", "33181"},
+          {"PIT36_192", "9016,56"},
+          {"PIT36_193", "16,95"},
+          {"PIT36_195", "5624,18"},
+          {"PIT36_206", "2949"}}},
+        // The same 20000 from the United Kingdom (proportional credit, art. 27 ust. 9), 5000 paid there:
+        // income 58665 - 5484 = 53181, tax 9016,56; the credit at most 9016,56 * 20000 / 58665 = 3073,9146 -> 3073,91;
+        // abolition (art. 27g): the tax with the UK income exempt, 33181 * 16,95 % = 5624,18, against
+        // 9016,56 - 3073,91 = 5942,65: 318,47. 5942,65 - 2674,99 - 318,47 = 2949,19 -> 2949, as exempt.
+        {"credit capped by the country's share, abolition relief to the exemption's tax",
+         Join(Wages40000(), {"--num", "P_ZAGR=1", "--set", "ZP1_KRAJ=GB – Wielka Brytania", "--num", "ZP1_PROG=0",
+                             "--num", "ZP1_PROP=1", "--num", "ZP1_PRZYCH=20000", "--num", "ZP1_PODATEK=5000"}),
+         {{"PIT36_83", "20000"},
+          {"PIT36_191", "9016,56"},
+          {"PIT36_195", "9016,56"},
+          {"PIT36_198", "3073,91"},
+          {"PIT36_201", "318,47"},
+          {"PIT36_206", "2949"},
+          {"PITZG_IL", "1"},
+          {"PITZG_9", "20000"},
+          {"PITZG_10", "5000"}}},
+        // Wages from the United Kingdom alone: 50000, tax 50000 * 18% - 556,02 = 8443,98, UK tax 3000
+        // credited in full; without the UK income there is no tax, so the abolition relief takes the
+        // remaining 5443,98 and nothing is due (as the relief was meant in 2016).
+        {"income from a credit country alone",
+         {"--num", "P_ZAGR=1", "--set", "ZP1_KRAJ=GB – Wielka Brytania", "--num", "ZP1_PROG=0", "--num", "ZP1_PROP=1",
+          "--num", "ZP1_PRZYCH=50000", "--num", "ZP1_PODATEK=3000"},
+         {{"PIT_36", "1"},
+          {"PIT36_195", "8443,98"},
+          {"PIT36_198", "3000"},
+          {"PIT36_201", "5443,98"},
+          {"PIT36_206", "0"}}},
+    };
+    for (const Pit36Case& c : cases) {
+        const test::ProgramRun run = NewInterview(c.answers);
+        ASSERT_EQ(run.status, 0) << c.name << ": " << run.err;
+        EXPECT_EQ(run.out.find("error "), std::string::npos) << c.name << "\n" << run.out;
+        EXPECT_NE(run.out.find("page koniec editable\n"), std::string::npos) << c.name;
+        const auto values = ReplayValues(run.out);
+        for (const auto& [name, value] : c.expected) {
+            const auto found = values.find(name);
+            ASSERT_NE(found, values.end()) << c.name << ": " << name << " missing";
+            EXPECT_EQ(found->second, value) << c.name << ": " << name;
+        }
+        // One scale return at most, and its print tab with it.
+        EXPECT_FALSE(values.at("PIT_36") == "1" && values.at("PIT_37") == "1") << c.name;
+        EXPECT_EQ(run.out.find("tab+ T36 PIT-36\n") != std::string::npos, values.at("PIT_36") == "1") << c.name;
+        EXPECT_EQ(run.out.find("tab+ T37 PIT-37\n") != std::string::npos, values.at("PIT_37") == "1") << c.name;
+    }
+}
+
+// Validates `fragment` as an element of the published type `type` (2016 definitions).
+std::string ValidateAsPublishedType(const std::string& fragment, const std::string& type) {
+    const std::string definitions = "http://crd.gov.pl/xml/schematy/dziedzinowe/mf/2016/01/25/eD/DefinicjeTypy/";
+    const std::filesystem::path types = kSharedData / "xsd-definicje-2016-01-25" / "StrukturyDanych_v4-0E.xsd";
+    const std::string schema =
+        "<xsd:schema xmlns:xsd=\"http://www.w3.org/2001/XMLSchema\" xmlns:etd=\"" + definitions +
+        "\" targetNamespace=\"urn:check\" elementFormDefault=\"qualified\">\n<xsd:import namespace=\"" + definitions +
+        "\" schemaLocation=\"" + types.string() + "\"/>\n<xsd:element name=\"Blok\" type=\"etd:" + type +
+        "\"/>\n</xsd:schema>\n";
+    const std::string document =
+        "<c:Blok xmlns:c=\"urn:check\" xmlns:etd=\"" + definitions + "\">\n" + fragment + "\n</c:Blok>\n";
+    test::TempFolder folder;
+    const auto xsd = folder.Write("check.xsd", schema);
+    const auto xml = folder.Write("block.xml", document);
+    const test::ProgramRun run = test::RunProgram("xmllint", {"--noout", "--schema", xsd.string(), xml.string()});
+    return run.status == 0 ? std::string() : run.err;
+}
+
+// Every text strictly between `open` and `close`, in order.
+std::vector<std::string> AllBetween(const std::string& text, const std::string& open, const std::string& close) {
+    std::vector<std::string> found;
+    for (std::size_t begin = text.find(open); begin != std::string::npos; begin = text.find(open, begin + 1)) {
+        const std::size_t end = text.find(close, begin + open.size());
+        if (end == std::string::npos) break;
+        found.push_back(text.substr(begin + open.size(), end - begin - open.size()));
+    }
+    return found;
+}
+
+TEST(DemoPit36, WellFormedWithItsAttachmentsAndThePublishedSubjectTypes) {
+    if (!std::filesystem::exists(kSharedData)) GTEST_SKIP() << "published definitions not found at " << kSharedData;
+    struct Document {
+        const char* sample;
+        int pitO;
+        int pitZg;
+        std::vector<std::string> shown;
+    };
+    const Document documents[] = {
+        {"17-wolny-zawod-wspolnie-z-malzonkiem",
+         1,
+         0,
+         {"<P_6>2</P_6>", "<P_69>96000</P_69>", "<P_145>3000</P_145>", "<P_190>49302</P_190>", "<P_206>9730</P_206>",
+          "<P_225>2370</P_225>", "<P_337>1</P_337>"}},
+        {"18-praca-w-wielkiej-brytanii-i-niemczech",
+         0,
+         2,
+         {"<P_188>40000</P_188>", "<P_193>21.94</P_193>", "<P_201>9164</P_201>", "<P_338>2</P_338>",
+          "<zg36:P_7>GB</zg36:P_7>", "<zg36:P_9>60000</zg36:P_9>", "<zg36:P_10>4000</zg36:P_10>",
+          "<zg36:P_7>DE</zg36:P_7>", "<zg36:P_8>40000</zg36:P_8>"}},
+    };
+    for (const Document& d : documents) {
+        const test::ProgramRun run = Tool({"xml", kPacked.string(), SamplePath(d.sample), "PIT-36"});
+        ASSERT_EQ(run.status, 0) << d.sample << ": " << run.err;
+        test::TempFolder temp;
+        const test::ProgramRun lint =
+            test::RunProgram("xmllint", {"--noout", temp.Write("pit36.xml", run.out).string()});
+        EXPECT_EQ(lint.status, 0) << d.sample << ": " << lint.err;
+        EXPECT_NE(run.out.find("<KodFormularza kodSystemowy=\"PIT-36 (23)\""), std::string::npos) << run.out;
+        for (const std::string& line : d.shown)
+            EXPECT_NE(run.out.find(line), std::string::npos) << d.sample << ": " << line;
+        EXPECT_EQ(AllBetween(run.out, "<zo3x:Zalacznik_PIT_O", ">").size(), static_cast<std::size_t>(d.pitO));
+        const auto countries = AllBetween(run.out, "<zg36:Podmiot1>", "</zg36:Podmiot1>");
+        EXPECT_EQ(countries.size(), static_cast<std::size_t>(d.pitZg)) << d.sample;
+        for (const std::string& person : countries)
+            EXPECT_EQ(ValidateAsPublishedType(person, "TIdentyfikatorOsobyFizycznej1"), "") << person;
+        const auto taxpayer = AllBetween(run.out, "<etd:OsobaFizyczna>", "</etd:OsobaFizyczna>");
+        ASSERT_FALSE(taxpayer.empty()) << run.out;
+        EXPECT_EQ(ValidateAsPublishedType(taxpayer.front(), "TIdentyfikatorOsobyFizycznej1"), "") << taxpayer.front();
+        for (const std::string& address : AllBetween(run.out, "<etd:AdresPol>", "</etd:AdresPol>"))
+            EXPECT_EQ(ValidateAsPublishedType(address, "TAdresPolski"), "") << address;
+        const auto spouse = AllBetween(run.out, "<Podmiot2 rola=\"Małżonek\">", "</Podmiot2>");
+        EXPECT_EQ(spouse.size(), std::string(d.sample).starts_with("17") ? 1U : 0U) << d.sample;
+        for (const std::string& block : spouse)
+            EXPECT_EQ(ValidateAsPublishedType(block, "TOsobaFizyczna1"), "") << block;
+    }
+}
+
+// The hand-off writes one PIT-36 draft (the fixture's PIT-36 of the 2017 group) and no PIT-37.
+TEST(DemoPit36, HandedOffAsAPit36Draft) {
+    const efiling::test::Installation installation(std::string(efiling::test::kFixtureForms) + ",(9,'PIT-36','2017')");
+    const test::ProgramRun run = test::RunProgram(
+        "env", {"APPDATA=" + installation.appData.Path().string(), "QT_QPA_PLATFORM=offscreen", ZEZNIK_TOOL_PATH,
+                "send", kPacked.string(), SamplePath("18-praca-w-wielkiej-brytanii-i-niemczech")});
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(installation.Rows("SELECT formId, status FROM EDK_DECLARATIONS ORDER BY id"),
+              std::vector<std::string>({"9|DRAFT"}))
+        << run.out;
+    const std::vector<std::string> documents = installation.Rows("SELECT xmlDocument FROM EDK_DECLARATIONS");
+    ASSERT_EQ(documents.size(), 1U);
+    EXPECT_NE(documents[0].find("PIT-36 (23)"), std::string::npos);
+    EXPECT_NE(documents[0].find("<zg36:P_7>DE</zg36:P_7>"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace zeznik
