@@ -158,6 +158,51 @@ TEST(DemoPit36, FiguresAsWorkedOutByHand) {
           {"PIT36_198", "3000"},
           {"PIT36_201", "5443,98"},
           {"PIT36_206", "0"}}},
+        // Derived a second time from public sources alone, without this installation: a freelancer on the
+        // scale filing jointly with a spouse on wages. Taxpayer 90000 - 30000 - 10000 = 50000; spouse
+        // 50000 - 1335 - 6855 = 41810; half of 91810 = 45905; 45905 * 18% - 556,02 = 7706,88, twice 15413,76;
+        // health 3013,89 + 3342,97 -> 9056,90 -> 9057; advances 9000 -> 57 to pay; alone the same in total.
+        {"second derivation: freelancer filing jointly",
+         {"--num", "PIT37_6_1=0",    "--num", "PIT37_6_2=1",        "--set", "PIT36_2P=82110803429",
+          "--set", "PIT36_24=Nowak", "--set", "PIT36_25=Ewa",       "--num", "M_ADRES_TEN_SAM=1",
+          "--num", "P_GOSP=1",       "--num", "GOSP_PRZ=90000",     "--num", "GOSP_KOSZT=30000",
+          "--num", "GOSP_ZUS=10000", "--num", "GOSP_ZDROW=3013.89", "--num", "GOSP_ZAL=6000",
+          "--num", "M_PRACA=1",      "--num", "M_PRZYCH=50000",     "--num", "M_KOSZTY=1335",
+          "--num", "M_SPOL=6855",    "--num", "M_ZDROW=3342.97",    "--num", "M_ZALICZKA=3000"},
+         {{"PIT36_190", "45905"},
+          {"PIT36_191", "15413,76"},
+          {"PIT36_206", "9057"},
+          {"PIT36_224", "57"},
+          {"POR_WSPOLNIE", "9057"},
+          {"POR_OSOBNO", "9057"}}},
+        // Second derivation, credit country: PIT-11 30000 - 1335 - 4113 and 60000 from abroad, 6000 paid:
+        // base 84552, tax 14663,34, limit 14663,34 * 60000 / 88665 = 9922,75, credit 6000 -> 8663,34;
+        // with the foreign income exempt: 24552 * 17,34 % (14663,34 / 84552) = 4257,32; abolition 4406,02;
+        // 8663,34 - 2005,78 - 4406,02 = 2251,54 -> 2252; advances 2200 -> 52 to pay.
+        {"second derivation: credit and abolition",
+         {"--num", "P_PRACA=1",        "--num", "P_PRZYCH=30000",
+          "--num", "P_KOSZTY=1335",    "--num", "P_SPOL=4113",
+          "--num", "P_ZDROW=2005.78",  "--num", "P_ZALICZKA=2200",
+          "--num", "P_ZAGR=1",         "--set", "ZP1_KRAJ=GB – Wielka Brytania",
+          "--num", "ZP1_PROG=0",       "--num", "ZP1_PROP=1",
+          "--num", "ZP1_PRZYCH=60000", "--num", "ZP1_PODATEK=6000"},
+         {{"PIT36_191", "14663,34"},
+          {"PIT36_198", "6000"},
+          {"PIT36_201", "4406,02"},
+          {"PIT36_206", "2252"},
+          {"PIT36_224", "52"}}},
+        // Second derivation, the same 60000 exempt with progression: rate 17,34 %, 24552 * 17,34 % = 4257,32
+        // - 2005,78 = 2251,54 -> 2252 (the relief above gives the same tax, as it is meant to).
+        {"second derivation: exemption with progression",
+         {"--num", "P_PRACA=1",       "--num", "P_PRZYCH=30000",       "--num", "P_KOSZTY=1335",
+          "--num", "P_SPOL=4113",     "--num", "P_ZDROW=2005.78",      "--num", "P_ZALICZKA=2200",
+          "--num", "P_ZAGR=1",        "--set", "ZP1_KRAJ=DE – Niemcy", "--num", "ZP1_PROG=1",
+          "--num", "ZP1_PRZYCH=60000"},
+         {{"PIT36_190", "24552"},
+          {"PIT36_193", "17,34"},
+          {"PIT36_195", "4257,32"},
+          {"PIT36_206", "2252"},
+          {"PIT36_224", "52"}}},
     };
     for (const Pit36Case& c : cases) {
         const test::ProgramRun run = NewInterview(c.answers);

@@ -21,9 +21,9 @@ def foreign_page(prefix, head, whose):
         f"HEAD|{head}",
         "TEXT|Dochody z pracy, emerytury i renty z zagranicy rozlicza się w PIT-36 z załącznikiem PIT/ZG "
         "(jeden na każde państwo). Umowa o unikaniu podwójnego opodatkowania z danym państwem mówi, którą "
-        "metodę stosuje się do dochodu: wyłączenie z progresją (dochód podnosi tylko stopę podatku, np. Niemcy, "
-        "Holandia, Norwegia) albo proporcjonalne odliczenie (dochód opodatkowany w Polsce, a podatek zapłacony "
-        "za granicą odliczany, np. Wielka Brytania w 2016 r.). Kwoty wpisz w złotych.|9",
+        "metodę stosuje się do dochodu: wyłączenie z progresją (dochód podnosi tylko stopę podatku, np. Niemcy) "
+        "albo proporcjonalne odliczenie (dochód opodatkowany w Polsce, a podatek zapłacony za granicą odliczany). "
+        "Metodę dla danego państwa znajdziesz w umowie (serwis Ministerstwa Finansów). Kwoty wpisz w złotych.|9",
         "SPACE|6",
         "CONSTSPACE|4",
     ]
