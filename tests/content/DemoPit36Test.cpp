@@ -222,6 +222,46 @@ TEST(DemoPit36, FiguresAsWorkedOutByHand) {
     }
 }
 
+// The checks of the new pages: what a page refuses, with its reason, and what it lets through.
+TEST(DemoPit36, ThePagesRefuseWhatCannotBeFiled) {
+    const struct {
+        const char* page;
+        std::vector<std::string> values;
+        const char* message;  // "" when the page lets the user on
+    } cases[] = {
+        {"zagranica36",
+         {"--set", "ZP1_KRAJ=DE – Niemcy", "--set", "ZP2_KRAJ=DE – Niemcy", "--num", "ZP1_PRZYCH=100", "--num",
+          "ZP2_PRZYCH=100"},
+         "Państwo z wiersza 2 jest już w wierszu 1"},
+        {"zagranica36",
+         {"--num", "ZP2_PRZYCH=100", "--set", "ZP2_KRAJ=DE – Niemcy"},
+         "najpierw uzupełnij wiersz pierwszy"},
+        {"zagranica36", {"--num", "ZP1_PRZYCH=100"}, "Wybierz państwo"},
+        // PIT/ZG of PIT-38 and of PIT-36 would share the attachments' numbering.
+        {"zagranica36",
+         {"--set", "ZP1_KRAJ=DE – Niemcy", "--num", "ZP1_PRZYCH=100", "--num", "ZG1_DOCHOD=50"},
+         "nie łączy w jednym zeznaniu"},
+        {"zagranica36_m",
+         {"--set", "ZM1_KRAJ=DE – Niemcy", "--num", "ZM1_PRZYCH=100", "--num", "ZGM1_DOCHOD=50"},
+         "nie łączy w jednym zeznaniu"},
+        {"zagranica36", {"--set", "ZP1_KRAJ=GB – Wielka Brytania", "--num", "ZP1_PRZYCH=100"}, ""},
+        {"gosp", {}, "Wpisz przychód albo koszty"},
+        {"gosp", {"--num", "GOSP_PRZ=1000", "--num", "G_STRATA_2013=100", "--num", "G_ODL_2013=200"}, "z roku 2013"},
+        {"gosp_m", {"--num", "GOSP_PRZ_M=1000"}, ""},
+    };
+    for (const auto& c : cases) {
+        std::vector<std::string> args = {"page", kSource.string(), c.page};
+        args.insert(args.end(), c.values.begin(), c.values.end());
+        args.insert(args.end(), {"--check", "no"});
+        const test::ProgramRun run = Tool(args);
+        ASSERT_EQ(run.status, 0) << c.page << ": " << run.err;
+        const std::string message = c.message;
+        EXPECT_NE(run.out.find(message.empty() ? "result: true" : "result: false"), std::string::npos)
+            << c.page << ": " << run.out;
+        if (!message.empty()) EXPECT_NE(run.out.find(message), std::string::npos) << c.page << ": " << run.out;
+    }
+}
+
 // Validates `fragment` as an element of the published type `type` (2016 definitions).
 std::string ValidateAsPublishedType(const std::string& fragment, const std::string& type) {
     const std::string definitions = "http://crd.gov.pl/xml/schematy/dziedzinowe/mf/2016/01/25/eD/DefinicjeTypy/";
