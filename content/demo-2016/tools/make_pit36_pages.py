@@ -16,7 +16,7 @@ def write(name, text):
     (DANE / (name + ".pit")).write_bytes(data)
 
 
-def foreign_page(prefix, head, whose):
+def foreign_page(prefix, head, capital_row):
     lines = [
         f"HEAD|{head}",
         "TEXT|Dochody z pracy, emerytury i renty z zagranicy rozlicza się w PIT-36 z załącznikiem PIT/ZG "
@@ -68,7 +68,7 @@ def foreign_page(prefix, head, whose):
                          "raz dla każdego państwa).")
             lines.append("ENDIF")
     # PIT/ZG of PIT-38 and of PIT-36 share the attachment's numbering: one of them per person.
-    lines.append(f"IF|{whose}ZG1_DOCHOD > 0")
+    lines.append(f"IF|{capital_row} > 0")
     lines.append("TEST|1 = 2|Program nie łączy w jednym zeznaniu załączników PIT/ZG do PIT-38 i do PIT-36. "
                  "Dochody ze sprzedaży papierów wartościowych za granicą wpisano już na stronie PIT-38.")
     lines.append("ENDIF")
@@ -91,6 +91,6 @@ def spouse_business_page():
 
 
 if __name__ == "__main__":
-    write("zagranica36", foreign_page("ZP", "Dochody z zagranicy – PIT-36 i PIT/ZG podatnika", ""))
-    write("zagranica36_m", foreign_page("ZM", "Dochody z zagranicy – PIT-36 i PIT/ZG małżonka", "ZGM"))
+    write("zagranica36", foreign_page("ZP", "Dochody z zagranicy – PIT-36 i PIT/ZG podatnika", "ZG1_DOCHOD"))
+    write("zagranica36_m", foreign_page("ZM", "Dochody z zagranicy – PIT-36 i PIT/ZG małżonka", "ZGM1_DOCHOD"))
     write("gosp_m", spouse_business_page())
