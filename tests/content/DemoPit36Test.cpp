@@ -158,6 +158,32 @@ TEST(DemoPit36, FiguresAsWorkedOutByHand) {
           {"PIT36_198", "3000"},
           {"PIT36_201", "5443,98"},
           {"PIT36_206", "0"}}},
+        // Joint return, the spouse's German wages exempt with progression: half of 33181 = 16590,5 -> 16591;
+        // half of the exempt 30000 added: 31591 * 18% - 556,02 = 5130,36, rate 16,24 %; 16591 * 16,24 % =
+        // 2694,38, twice 5388,76 - 2674,99 = 2713,77 -> 2714; 1 % of 2714 = 27,14 -> 27,10.
+        {"joint return with the spouse's exempt income and the 1 %",
+         Join(Wages40000(), {"--num", "PIT37_6_1=0",
+                             "--num", "PIT37_6_2=1",
+                             "--set", "PIT36_2P=82110803429",
+                             "--set", "PIT36_24=Nowak",
+                             "--set", "PIT36_25=Ewa",
+                             "--num", "M_ADRES_TEN_SAM=1",
+                             "--num", "M_ZAGR=1",
+                             "--set", "ZM1_KRAJ=DE – Niemcy",
+                             "--num", "ZM1_PROG=1",
+                             "--num", "ZM1_PRZYCH=30000",
+                             "--num", "OPP_TAK=1",
+                             "--set", "OPP_WYBOR=Polska Akcja Humanitarna KRS:0000136833",
+                             "--num", "OPP_ZGODA=1"}),
+         {{"PIT36_189", "30000"},
+          {"PIT36_190", "16591"},
+          {"PIT36_193", "16,24"},
+          {"PIT36_195", "5388,76"},
+          {"PIT36_206", "2714"},
+          {"PIT36_329", "0000136833"},
+          {"PIT36_330", "27,1"},
+          {"PITZGM_IL", "1"},
+          {"PITZGM_8", "30000"}}},
         // Derived a second time from public sources alone, without this installation: a freelancer on the
         // scale filing jointly with a spouse on wages. Taxpayer 90000 - 30000 - 10000 = 50000; spouse
         // 50000 - 1335 - 6855 = 41810; half of 91810 = 45905; 45905 * 18% - 556,02 = 7706,88, twice 15413,76;
