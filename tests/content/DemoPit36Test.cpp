@@ -272,7 +272,7 @@ TEST(DemoPit36, ThePagesRefuseWhatCannotBeFiled) {
          "nie łączy w jednym zeznaniu"},
         {"zagranica38_m",
          {"--num", "M_ZAGR=1", "--num", "ZM1_PRZYCH=10", "--set", "ZGM1_KRAJ=DE – Niemcy", "--num", "ZGM1_DOCHOD=5",
-          "--num", "PIT38M_24=100", "--num", "KM_INNE_PRZYCH=100"},
+          "--num", "PIT38M_24=100", "--num", "PIT38M_22=100"},
          "nie łączy w jednym zeznaniu"},
         {"zagranica36", {"--set", "ZP1_KRAJ=GB – Wielka Brytania", "--num", "ZP1_PRZYCH=100"}, ""},
         {"gosp", {}, "Wpisz przychód albo koszty"},
