@@ -114,7 +114,11 @@ TEST_P(DemoSample, ReplaysToTheLastStepWithTheAmountsComputedByHand) {
 TEST_P(DemoSample, WritesAWellFormedPit37WithItsAttachment) {
     const auto& [sample, packed] = GetParam();
     const std::string folder = (packed ? kPacked : kSource).string();
-    const test::ProgramRun run = Tool({"xml", folder, SamplePath(sample), "PIT-37"});
+    // The scale's return: PIT-36 for business or income from abroad, else PIT-37.
+    bool pit36 = false;
+    for (const auto& [name, value] : Expected(sample))
+        pit36 = pit36 || (name == "PIT_36" && value == "1");
+    const test::ProgramRun run = Tool({"xml", folder, SamplePath(sample), pit36 ? "PIT-36" : "PIT-37"});
     ASSERT_EQ(run.status, 0) << run.err;
     test::TempFolder temp;
     const std::filesystem::path xml = temp.Write("pit37.xml", run.out);
@@ -765,6 +769,9 @@ TEST(DemoPrint, SavesTheFormsAsPdfWithTheValuesInTheirBoxes) {
         {"14-tylko-pit38", {{"PIT-38.pdf", 2}, {"Przelew PIT-38.pdf", 1}}},
         {"15-malzonek-pit38-do-zaplaty",
          {{"PIT-37.pdf", 3}, {"PIT-38 małżonka.pdf", 2}, {"Przelew PIT-38 małżonka.pdf", 1}}},
+        {"17-wolny-zawod-wspolnie-z-malzonkiem", {{"PIT-36.pdf", 4}, {"PIT-O.pdf", 2}}},
+        {"18-praca-w-wielkiej-brytanii-i-niemczech",
+         {{"PIT-36.pdf", 4}, {"PIT-ZG do PIT-36.pdf", 1}, {"PIT-ZG (2) do PIT-36.pdf", 1}, {"Przelew.pdf", 1}}},
     };
     const PrintedValue values[] = {
         {"02-dwoch-pracodawcow", "PIT-37.pdf", 1, "Nowak", {10, 111.5, 80, 10}},     // 11 surname
@@ -803,6 +810,20 @@ TEST(DemoPrint, SavesTheFormsAsPdfWithTheValuesInTheirBoxes) {
         {"15-malzonek-pit38-do-zaplaty", "PIT-38 małżonka.pdf", 1, "Mazur", {10, 90, 80, 10}},
         {"15-malzonek-pit38-do-zaplaty", "Przelew PIT-38 małżonka.pdf", 1, "1 140,00", {49, 56.5, 60, 6.5}},
         {"15-malzonek-pit38-do-zaplaty", "Przelew PIT-38 małżonka.pdf", 1, "PAWEŁ MAZUR", {24, 89.5, 140, 7}},
+        {"17-wolny-zawod-wspolnie-z-malzonkiem", "PIT-36.pdf", 1, "Krawczyk", {10, 111.5, 80, 10}},      // 11 surname
+        {"17-wolny-zawod-wspolnie-z-malzonkiem", "PIT-36.pdf", 2, "96 000,00", {65, 51.5, 27, 9}},       // 69 revenue
+        {"17-wolny-zawod-wspolnie-z-malzonkiem", "PIT-36.pdf", 2, "9 000,00", {173, 51.5, 27, 9}},       // 73 advances
+        {"17-wolny-zawod-wspolnie-z-malzonkiem", "PIT-36.pdf", 3, "3 000,00", {120, 16.5, 40, 9}},       // 145 loss
+        {"17-wolny-zawod-wspolnie-z-malzonkiem", "PIT-36.pdf", 3, "9 730,00", {160, 186.5, 40, 9}},      // 206 tax due
+        {"17-wolny-zawod-wspolnie-z-malzonkiem", "PIT-36.pdf", 4, "2 370,00", {160, 52.5, 40, 9}},       // 225
+        {"18-praca-w-wielkiej-brytanii-i-niemczech", "PIT-36.pdf", 3, "21,94", {160, 106, 40, 9}},       // 193 rate
+        {"18-praca-w-wielkiej-brytanii-i-niemczech", "PIT-36.pdf", 3, "9 164,00", {160, 168.5, 40, 9}},  // 201
+        {"18-praca-w-wielkiej-brytanii-i-niemczech", "PIT-36.pdf", 4, "1 380,00", {160, 43.5, 40, 9}},   // 224
+        {"18-praca-w-wielkiej-brytanii-i-niemczech", "PIT-ZG do PIT-36.pdf", 1, "GB", {10, 64, 60, 10}},
+        {"18-praca-w-wielkiej-brytanii-i-niemczech", "PIT-ZG do PIT-36.pdf", 1, "60 000,00", {160, 90.5, 40, 9}},
+        {"18-praca-w-wielkiej-brytanii-i-niemczech", "PIT-ZG do PIT-36.pdf", 1, "4 000,00", {160, 99.5, 40, 9}},
+        {"18-praca-w-wielkiej-brytanii-i-niemczech", "PIT-ZG (2) do PIT-36.pdf", 1, "DE", {10, 64, 60, 10}},
+        {"18-praca-w-wielkiej-brytanii-i-niemczech", "PIT-ZG (2) do PIT-36.pdf", 1, "40 000,00", {160, 81.5, 40, 9}},
     };
     std::map<std::string, std::map<std::string, test::PdfText>> read;
     for (const auto& [sample, expected] : files) {

@@ -575,5 +575,70 @@ TEST_F(Interview, TheWindowFitsTheWorkArea) {
     Screenshot(&window, QStringLiteral("interview-work-area"));
 }
 
+// A freelancer's saved joint PIT-36: the business page is reached from the step list, the costs
+// corrected by keys, and going on recomputes the return. Costs 18000 -> 20000: 76000 - 3000 (half of
+// the 2014 loss) - 11303,28 = 61696,72; with the spouse's 34906,80 half 48301,76 -> 48302;
+// 48302 * 18% - 556,02 = 8138,34, twice 16276,68 - 5794,58 health - 1112,04 child = 9370,06 -> 9370.
+TEST_F(Interview, TheBusinessPageIsCorrectedAndPit36Recomputed) {
+    zeznik::test::TempFolder folder;
+    const std::filesystem::path copy = folder.Path() / "krawczyk.dpit";
+    std::filesystem::copy_file(ZEZNIK_DEMO_SOURCE "/examples/17-wolny-zawod-wspolnie-z-malzonkiem.dpit", copy);
+    Start(QString::fromStdString(copy.string()));
+    ASSERT_EQ(Page(), "koniec");
+    ClickStep(QStringLiteral("Źródła dochodów"));
+    ASSERT_EQ(Page(), "zrodla");
+    Screenshot(&window, QStringLiteral("interview-zrodla-dzialalnosc"));
+    ClickStep(QStringLiteral("Działalność gospodarcza podatnika"));
+    ASSERT_EQ(Page(), "gosp");
+    Fill("GOSP_KOSZT", QStringLiteral("20000"));
+    Screenshot(&window, QStringLiteral("interview-gosp"));
+    for (int guard = 0; guard < 20 && window.Wizard().NextEnabled() && Page() != "koniec"; ++guard)
+        Next();
+    ASSERT_EQ(Page(), "koniec");
+    const std::vector<QString> shown = answers.Take();
+    EXPECT_TRUE(shown.empty()) << shown.front().toStdString();
+    TParser& parser = window.Wizard().Parser();
+    EXPECT_EQ(Cp1250ToUtf8(parser.GetValueOrEmpty("PIT36_190").ToText()), "48302");
+    EXPECT_EQ(Cp1250ToUtf8(parser.GetValueOrEmpty("PIT36_206").ToText()), "9370");
+    EXPECT_EQ(Cp1250ToUtf8(parser.GetValueOrEmpty("PIT36_225").ToText()), "2730");
+    QStringList tabs;
+    for (int i = 1; i < window.Pages()->count(); ++i)
+        tabs << window.Pages()->tabText(i);
+    EXPECT_EQ(tabs, QStringList({QStringLiteral("PIT-36"), QStringLiteral("PIT/O")}));
+}
+
+// British and German wages: more tax paid in the United Kingdom is credited, and the abolition
+// relief shrinks by as much, so the tax due stays what the exemption would give: 5000 credited
+// (limit 12553,35), 18550,71 - 5000 = 13550,71; relief 13550,71 - 5386,71 = 8164,00; due 3380.
+TEST_F(Interview, MoreTaxPaidAbroadIsCreditedAndTheAbolitionReliefEvensItOut) {
+    zeznik::test::TempFolder folder;
+    const std::filesystem::path copy = folder.Path() / "wrobel.dpit";
+    std::filesystem::copy_file(ZEZNIK_DEMO_SOURCE "/examples/18-praca-w-wielkiej-brytanii-i-niemczech.dpit", copy);
+    Start(QString::fromStdString(copy.string()));
+    ASSERT_EQ(Page(), "koniec");
+    ClickStep(QStringLiteral("Dochody z zagranicy – PIT-36"));
+    ASSERT_EQ(Page(), "zagranica36");
+    EXPECT_TRUE(Field<QRadioButton>("ZP1_PROP")->isChecked());
+    EXPECT_TRUE(Field<QRadioButton>("ZP2_PROG")->isChecked());
+    Fill("ZP1_PODATEK", QStringLiteral("5000"));
+    Screenshot(&window, QStringLiteral("interview-zagranica36"));
+    for (int guard = 0; guard < 20 && window.Wizard().NextEnabled() && Page() != "koniec"; ++guard) {
+        if (Page() == "wynik") Screenshot(&window, QStringLiteral("interview-wynik-pit36"));
+        Next();
+    }
+    ASSERT_EQ(Page(), "koniec");
+    const std::vector<QString> shown = answers.Take();
+    EXPECT_TRUE(shown.empty()) << shown.front().toStdString();
+    TParser& parser = window.Wizard().Parser();
+    EXPECT_EQ(Cp1250ToUtf8(parser.GetValueOrEmpty("PIT36_198").ToText()), "5000");
+    EXPECT_EQ(Cp1250ToUtf8(parser.GetValueOrEmpty("PIT36_201").ToText()), "8164");
+    EXPECT_EQ(Cp1250ToUtf8(parser.GetValueOrEmpty("PIT36_206").ToText()), "3380");
+    QStringList tabs;
+    for (int i = 1; i < window.Pages()->count(); ++i)
+        tabs << window.Pages()->tabText(i);
+    EXPECT_EQ(tabs, QStringList({QStringLiteral("PIT-36"), QStringLiteral("PIT/ZG do PIT-36"),
+                                 QStringLiteral("PIT/ZG (2) do PIT-36"), QStringLiteral("Przelew")}));
+}
+
 }  // namespace
 }  // namespace zeznik::wizard::ui

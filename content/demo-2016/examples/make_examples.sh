@@ -142,3 +142,20 @@ sample 16-malzonkowie-indywidualnie-porownanie --set PIT36_1P=75061004335 --set 
     --num M_PRACA=1 --num M_PRZYCH=51335 --num M_KOSZTY=1335 --num M_ZALICZKA=6000 \
     --num M_KAPITAL=1 --num KM_8C_PRZYCH=3000 --set "US_RACHUNEK=59101010100123456789012345" \
     --num U_DZIECI=1 --set D1_IMIE=Ola --set D1_NAZW=Zielińska --set D1_PESEL=10230401236 --set D1_MIES=12
+
+sample 17-wolny-zawod-wspolnie-z-malzonkiem --set PIT36_1P=80031507938 --set PIT36_11=Krawczyk --set PIT36_12=Michał \
+    --set PIT36_13=15-03-1980 --num PIT37_6_1=0 --num PIT37_6_2=1 \
+    --set PIT36_2P=82110803429 --set PIT36_24=Krawczyk --set PIT36_25=Joanna --set PIT36_26=08-11-1982 \
+    --num M_ADRES_TEN_SAM=1 \
+    --num P_GOSP=1 --num GOSP_PRZ=96000 --num GOSP_KOSZT=18000 --num GOSP_ZUS=11303.28 --num GOSP_ZDROW=2985.84 \
+    --num GOSP_ZAL=9000 --num G_STRATA_2014=6000 \
+    --num M_PRACA=1 --num M_PRZYCH=42000 --num M_KOSZTY=1335 --num M_ZALICZKA=3100 --num M_SPOL=5758.20 \
+    --num M_ZDROW=2808.74 \
+    --num U_DZIECI=1 --set D1_IMIE=Tymon --set D1_NAZW=Krawczyk --set D1_PESEL=12262405679 --set D1_MIES=12
+
+sample 18-praca-w-wielkiej-brytanii-i-niemczech --set PIT36_1P=86072309870 --set PIT36_11=Wróbel --set PIT36_12=Kamil \
+    --set PIT36_13=23-07-1986 --num P_PRACA=1 --num P_PRZYCH=30000 --num P_KOSZTY=1335 --num P_ZALICZKA=2000 \
+    --num P_SPOL=4113 --num P_ZDROW=2006.24 --num P_ZAGR=1 \
+    --set "ZP1_KRAJ=GB – Wielka Brytania" --num ZP1_PROG=0 --num ZP1_PROP=1 --num ZP1_PRZYCH=60000 --num ZP1_PODATEK=4000 \
+    --set "ZP2_KRAJ=DE – Niemcy" --num ZP2_PRZYCH=40000 --num ZP2_PODATEK=5000 \
+    --set "US_RACHUNEK=59101010100123456789012345"

@@ -34,6 +34,17 @@ DERIVED_PATTERNS = {
     "PITZGM2_1": ("PITZG_1", [("PITZG_", "PITZGM2_"), ("PIT38_", "PIT38M_")]),
     **{f"PITZG{k}_1": ("PITZG_1", [("PITZG_", f"PITZG{k}_")]) for k in range(3, 6)},
     **{f"PITZGM{k}_1": ("PITZG_1", [("PITZG_", f"PITZGM{k}_"), ("PIT38_", "PIT38M_")]) for k in range(3, 6)},
+    "PIT36_1": ("PIT37_1", [('"PIT-37"', '"PIT-36"'), ("PIT-37(23)", "PIT-36(23)"), ('"1/3"', '"1/4"'),
+                            ("PIT37_10_1", "PIT36_10_1"),
+                            ("uzyskał przychody wyłącznie za pośrednictwem płatnika.",
+                             "prowadził działalność opodatkowaną według skali lub uzyskał dochody z zagranicy."),
+                            ("C - I wykazuje się w złotych i groszach, z wyjątkiem zaliczek (poz. 41, 46, 67, 72, 77, 98) "
+                             "i podatku należnego (poz. 122),",
+                             "C - J wykazuje się w złotych i groszach, z wyjątkiem zaliczek (poz. 47, 52, 73, 93, 98, 103, "
+                             "124, 144) i podatku należnego (poz. 206),")]),
+    **{f"PZG36N{k}_1": ("PZG36_1", [("PITZG_", f"PITZG{k}_")]) for k in range(2, 6)},
+    "PZG36M_1": ("PZG36_1", [("PITZG_", "PITZGM_")]),
+    **{f"PZG36M{k}_1": ("PZG36_1", [("PITZG_", f"PITZGM{k}_")]) for k in range(2, 6)},
     "PRZELEW38M": ("PRZELEW", [(f"PRZ_{n}", f"PRZ38M_{n}") for n in ("KWOTA", "SLOWNIE", "TYTUL", "ZLECAJACY", "ADRES", "INICJAL")]),
 }
 
