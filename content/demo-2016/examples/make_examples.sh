@@ -142,3 +142,20 @@ sample 16-malzonkowie-indywidualnie-porownanie --set PIT36_1P=75061004335 --set 
     --num M_PRACA=1 --num M_PRZYCH=51335 --num M_KOSZTY=1335 --num M_ZALICZKA=6000 \
     --num M_KAPITAL=1 --num KM_8C_PRZYCH=3000 --set "US_RACHUNEK=59101010100123456789012345" \
     --num U_DZIECI=1 --set D1_IMIE=Ola --set D1_NAZW=Zielińska --set D1_PESEL=10230401236 --set D1_MIES=12
+
+sample 20-wspolny-najem-malzonkow --set PIT36_1P=78051203154 --set PIT36_11=Pawlak --set PIT36_12=Jan \
+    --set PIT36_13=12-05-1978 --num PIT37_6_1=0 --num PIT37_6_2=1 \
+    --set PIT36_2P=81031504567 --set PIT36_24=Pawlak --set PIT36_25=Maria --set PIT36_26=15-03-1981 \
+    --num M_ADRES_TEN_SAM=1 \
+    --num P_PRACA=1 --num P_PRZYCH=90000 --num P_KOSZTY=1335 --num P_ZALICZKA=12000 --num P_SPOL=12339 \
+    --num P_ZDROW=6018.73 --num M_PRACA=1 --num M_PRZYCH=20000 --num M_KOSZTY=1100 --num M_ZALICZKA=1200 \
+    --num M_SPOL=2742 --num M_ZDROW=1337.50 --num M_KOSZT_5=0 --num M_KOSZT_1=1 \
+    --num P_NAJEM=1 --set "N1_OPIS=Kraków, ul. Długa 7 m. 3" --num N1_PRZ=24000 --num N1_WSPOL=1 --num N1_CALOSC=1 \
+    --num NAJEM_ZAL=2500 --set "US_RACHUNEK=59101010100123456789012345"
+
+sample 21-najem-ponad-prog --set PIT36_1P=80010112357 --set PIT36_11=Kaczmarek --set PIT36_12=Adam \
+    --set PIT36_13=01-01-1980 --num P_PRACA=0 --num P_RENTA=0 \
+    --num P_NAJEM=1 --set "N1_OPIS=Warszawa, ul. Puławska 10 m. 5" --num N1_PRZ=24000 \
+    --set "N2_OPIS=Warszawa, ul. Puławska 10, garaż nr 12" --num N2_PRZ=6000 --num NAJEM_ZAL=3700 \
+    --num U_INTERNET=1 --num I_P=760 --num OPP_TAK=1 \
+    --set "OPP_WYBOR=Polska Akcja Humanitarna KRS:0000136833" --num OPP_ZGODA=1
