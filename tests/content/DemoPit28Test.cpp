@@ -120,6 +120,18 @@ TEST(DemoPit28, TheLumpSumAsComputedByHand) {
          {"--num", "N1_PRZ=10000", "--num", "U_DAROWIZNY=1", "--num", "DAR_KWOTA=1000", "--set", "DAR_NAZWA=Fundacja",
           "--set", "DAR_ADRES=Warszawa"},
          {{"PITO_18", "600"}, {"PIT28_53", "600"}, {"PIT28_95", "799"}}},
+        // Derived a second time from public sources alone, without this installation: 30000 ->
+        // 16975 * 8,5% = 1442,88 + 13025 * 20% = 2605,00 = 4047,88 -> 4048; 150000 -> 1442,88 +
+        // 133025 * 20% = 26605,00 -> 28048; a joint 40000 taxed by one spouse, one threshold ->
+        // 1442,88 + 23025 * 20% = 4605,00 -> 6048 (without the statement 2048 each).
+        {"second derivation: 30000", {"--num", "N1_PRZ=30000"}, {{"PIT28_95", "4048"}}},
+        {"second derivation: 150000", {"--num", "N1_PRZ=150000"}, {{"PIT28_61", "26605"}, {"PIT28_95", "28048"}}},
+        {"second derivation: joint 40000 with the statement",
+         {"--num", "N1_PRZ=40000", "--num", "N1_WSPOL=1", "--num", "N1_CALOSC=1"},
+         {{"PIT28_95", "6048"}}},
+        {"second derivation: joint 40000 without it",
+         {"--num", "N1_PRZ=40000", "--num", "N1_WSPOL=1"},
+         {{"NAJEM_PRZ", "20000"}, {"PIT28_95", "2048"}}},
         // 1 % of the lump sum due, down to 10 groszy: 1 % of 2048 = 20,48 -> 20,40.
         {"1 % without PIT-37",
          {"--num", "N1_PRZ=20000", "--num", "OPP_TAK=1", "--set", "OPP_WYBOR=Polska Akcja Humanitarna KRS:0000136833",
