@@ -264,6 +264,29 @@ TEST(DemoPit28, HandedOffAfterPit37) {
     }
 }
 
+// Filed with the gateway, the household's returns go one after another: the joint PIT-37 and
+// then the husband's PIT-28, each a document of its own.
+TEST(DemoPit28, FiledWithTheGatewayAfterPit37) {
+    const efiling::test::MockGateway gateway("accepted");
+    test::TempFolder folder;
+    const std::filesystem::path declaration = folder.Path() / "pawlak.dpit";
+    std::filesystem::copy_file(SamplePath("20-wspolny-najem-malzonkow"), declaration);
+    const std::string auth =
+        folder
+            .Write("dane.txt",
+                   "identyfikator=78051203154\nimie=Jan\nnazwisko=Pawlak\ndata_urodzenia=12-05-1978\nprzychod=0,00\n")
+            .string();
+    const test::ProgramRun run =
+        Tool({"file", kPacked.string(), declaration.string(), "--gateway", gateway.Address(), "--auth", auth,
+              "--auth-spouse", auth, "--pause", "20", "--test-double", "--ca", gateway.Authority()});
+    ASSERT_EQ(run.status, 0) << run.out << run.err;
+    EXPECT_NE(run.out.find("form PIT-37\n"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("form PIT-28\n"), std::string::npos) << run.out;
+    EXPECT_LT(run.out.find("form PIT-37\n"), run.out.find("form PIT-28\n")) << run.out;
+    EXPECT_NE(gateway.SentText(2).find("PIT-28 (19)"), std::string::npos);
+    EXPECT_NE(gateway.SentText(2).find("<P_95>2848</P_95>"), std::string::npos);
+}
+
 // The printer layout stretches the A4 pattern page to 181 x 267 mm, 13 mm right and 10 mm down.
 constexpr double kPointsPerMm = 72 / 25.4;
 double PrintedX(double mm) { return (13 + mm * 181 / 210) * kPointsPerMm; }
