@@ -143,6 +143,8 @@ struct Attachment {
     double threshold;  // the value must exceed it; equality with 1 when greaterThan is false
     bool greaterThan;
     std::function<void(TDeclarationXml&, StringArray&)> write;
+    // When set, the form's own count of this attachment must be above 0 as well.
+    std::string count = {};
 };
 
 Attachment WhenOne(std::string label, std::string name, std::function<void(TDeclarationXml&, StringArray&)> write) {
@@ -154,7 +156,15 @@ Attachment WhenAbove(std::string label, std::string name, double threshold,
     return {std::move(label), std::move(name), threshold, true, std::move(write)};
 }
 
+// A relief attachment shared by two returns of one taxpayer (PIT-37 or PIT-36 beside PIT-28)
+// belongs to the one that deducts it; PIT-28 says so in its own attachment counts.
+Attachment Counted(Attachment attachment, std::string count) {
+    attachment.count = std::move(count);
+    return attachment;
+}
+
 bool Holds(const TDeclarationXml& xml, const Attachment& attachment) {
+    if (!attachment.count.empty() && !(xml.NumberOf(attachment.count) > 0.0)) return false;
     const double value = xml.NumberOf(attachment.name);
     return attachment.greaterThan ? value > attachment.threshold : value == 1.0;
 }
@@ -233,10 +243,10 @@ FormAttachments AttachmentsOfForm(std::string_view code, const std::string& p) {
         AddZg(list, "PIT36L_104", "zg36l", "PITZG");
         list.push_back(WhenOne("ORD-ZU", "PIT36L_6_2", detail::WriteOrdZu));
     } else if (code == "PIT-28") {
-        presence = {"PIT_O", "PIT_D", "PIT_2K", "PIT28_142", "PIT28_143", "PIT28_6_2"};
-        list = {WhenOne("PIT/O", "PIT_O", Ns(detail::WritePitO, "zo28")),
-                WhenOne("PIT/D", "PIT_D", detail::WritePitD),
-                WhenOne("PIT-2K", "PIT_2K", detail::WritePit2K),
+        presence = {"PIT28_139", "PIT28_140", "PIT28_141", "PIT28_142", "PIT28_143", "PIT28_6_2"};
+        list = {Counted(WhenOne("PIT/O", "PIT_O", Ns(detail::WritePitO, "zo28")), "PIT28_139"),
+                Counted(WhenOne("PIT/D", "PIT_D", detail::WritePitD), "PIT28_140"),
+                Counted(WhenOne("PIT-2K", "PIT_2K", detail::WritePit2K), "PIT28_141"),
                 WhenAbove("PIT-28/A", "PIT28_142", 0, detail::WritePit28A),
                 WhenAbove("PIT-28/B", "PIT28_143", 0, ValuesOnly(detail::WritePit28B, "PIT28B1")),
                 WhenAbove("PIT-28/B", "PIT28_143", 1, ValuesOnly(detail::WritePit28B, "PIT28B2")),

@@ -6,30 +6,35 @@
 
 namespace zeznik::test {
 
-inline constexpr std::array<const char*, 34> kDemoPages = {
-    "powitanie",     "rok",         "sposob",    "identyfikator", "osoba",       "adres",        "urzad",
-    "malzonek",      "zrodla",      "pit11",     "pit40a",        "pit11_m",     "pit40a_m",     "ulgi",
-    "dzieci",        "internet",    "darowizny", "rehab",         "krew",        "procent",      "wynik",
-    "koniec",        "pit38",       "straty38",  "zagranica38",   "porownanie",  "pit38_m",      "straty38_m",
-    "zagranica38_m", "autoryzacja", "gosp",      "gosp_m",        "zagranica36", "zagranica36_m"};
+inline constexpr auto kDemoPages = std::to_array<const char*>({
+    "powitanie",     "rok",         "sposob",    "identyfikator", "osoba",       "adres",         "urzad",
+    "malzonek",      "zrodla",      "pit11",     "pit40a",        "pit11_m",     "pit40a_m",      "ulgi",
+    "dzieci",        "internet",    "darowizny", "rehab",         "krew",        "procent",       "wynik",
+    "koniec",        "pit38",       "straty38",  "zagranica38",   "porownanie",  "pit38_m",       "straty38_m",
+    "zagranica38_m", "autoryzacja", "gosp",      "gosp_m",        "zagranica36", "zagranica36_m", "najem",
+});
 
-inline constexpr std::array<const char*, 18> kDemoSamples = {"01-jeden-pracodawca",
-                                                             "02-dwoch-pracodawcow",
-                                                             "03-emeryt",
-                                                             "04-wspolnie-z-malzonkiem",
-                                                             "05-samotny-rodzic",
-                                                             "06-ulga-na-dzieci-ze-zwrotem",
-                                                             "07-darowizny-ponad-limit",
-                                                             "08-jeden-procent",
-                                                             "09-akcje-strata-z-lat-ubieglych",
-                                                             "10-dywidendy-i-sprzedaz-za-granica",
-                                                             "11-rodzina-akcje-dziecko-od-czerwca",
-                                                             "12-troje-dzieci-najstarsze-do-kwietnia",
-                                                             "13-strata-w-kraju-zysk-za-granica",
-                                                             "14-tylko-pit38",
-                                                             "15-malzonek-pit38-do-zaplaty",
-                                                             "16-malzonkowie-indywidualnie-porownanie",
-                                                             "17-wolny-zawod-wspolnie-z-malzonkiem",
-                                                             "18-praca-w-wielkiej-brytanii-i-niemczech"};
+inline constexpr auto kDemoSamples = std::to_array<const char*>({
+    "01-jeden-pracodawca",
+    "02-dwoch-pracodawcow",
+    "03-emeryt",
+    "04-wspolnie-z-malzonkiem",
+    "05-samotny-rodzic",
+    "06-ulga-na-dzieci-ze-zwrotem",
+    "07-darowizny-ponad-limit",
+    "08-jeden-procent",
+    "09-akcje-strata-z-lat-ubieglych",
+    "10-dywidendy-i-sprzedaz-za-granica",
+    "11-rodzina-akcje-dziecko-od-czerwca",
+    "12-troje-dzieci-najstarsze-do-kwietnia",
+    "13-strata-w-kraju-zysk-za-granica",
+    "14-tylko-pit38",
+    "15-malzonek-pit38-do-zaplaty",
+    "16-malzonkowie-indywidualnie-porownanie",
+    "17-wolny-zawod-wspolnie-z-malzonkiem",
+    "18-praca-w-wielkiej-brytanii-i-niemczech",
+    "20-wspolny-najem-malzonkow",
+    "21-najem-ponad-prog",
+});
 
 }  // namespace zeznik::test

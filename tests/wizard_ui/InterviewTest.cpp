@@ -640,5 +640,45 @@ TEST_F(Interview, MoreTaxPaidAbroadIsCreditedAndTheAbolitionReliefEvensItOut) {
                                  QStringLiteral("PIT/ZG (2) do PIT-36"), QStringLiteral("Przelew")}));
 }
 
+// The couple's rented flat: the husband untakes the spouses' statement and corrects the rent by
+// keys; going on recomputes PIT-28 on his half, and the result page says the spouse files the
+// other half.
+TEST_F(Interview, TheRentedFlatIsSplitWhenTheStatementIsTakenBack) {
+    zeznik::test::TempFolder folder;
+    const std::filesystem::path copy = folder.Path() / "pawlak.dpit";
+    std::filesystem::copy_file(ZEZNIK_DEMO_SOURCE "/examples/20-wspolny-najem-malzonkow.dpit", copy);
+    Start(QString::fromStdString(copy.string()));
+    ASSERT_EQ(Page(), "koniec");
+
+    ClickStep(QStringLiteral("Najem prywatny"));
+    ASSERT_EQ(Page(), "najem");
+    auto* statement = Field<QCheckBox>("N1_CALOSC");
+    ASSERT_NE(statement, nullptr);
+    EXPECT_TRUE(statement->isEnabled());
+    EXPECT_TRUE(statement->isChecked());
+    ClickButton(statement);
+    EXPECT_FALSE(statement->isChecked());
+    Fill("N1_PRZ", QStringLiteral("30000"));
+    Screenshot(&window, QStringLiteral("interview-najem"));
+    for (int guard = 0; guard < 20 && window.Wizard().NextEnabled() && Page() != "koniec"; ++guard) {
+        if (Page() == "wynik") Screenshot(&window, QStringLiteral("interview-wynik-najem"));
+        Next();
+    }
+    ASSERT_EQ(Page(), "koniec");
+    const std::vector<QString> shown = answers.Take();
+    EXPECT_TRUE(shown.empty()) << shown.front().toStdString();
+
+    // His half: 30000 / 2 = 15000, below 16974,80: 15000 * 8,5% = 1275; paid 2500: 1225 back.
+    TParser& parser = window.Wizard().Parser();
+    EXPECT_EQ(Cp1250ToUtf8(parser.GetValueOrEmpty("NAJEM_PRZ").ToText()), "15000");
+    EXPECT_EQ(Cp1250ToUtf8(parser.GetValueOrEmpty("PIT28_95").ToText()), "1275");
+    EXPECT_EQ(Cp1250ToUtf8(parser.GetValueOrEmpty("PIT28_116").ToText()), "1225");
+    QStringList tabs;
+    for (int i = 1; i < window.Pages()->count(); ++i)
+        tabs << window.Pages()->tabText(i);
+    EXPECT_TRUE(tabs.contains(QStringLiteral("PIT-28"))) << tabs.join(u',').toStdString();
+    EXPECT_FALSE(tabs.contains(QStringLiteral("Przelew PIT-28"))) << tabs.join(u',').toStdString();
+}
+
 }  // namespace
 }  // namespace zeznik::wizard::ui

@@ -159,3 +159,20 @@ sample 18-praca-w-wielkiej-brytanii-i-niemczech --set PIT36_1P=86072309870 --set
     --set "ZP1_KRAJ=GB – Wielka Brytania" --num ZP1_PROG=0 --num ZP1_PROP=1 --num ZP1_PRZYCH=60000 --num ZP1_PODATEK=4000 \
     --set "ZP2_KRAJ=DE – Niemcy" --num ZP2_PRZYCH=40000 --num ZP2_PODATEK=5000 \
     --set "US_RACHUNEK=59101010100123456789012345"
+
+sample 20-wspolny-najem-malzonkow --set PIT36_1P=78051203154 --set PIT36_11=Pawlak --set PIT36_12=Jan \
+    --set PIT36_13=12-05-1978 --num PIT37_6_1=0 --num PIT37_6_2=1 \
+    --set PIT36_2P=81031504567 --set PIT36_24=Pawlak --set PIT36_25=Maria --set PIT36_26=15-03-1981 \
+    --num M_ADRES_TEN_SAM=1 \
+    --num P_PRACA=1 --num P_PRZYCH=90000 --num P_KOSZTY=1335 --num P_ZALICZKA=12000 --num P_SPOL=12339 \
+    --num P_ZDROW=6018.73 --num M_PRACA=1 --num M_PRZYCH=20000 --num M_KOSZTY=1100 --num M_ZALICZKA=1200 \
+    --num M_SPOL=2742 --num M_ZDROW=1337.50 --num M_KOSZT_5=0 --num M_KOSZT_1=1 \
+    --num P_NAJEM=1 --set "N1_OPIS=Kraków, ul. Długa 7 m. 3" --num N1_PRZ=24000 --num N1_WSPOL=1 --num N1_CALOSC=1 \
+    --num NAJEM_ZAL=2500 --set "US_RACHUNEK=59101010100123456789012345"
+
+sample 21-najem-ponad-prog --set PIT36_1P=80010112357 --set PIT36_11=Kaczmarek --set PIT36_12=Adam \
+    --set PIT36_13=01-01-1980 --num P_PRACA=0 --num P_RENTA=0 \
+    --num P_NAJEM=1 --set "N1_OPIS=Warszawa, ul. Puławska 10 m. 5" --num N1_PRZ=24000 \
+    --set "N2_OPIS=Warszawa, ul. Puławska 10, garaż nr 12" --num N2_PRZ=6000 --num NAJEM_ZAL=3700 \
+    --num U_INTERNET=1 --num I_P=760 --num OPP_TAK=1 \
+    --set "OPP_WYBOR=Polska Akcja Humanitarna KRS:0000136833" --num OPP_ZGODA=1

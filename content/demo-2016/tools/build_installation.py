@@ -45,6 +45,7 @@ DERIVED_PATTERNS = {
     **{f"PZG36N{k}_1": ("PZG36_1", [("PITZG_", f"PITZG{k}_")]) for k in range(2, 6)},
     "PZG36M_1": ("PZG36_1", [("PITZG_", "PITZGM_")]),
     **{f"PZG36M{k}_1": ("PZG36_1", [("PITZG_", f"PITZGM{k}_")]) for k in range(2, 6)},
+    "PRZELEW28": ("PRZELEW", [("PRZ_KWOTA", "PRZ28_KWOTA"), ("PRZ_SLOWNIE", "PRZ28_SLOWNIE"), ("PRZ_TYTUL", "PRZ28_TYTUL")]),
     "PRZELEW38M": ("PRZELEW", [(f"PRZ_{n}", f"PRZ38M_{n}") for n in ("KWOTA", "SLOWNIE", "TYTUL", "ZLECAJACY", "ADRES", "INICJAL")]),
 }
 
