@@ -34,6 +34,8 @@ DERIVED_PATTERNS = {
     "PITZGM2_1": ("PITZG_1", [("PITZG_", "PITZGM2_"), ("PIT38_", "PIT38M_")]),
     **{f"PITZG{k}_1": ("PITZG_1", [("PITZG_", f"PITZG{k}_")]) for k in range(3, 6)},
     **{f"PITZGM{k}_1": ("PITZG_1", [("PITZG_", f"PITZGM{k}_"), ("PIT38_", "PIT38M_")]) for k in range(3, 6)},
+    "ORDZU37": ("ORDZU38", [("PIT-38", "PIT-37")]),
+    "ORDZU38M": ("ORDZU38", [("PIT38_", "PIT38M_")]),
     "PRZELEW38M": ("PRZELEW", [(f"PRZ_{n}", f"PRZ38M_{n}") for n in ("KWOTA", "SLOWNIE", "TYTUL", "ZLECAJACY", "ADRES", "INICJAL")]),
 }
 
