@@ -384,6 +384,60 @@ TEST(GatewayFiling, NothingIsSentOverPlainHttpOrWithFaultyAuthorisation) {
     }
 }
 
+// A correction saved as a new file (z-korekta.dpit beside the filed z.dpit) has no filings
+// of its own: its record links the filed declaration's accepted filing of the same form by
+// the same signer, and says which declaration that is. The filed file is "filed" only
+// while a filing the gateway took is not refused.
+TEST(FilingStore, ACorrectionSavedAsANewFileLinksTheFiledDeclarationsRecord) {
+    const zeznik::test::TempFolder folder;
+    const std::filesystem::path filed = folder.Path() / "z.dpit";
+    const std::filesystem::path correction = folder.Path() / "z-korekta.dpit";
+    const std::u8string filedU8 = filed.u8string();
+    const std::string filedUtf8(filedU8.begin(), filedU8.end());
+    const FilingStore filedStore(filed);
+    const FilingStore correctionStore(correction);
+    const auto accept = [&](const ReturnDocument& document, Signer signer, int code) {
+        FilingRecord record = filedStore.Create("https://gw/", document, signer);
+        record.referenceNumber = "ref-" + record.id;
+        filedStore.AddStatus(record, code, "opis");
+        return record;
+    };
+    EXPECT_FALSE(filedStore.HasFiled());
+    accept(Document("PIT-37", 1), Signer::Taxpayer, 401);
+    EXPECT_FALSE(filedStore.HasFiled()) << "a refused return was not filed";
+    const FilingRecord pit37 = accept(Document("PIT-37", 1), Signer::Taxpayer, 200);
+    const FilingRecord pit38m = accept(Document("PIT-38M", 1), Signer::Spouse, 200);
+    EXPECT_TRUE(filedStore.HasFiled());
+    EXPECT_FALSE(correctionStore.HasFiled());
+
+    struct Case {
+        const char* form;
+        Signer signer;
+        std::string links;  // the id linked, empty for none
+    };
+    const Case cases[] = {
+        {"PIT-37", Signer::Taxpayer, pit37.id},
+        {"PIT-38M", Signer::Spouse, pit38m.id},
+        {"PIT-38", Signer::Taxpayer, ""},  // never filed: nothing to link
+    };
+    for (const Case& c : cases) {
+        const FilingRecord made = correctionStore.Create("https://gw/", Document(c.form, 2), c.signer, filed);
+        const std::optional<FilingRecord> kept = correctionStore.Find(made.id);
+        ASSERT_TRUE(kept) << c.form;
+        EXPECT_EQ(kept->purpose, 2) << c.form;
+        EXPECT_EQ(kept->corrects, c.links) << c.form;
+        EXPECT_EQ(kept->correctsDeclaration, c.links.empty() ? std::string() : filedUtf8) << c.form;
+    }
+    // A return, not a correction, links nothing even with the filed file named.
+    EXPECT_EQ(correctionStore.Create("https://gw/", Document("PIT-37", 1), Signer::Taxpayer, filed).corrects, "");
+    // Once the correction's own file has an accepted filing, a further correction links that.
+    FilingRecord own = correctionStore.Create("https://gw/", Document("PIT-37", 2), Signer::Taxpayer, filed);
+    correctionStore.AddStatus(own, 200, "opis");
+    const FilingRecord again = correctionStore.Create("https://gw/", Document("PIT-37", 2), Signer::Taxpayer, filed);
+    EXPECT_EQ(again.corrects, own.id);
+    EXPECT_EQ(again.correctsDeclaration, "");
+}
+
 TEST(GatewayFiling, ACorrectionLinksTheAcceptedFilingAndPausesGrow) {
     const zeznik::test::TempFolder folder;
     const std::filesystem::path declaration = folder.Path() / "z.dpit";

@@ -142,3 +142,11 @@ sample 16-malzonkowie-indywidualnie-porownanie --set PIT36_1P=75061004335 --set 
     --num M_PRACA=1 --num M_PRZYCH=51335 --num M_KOSZTY=1335 --num M_ZALICZKA=6000 \
     --num M_KAPITAL=1 --num KM_8C_PRZYCH=3000 --set "US_RACHUNEK=59101010100123456789012345" \
     --num U_DZIECI=1 --set D1_IMIE=Ola --set D1_NAZW=Zielińska --set D1_PESEL=10230401236 --set D1_MIES=12
+
+# A correction: the return as filed had the first PIT-11 alone; the second arrived later.
+sample 24-korekta-po-drugim-pit11 --set PIT36_1P=85031201240 --set PIT36_11=Wójcik --set PIT36_12=Marta \
+    --set PIT36_13=12-03-1985 --num P_PRACA=1 --num P_PRZYCH=50000 --num P_KOSZTY=2670 --num P_KOSZT_5=0 \
+    --num P_KOSZT_2=1 --num P_ZALICZKA=3386 --num P_SPOL=6855 --num P_ZDROW=3343.74 \
+    --set "US_RACHUNEK=59101010100123456789012345" --num CEL_ZLOZENIE=0 --num CEL_KOREKTA=1 \
+    --set "ORDZU_1=Po złożeniu zeznania otrzymałem drugą informację PIT-11 (druga umowa o pracę, cały 2016 r.)." \
+    --set "ORDZU_2=Korekta dodaje przychód 10 000 zł, składki i zaliczkę 644 zł; koszty razem 2 002,05 zł."
