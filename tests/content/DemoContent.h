@@ -6,13 +6,13 @@
 
 namespace zeznik::test {
 
-inline constexpr std::array<const char*, 31> kDemoPages = {
-    "powitanie",   "rok",        "sposob",  "identyfikator", "osoba",         "adres",       "urzad",  "malzonek",
-    "zrodla",      "pit11",      "pit40a",  "pit11_m",       "pit40a_m",      "ulgi",        "dzieci", "internet",
-    "darowizny",   "rehab",      "krew",    "procent",       "wynik",         "koniec",      "pit38",  "straty38",
-    "zagranica38", "porownanie", "pit38_m", "straty38_m",    "zagranica38_m", "autoryzacja", "korekta"};
+inline constexpr std::array<const char*, 32> kDemoPages = {
+    "powitanie",   "rok",        "sposob",  "identyfikator", "osoba",         "adres",       "urzad",   "malzonek",
+    "zrodla",      "pit11",      "pit40a",  "pit11_m",       "pit40a_m",      "ulgi",        "dzieci",  "internet",
+    "darowizny",   "rehab",      "krew",    "procent",       "wynik",         "koniec",      "pit38",   "straty38",
+    "zagranica38", "porownanie", "pit38_m", "straty38_m",    "zagranica38_m", "autoryzacja", "korekta", "odsetki"};
 
-inline constexpr std::array<const char*, 17> kDemoSamples = {"01-jeden-pracodawca",
+inline constexpr std::array<const char*, 18> kDemoSamples = {"01-jeden-pracodawca",
                                                              "02-dwoch-pracodawcow",
                                                              "03-emeryt",
                                                              "04-wspolnie-z-malzonkiem",
@@ -28,6 +28,7 @@ inline constexpr std::array<const char*, 17> kDemoSamples = {"01-jeden-pracodawc
                                                              "14-tylko-pit38",
                                                              "15-malzonek-pit38-do-zaplaty",
                                                              "16-malzonkowie-indywidualnie-porownanie",
-                                                             "24-korekta-po-drugim-pit11"};
+                                                             "24-korekta-po-drugim-pit11",
+                                                             "25-malzonkowie-ulga-odsetkowa"};
 
 }  // namespace zeznik::test
