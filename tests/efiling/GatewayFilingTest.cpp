@@ -118,6 +118,52 @@ TEST(GatewayFiling, AcceptedAfterTwoAnswersInProgressWithTheReceiptStored) {
         EXPECT_EQ(where.find("52345"), std::string::npos) << where;
 }
 
+// A correction saved as a new file beside the filed declaration, filed through zeznik-tool as
+// the wizard files it: its document is a correction with the justification, and its record
+// links the filed declaration's accepted filing of the same form and signer.
+TEST(GatewayFiling, ACorrectionFromAFiledDeclarationLinksItsFiling) {
+    const MockGateway gateway("accepted");
+    const Filing filing;
+    ASSERT_EQ(filing.File(gateway, {"--ca", gateway.Authority()}).status, 0);
+    const std::vector<FilingRecord> filed = filing.Records();
+    ASSERT_EQ(filed.size(), 1u);
+
+    const StringArray lines = {"7",
+                               "PIT_37",
+                               "1",
+                               "PIT36_11",
+                               Utf8ToCp1250("Żółć"),
+                               "PIT36_12",
+                               "Jan",
+                               "PIT36_1N",
+                               "123-456-32-18",
+                               "PIT37_10_1",
+                               "0",
+                               "PIT37_10_2",
+                               "1",
+                               "ORDZU_13",
+                               "Druga PIT-11",
+                               "KOREKTA_PLIK",
+                               filing.declaration};
+    const std::string correction =
+        filing.folder.Write("zeznanie-korekta.dpit", zeznik::test::DeclarationText("", lines)).string();
+    const ProgramRun run =
+        Tool({"file", filing.folder.Path().string(), correction, "--gateway", gateway.Address(), "--auth", filing.auth,
+              "--pause", "20", "--test-double", "--no-replay", "--ca", gateway.Authority()});
+    ASSERT_EQ(run.status, 0) << run.err;
+    const std::vector<FilingRecord> records = FilingStore(correction).List();
+    ASSERT_EQ(records.size(), 1u);
+    EXPECT_EQ(records[0].purpose, 2);
+    EXPECT_EQ(records[0].corrects, filed[0].id);
+    const std::u8string path = std::filesystem::path(filing.declaration).u8string();
+    EXPECT_EQ(records[0].correctsDeclaration, std::string(path.begin(), path.end()));
+    const std::string sent = ReadFile(gateway.Sent(2));
+    EXPECT_NE(sent.find("<CelZlozenia poz=\"P_10\">2</CelZlozenia>"), std::string::npos) << sent;
+    EXPECT_NE(sent.find("<zzu:P_13>Druga PIT-11</zzu:P_13>"), std::string::npos) << sent;
+    // The filed declaration's records are untouched.
+    EXPECT_EQ(filing.Records().size(), 1u);
+}
+
 struct Refusal {
     std::string scenario;
     int code;
