@@ -115,6 +115,20 @@ TEST(DemoInterestRelief, ThePageWantsTheLoanAndTheLimitWithInterest) {
     EXPECT_NE(whole.out.find("result: true"), std::string::npos) << whole.out;
 }
 
+// The printout of sample 25: a PIT/D page with each spouse's interest and the totals.
+TEST(DemoInterestRelief, PrintsPitDWithBothSpousesInterest) {
+    test::TempFolder out;
+    const test::ProgramRun run =
+        Tool({"pdf", kPacked.string(), (kSource / "examples" / "25-malzonkowie-ulga-odsetkowa.dpit").string(),
+              out.Path().string()});
+    ASSERT_EQ(run.status, 0) << run.err;
+    const std::filesystem::path pdf = out.Path() / "PIT-D.pdf";
+    ASSERT_TRUE(std::filesystem::exists(pdf)) << run.out;
+    const test::ProgramRun text = test::RunProgram("pdftotext", {"-layout", pdf.string(), "-"});
+    for (const char* shown : {"7 200,00", "5 400,00", "Kaczmarek", "Agnieszka", "PIT/D"})
+        EXPECT_NE(text.out.find(shown), std::string::npos) << shown << text.out;
+}
+
 // PIT/M, art. 7 ust. 1: a minor child's rental income 12 000 (no costs, advances 1 081) goes half
 // to each parent who may draw its fruits (prawo.pl, "Zobacz, jak rozliczyć w PIT dochody dzieci"),
 // each in an own PIT/M; to one parent alone, all of it. Advances in whole zloty: 540,50 -> 541,
