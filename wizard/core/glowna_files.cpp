@@ -212,6 +212,7 @@ void TWizard::OpenDeclaration() {
             } else {
                 Save();
             }
+            if (modified_) return;
         }
     }
     const std::optional<std::string> chosen = host_.ChooseOpenFile();
@@ -343,7 +344,9 @@ void TWizard::NewDeclaration() {
                 } else {
                     Save();
                 }
-                if (declarationPath_.empty() && saveDialogName_.empty()) return;
+                // Not saved (the dialog or the question about a filed file cancelled):
+                // the changes stay open.
+                if (modified_) return;
                 break;
             case LeaveAnswer::Cancel:
                 return;
