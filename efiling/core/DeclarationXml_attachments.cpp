@@ -243,10 +243,14 @@ void WritePit28B(TDeclarationXml& xml, StringArray& lines, std::string_view valu
     CloseAttachment(lines, "z28b");
 }
 
-void WriteOrdZu(TDeclarationXml& /*xml*/, StringArray& lines) {
+void WriteOrdZu(TDeclarationXml& xml, StringArray& lines) {
     const std::string p = OpenAttachment(lines, "zzu");
     lines.push_back("<" + p + "PozycjeSzczegolowe>");
-    lines.push_back("<" + p + "P_13/>");
+    // The justification is what a correction is judged by: the gateway refuses a
+    // correction whose ORD-ZU carries none, so the user's text goes into position 13.
+    // A blank one is still written as the empty element, and the refusal says why.
+    const std::string justification = Trim(xml.TextOf("ORDZU_13"));
+    lines.push_back(justification.empty() ? "<" + p + "P_13/>" : Element(p + "P_13", EscapeXml(justification)));
     lines.push_back("</" + p + "PozycjeSzczegolowe>");
     CloseAttachment(lines, "zzu");
 }

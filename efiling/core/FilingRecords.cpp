@@ -44,6 +44,7 @@ QJsonObject ToJson(const FilingRecord& record) {
                        {"podpisujacy", Q(record.signer)},
                        {"celZlozenia", record.purpose},
                        {"koryguje", Q(record.corrects)},
+                       {"korygujePlik", Q(record.correctsDeclaration)},
                        {"numerReferencyjny", Q(record.referenceNumber)},
                        {"skrotDokumentu", Q(record.digest)},
                        {"statusy", statuses},
@@ -64,6 +65,7 @@ std::optional<FilingRecord> FromJson(const std::string& id, const QByteArray& by
     record.signer = object.value("podpisujacy").toString(QString::fromUtf8(SignerName(Signer::Taxpayer))).toStdString();
     record.purpose = object.value("celZlozenia").toInt(1);
     record.corrects = object.value("koryguje").toString().toStdString();
+    record.correctsDeclaration = object.value("korygujePlik").toString().toStdString();
     record.referenceNumber = object.value("numerReferencyjny").toString().toStdString();
     record.digest = object.value("skrotDokumentu").toString().toStdString();
     record.hasUpo = object.value("upo").toBool();
@@ -138,7 +140,8 @@ std::filesystem::path FilingStore::FolderFor(const std::filesystem::path& declar
     return folder;
 }
 
-FilingRecord FilingStore::Create(const std::string& gateway, const ReturnDocument& document, Signer signer) const {
+FilingRecord FilingStore::Create(const std::string& gateway, const ReturnDocument& document, Signer signer,
+                                 const std::filesystem::path& correctedDeclaration) const {
     std::error_code error;
     std::filesystem::create_directories(folder_, error);
     if (error) throw FileError("Cannot create folder \"" + Utf8Path(folder_) + "\"");
@@ -160,11 +163,22 @@ FilingRecord FilingStore::Create(const std::string& gateway, const ReturnDocumen
     record.purpose = document.purpose;
     record.digest = DocumentDigest(document);
     if (record.purpose == 2) {
-        const std::vector<FilingRecord> earlier = List();
-        const auto accepted = std::find_if(earlier.rbegin(), earlier.rend(), [&](const FilingRecord& r) {
-            return r.id != id && r.form == record.form && r.signer == record.signer && r.LastCode() == 200;
-        });
-        if (accepted != earlier.rend()) record.corrects = accepted->id;
+        const auto newestAccepted = [&](const std::vector<FilingRecord>& earlier) -> const FilingRecord* {
+            const auto accepted = std::find_if(earlier.rbegin(), earlier.rend(), [&](const FilingRecord& r) {
+                return r.id != id && r.form == record.form && r.signer == record.signer && r.LastCode() == 200;
+            });
+            return accepted == earlier.rend() ? nullptr : &*accepted;
+        };
+        const std::vector<FilingRecord> own = List();
+        if (const FilingRecord* accepted = newestAccepted(own)) {
+            record.corrects = accepted->id;
+        } else if (!correctedDeclaration.empty() && FolderFor(correctedDeclaration) != folder_) {
+            const std::vector<FilingRecord> theirs = FilingStore(correctedDeclaration).List();
+            if (const FilingRecord* corrected = newestAccepted(theirs)) {
+                record.corrects = corrected->id;
+                record.correctsDeclaration = Utf8Path(correctedDeclaration);
+            }
+        }
     }
     WriteNativeFileAtomically(DocumentPath(id), document.Unsigned());
     Save(record);
@@ -215,6 +229,14 @@ std::vector<FilingRecord> FilingStore::List() const {
     }
     std::sort(records.begin(), records.end(), [](const FilingRecord& a, const FilingRecord& b) { return a.id < b.id; });
     return records;
+}
+
+bool FilingStore::HasFiled() const {
+    const std::vector<FilingRecord> records = List();
+    return std::any_of(records.begin(), records.end(), [](const FilingRecord& record) {
+        const StatusKind kind = KindOfStatus(record.LastCode());
+        return !record.referenceNumber.empty() && kind != StatusKind::Refused;
+    });
 }
 
 std::optional<FilingRecord> FilingStore::KeptFiling(const ReturnDocument& document, Signer signer) const {

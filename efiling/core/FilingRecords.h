@@ -31,6 +31,9 @@ struct FilingRecord {
     std::string signer;    // whose authorisation data signed it: "podatnik" or "małżonek"
     int purpose = 1;       // 1 a return, 2 a correction
     std::string corrects;  // for a correction: the id of the accepted filing it corrects, if any
+    // When that filing belongs to another declaration (the correction was saved as a new
+    // file), that declaration's path (UTF-8); empty when it is this declaration's own.
+    std::string correctsDeclaration;
     std::string referenceNumber;
     std::string digest;  // SHA-256 of the document as kept (hex): the same return filed again has the same
     std::vector<StatusEntry> statuses;  // oldest first
@@ -57,8 +60,11 @@ public:
     const std::filesystem::path& Folder() const { return folder_; }
 
     // A new record for the return about to be sent: its unsigned document stored, a
-    // correction linked to the newest accepted filing of the same form by the same signer.
-    FilingRecord Create(const std::string& gateway, const ReturnDocument& document, Signer signer) const;
+    // correction linked to the newest accepted filing of the same form by the same signer,
+    // looked for among this declaration's filings and then among those of
+    // `correctedDeclaration` (the filed declaration a correction was started from).
+    FilingRecord Create(const std::string& gateway, const ReturnDocument& document, Signer signer,
+                        const std::filesystem::path& correctedDeclaration = {}) const;
     // Appends a status with the current time and saves the record.
     void AddStatus(FilingRecord& record, int code, const std::string& text) const;
     // Saves the record as it is.
@@ -75,6 +81,9 @@ public:
     // gateway may hold it, and nothing can ask the gateway about a return without one.
     std::optional<FilingRecord> UnsettledFiling(const ReturnDocument& document, Signer signer) const;
     std::optional<FilingRecord> Find(const std::string& id) const;
+    // Whether some return of this declaration reached the gateway and was not refused:
+    // the file then holds a filed return, which is not replaced without asking.
+    bool HasFiled() const;
 
     std::filesystem::path DocumentPath(const std::string& id) const { return folder_ / id / "dokument.xml"; }
     std::filesystem::path RecordPath(const std::string& id) const { return folder_ / id / "wysylka.json"; }

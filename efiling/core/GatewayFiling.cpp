@@ -283,7 +283,7 @@ FilingOutcome GatewayFiling::Run() {
     }
     FilingRecord record;
     try {
-        record = store.Create(settings_.address, document_, signer_);
+        record = store.Create(settings_.address, document_, signer_, corrected_);
     } catch (const FileError&) {
         const auto folder = store.Folder().u8string();
         notSent.message = "Nie wysłano: nie udało się zapisać zapisu wysyłki w folderze " +

@@ -115,6 +115,11 @@ public:
     // nothing is sent.
     void SetResendQuestion(ConfirmQuestion resend) { resend_ = std::move(resend); }
 
+    // The filed declaration a correction saved as a new file was made from: its accepted
+    // filing of the same form and signer is what the correction's record links when the
+    // correction's own declaration has none.
+    void SetCorrectedDeclaration(std::filesystem::path corrected) { corrected_ = std::move(corrected); }
+
     // The question SetResendQuestion's callback gets (Polish, UTF-8).
     static std::string ResendQuestion(const FilingRecord& unsettled);
 
@@ -131,6 +136,7 @@ private:
     ConfirmQuestion resend_;
     ProgressReport progress_;
     ReceiptWait wait_;
+    std::filesystem::path corrected_;
 };
 
 // Asks again for the receipt of a recorded filing that has none, with the same

@@ -7,11 +7,11 @@
 namespace zeznik::test {
 
 inline constexpr auto kDemoPages = std::to_array<const char*>({
-    "powitanie",     "rok",         "sposob",    "identyfikator", "osoba",       "adres",         "urzad",
-    "malzonek",      "zrodla",      "pit11",     "pit40a",        "pit11_m",     "pit40a_m",      "ulgi",
-    "dzieci",        "internet",    "darowizny", "rehab",         "krew",        "procent",       "wynik",
-    "koniec",        "pit38",       "straty38",  "zagranica38",   "porownanie",  "pit38_m",       "straty38_m",
-    "zagranica38_m", "autoryzacja", "gosp",      "gosp_m",        "zagranica36", "zagranica36_m", "najem",
+    "powitanie",   "rok",           "sposob",  "identyfikator", "osoba",         "adres",          "urzad",  "malzonek",
+    "zrodla",      "pit11",         "pit40a",  "pit11_m",       "pit40a_m",      "ulgi",           "dzieci", "internet",
+    "darowizny",   "rehab",         "krew",    "procent",       "wynik",         "koniec",         "pit38",  "straty38",
+    "zagranica38", "porownanie",    "pit38_m", "straty38_m",    "zagranica38_m", "autoryzacja",    "gosp",   "gosp_m",
+    "zagranica36", "zagranica36_m", "najem",   "korekta",       "odsetki",       "dochody_dzieci",
 });
 
 inline constexpr auto kDemoSamples = std::to_array<const char*>({
@@ -35,6 +35,8 @@ inline constexpr auto kDemoSamples = std::to_array<const char*>({
     "18-praca-w-wielkiej-brytanii-i-niemczech",
     "20-wspolny-najem-malzonkow",
     "21-najem-ponad-prog",
+    "24-korekta-po-drugim-pit11",
+    "25-malzonkowie-ulga-odsetkowa",
 });
 
 }  // namespace zeznik::test

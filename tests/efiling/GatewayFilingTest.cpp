@@ -118,6 +118,52 @@ TEST(GatewayFiling, AcceptedAfterTwoAnswersInProgressWithTheReceiptStored) {
         EXPECT_EQ(where.find("52345"), std::string::npos) << where;
 }
 
+// A correction saved as a new file beside the filed declaration, filed through zeznik-tool as
+// the wizard files it: its document is a correction with the justification, and its record
+// links the filed declaration's accepted filing of the same form and signer.
+TEST(GatewayFiling, ACorrectionFromAFiledDeclarationLinksItsFiling) {
+    const MockGateway gateway("accepted");
+    const Filing filing;
+    ASSERT_EQ(filing.File(gateway, {"--ca", gateway.Authority()}).status, 0);
+    const std::vector<FilingRecord> filed = filing.Records();
+    ASSERT_EQ(filed.size(), 1u);
+
+    const StringArray lines = {"7",
+                               "PIT_37",
+                               "1",
+                               "PIT36_11",
+                               Utf8ToCp1250("Żółć"),
+                               "PIT36_12",
+                               "Jan",
+                               "PIT36_1N",
+                               "123-456-32-18",
+                               "PIT37_10_1",
+                               "0",
+                               "PIT37_10_2",
+                               "1",
+                               "ORDZU_13",
+                               "Druga PIT-11",
+                               "KOREKTA_PLIK",
+                               filing.declaration};
+    const std::string correction =
+        filing.folder.Write("zeznanie-korekta.dpit", zeznik::test::DeclarationText("", lines)).string();
+    const ProgramRun run =
+        Tool({"file", filing.folder.Path().string(), correction, "--gateway", gateway.Address(), "--auth", filing.auth,
+              "--pause", "20", "--test-double", "--no-replay", "--ca", gateway.Authority()});
+    ASSERT_EQ(run.status, 0) << run.err;
+    const std::vector<FilingRecord> records = FilingStore(correction).List();
+    ASSERT_EQ(records.size(), 1u);
+    EXPECT_EQ(records[0].purpose, 2);
+    EXPECT_EQ(records[0].corrects, filed[0].id);
+    const std::u8string path = std::filesystem::path(filing.declaration).u8string();
+    EXPECT_EQ(records[0].correctsDeclaration, std::string(path.begin(), path.end()));
+    const std::string sent = ReadFile(gateway.Sent(2));
+    EXPECT_NE(sent.find("<CelZlozenia poz=\"P_10\">2</CelZlozenia>"), std::string::npos) << sent;
+    EXPECT_NE(sent.find("<zzu:P_13>Druga PIT-11</zzu:P_13>"), std::string::npos) << sent;
+    // The filed declaration's records are untouched.
+    EXPECT_EQ(filing.Records().size(), 1u);
+}
+
 struct Refusal {
     std::string scenario;
     int code;
@@ -382,6 +428,60 @@ TEST(GatewayFiling, NothingIsSentOverPlainHttpOrWithFaultyAuthorisation) {
         EXPECT_EQ(outcome.message.rfind("Nie wysłano", 0), 0u) << outcome.message;
         EXPECT_TRUE(transport.addresses.empty());
     }
+}
+
+// A correction saved as a new file (z-korekta.dpit beside the filed z.dpit) has no filings
+// of its own: its record links the filed declaration's accepted filing of the same form by
+// the same signer, and says which declaration that is. The filed file is "filed" only
+// while a filing the gateway took is not refused.
+TEST(FilingStore, ACorrectionSavedAsANewFileLinksTheFiledDeclarationsRecord) {
+    const zeznik::test::TempFolder folder;
+    const std::filesystem::path filed = folder.Path() / "z.dpit";
+    const std::filesystem::path correction = folder.Path() / "z-korekta.dpit";
+    const std::u8string filedU8 = filed.u8string();
+    const std::string filedUtf8(filedU8.begin(), filedU8.end());
+    const FilingStore filedStore(filed);
+    const FilingStore correctionStore(correction);
+    const auto accept = [&](const ReturnDocument& document, Signer signer, int code) {
+        FilingRecord record = filedStore.Create("https://gw/", document, signer);
+        record.referenceNumber = "ref-" + record.id;
+        filedStore.AddStatus(record, code, "opis");
+        return record;
+    };
+    EXPECT_FALSE(filedStore.HasFiled());
+    accept(Document("PIT-37", 1), Signer::Taxpayer, 401);
+    EXPECT_FALSE(filedStore.HasFiled()) << "a refused return was not filed";
+    const FilingRecord pit37 = accept(Document("PIT-37", 1), Signer::Taxpayer, 200);
+    const FilingRecord pit38m = accept(Document("PIT-38M", 1), Signer::Spouse, 200);
+    EXPECT_TRUE(filedStore.HasFiled());
+    EXPECT_FALSE(correctionStore.HasFiled());
+
+    struct Case {
+        const char* form;
+        Signer signer;
+        std::string links;  // the id linked, empty for none
+    };
+    const Case cases[] = {
+        {"PIT-37", Signer::Taxpayer, pit37.id},
+        {"PIT-38M", Signer::Spouse, pit38m.id},
+        {"PIT-38", Signer::Taxpayer, ""},  // never filed: nothing to link
+    };
+    for (const Case& c : cases) {
+        const FilingRecord made = correctionStore.Create("https://gw/", Document(c.form, 2), c.signer, filed);
+        const std::optional<FilingRecord> kept = correctionStore.Find(made.id);
+        ASSERT_TRUE(kept) << c.form;
+        EXPECT_EQ(kept->purpose, 2) << c.form;
+        EXPECT_EQ(kept->corrects, c.links) << c.form;
+        EXPECT_EQ(kept->correctsDeclaration, c.links.empty() ? std::string() : filedUtf8) << c.form;
+    }
+    // A return, not a correction, links nothing even with the filed file named.
+    EXPECT_EQ(correctionStore.Create("https://gw/", Document("PIT-37", 1), Signer::Taxpayer, filed).corrects, "");
+    // Once the correction's own file has an accepted filing, a further correction links that.
+    FilingRecord own = correctionStore.Create("https://gw/", Document("PIT-37", 2), Signer::Taxpayer, filed);
+    correctionStore.AddStatus(own, 200, "opis");
+    const FilingRecord again = correctionStore.Create("https://gw/", Document("PIT-37", 2), Signer::Taxpayer, filed);
+    EXPECT_EQ(again.corrects, own.id);
+    EXPECT_EQ(again.correctsDeclaration, "");
 }
 
 TEST(GatewayFiling, ACorrectionLinksTheAcceptedFilingAndPausesGrow) {

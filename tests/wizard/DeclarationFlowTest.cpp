@@ -397,5 +397,83 @@ TEST(DeclarationFlow, PersonalDataIsImportedFromFilesAfter2010Only) {
     EXPECT_EQ(ImportedNames(ImportVariant::Spouse).back(), "PIT36_36");
 }
 
+// Outputs that know one file as filed (its return the gateway took) and do nothing else.
+class FiledFileOutputs final : public Outputs {
+public:
+    explicit FiledFileOutputs(std::string filed) : filed_(std::move(filed)) {}
+    void PrintAll(WizardHost&, const TParser&, const std::vector<PrintTab>&) override {}
+    void SavePdfs(WizardHost&, const TParser&, const std::vector<PrintTab>&) override {}
+    void HandOff(WizardHost&, const TParser&) override {}
+    void FileWithGateway(WizardHost&, const TParser&, const std::string&) override {}
+    void FetchReceipt(WizardHost&, const std::string&, const std::string&) override {}
+    void SaveReceiptPdf(WizardHost&, const std::string&, const std::string&) override {}
+    bool HoldsFiledReturn(const std::string& path) const override { return path == filed_; }
+
+private:
+    std::string filed_;
+};
+
+// Changes to a filed file: Save asks; "Tak" replaces it, "Nie" saves a new file beside it
+// that remembers the filed one, a closed question saves nothing and keeps the changes, also
+// when New asked for the save. An unchanged filed file is saved without a question.
+TEST(DeclarationFlow, ChangesToAFiledFileReplaceItOnlyWithConsent) {
+    TempFolder files;
+    const std::string filed = files.EnginePath() + "zeznanie.dpit";
+    {
+        Session first;
+        FillToTheEnd(first, false);
+        first.Host().SetSaveFile(filed);
+        first.W().SaveAs();
+    }
+    const std::string filedBytes = files.Read("zeznanie.dpit");
+    struct Case {
+        pages::PageHost::Answer answer;
+        bool replaced;
+        bool newFile;
+    };
+    const Case cases[] = {{pages::PageHost::Answer::Yes, true, false},
+                          {pages::PageHost::Answer::No, false, true},
+                          {pages::PageHost::Answer::Closed, false, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.answer));
+        std::filesystem::copy_file(files.Path() / "zeznanie.dpit", files.Path() / "kopia.dpit",
+                                   std::filesystem::copy_options::overwrite_existing);
+        const std::string copy = files.EnginePath() + "kopia.dpit";
+        std::filesystem::remove(files.Path() / "kopia-korekta.dpit");
+        FiledFileOutputs outputs(copy);
+        HeadlessWizard wizard(FixtureFolder(), "0.0.0.0", &outputs);
+        wizard.Start();
+        ASSERT_TRUE(wizard.Open(copy));
+        wizard.Wizard().Save();  // nothing changed: no question
+        EXPECT_TRUE(wizard.Host().Messages().empty());
+        EXPECT_EQ(files.Read("kopia.dpit"), filedBytes);
+        // A change as a person makes one: back a page, a new amount, on again.
+        wizard.Wizard().PressBack();
+        wizard.RunQueue();
+        wizard.PressNext();
+        wizard.Wizard().Parser().SetValue("ZMIANA", Value::Double(2000));
+        ASSERT_TRUE(wizard.Wizard().Modified());
+        wizard.Host().SetQuestionAnswer(c.answer);
+        wizard.Host().SetSaveFile(files.EnginePath() + "kopia-korekta.dpit");
+        wizard.Wizard().Save();
+        ASSERT_EQ(wizard.Host().Messages().size(), 1u);
+        EXPECT_NE(wizard.Host().Messages()[0].find(Utf8ToCp1250("zostało już wysłane")), std::string::npos);
+        EXPECT_EQ(files.Read("kopia.dpit") != filedBytes, c.replaced);
+        EXPECT_EQ(std::filesystem::exists(files.Path() / "kopia-korekta.dpit"), c.newFile);
+        EXPECT_EQ(wizard.Wizard().Modified(), c.answer == pages::PageHost::Answer::Closed);
+        if (c.newFile) {
+            EXPECT_EQ(wizard.Wizard().DeclarationPath(), files.EnginePath() + "kopia-korekta.dpit");
+            EXPECT_EQ(wizard.Wizard().Parser().GetValueOrEmpty("KOREKTA_PLIK").ToText(), copy);
+        }
+        if (c.answer == pages::PageHost::Answer::Closed) {
+            // New asks to save first; the closed question keeps the declaration open.
+            wizard.Host().SetLeaveAnswer(LeaveAnswer::Save);
+            wizard.Wizard().NewDeclaration();
+            EXPECT_EQ(wizard.Wizard().DeclarationPath(), copy);
+            EXPECT_TRUE(wizard.Wizard().Modified());
+        }
+    }
+}
+
 }  // namespace
 }  // namespace zeznik::wizard

@@ -558,6 +558,84 @@ TEST_F(Interview, TheStepListTakesAClickOnceAndEscOnTheSaveQuestionCancelsTheOpe
     EXPECT_EQ(window.Wizard().DeclarationPath(), Utf8ToCp1250(kSample.toStdString()));
 }
 
+// A return the gateway took, corrected as a person does it: the filed declaration is opened,
+// "korekta zeznania" is chosen on the office's page, the justification page refuses to go on
+// empty and then takes the user's words, the PIT-11 amounts are raised, and Ctrl+S asks
+// before touching the filed file: "Nie" saves the correction as a new file beside it, which
+// remembers the filed one, and the filed file stays as it was.
+TEST_F(Interview, AFiledReturnIsCorrectedIntoANewFileAndTheFiledOneIsKept) {
+    zeznik::test::TempFolder folder;
+    const std::filesystem::path filed = folder.Path() / "nowak.dpit";
+    std::filesystem::copy_file(kSample.toStdString(), filed);
+    folder.Write("nowak.wysylki/20170420-101500-000/wysylka.json",
+                 R"({"formularz": "PIT-37", "podpisujacy": "podatnik", "celZlozenia": 1,
+                                "numerReferencyjny": "a1b2c3", "statusy": [{"czas": "2017-04-20T10:15:00.000Z",
+                                "kod": 200, "opis": "Przetwarzanie dokumentu zakończone poprawnie"}]})");
+    const std::string filedBytes = folder.Read("nowak.dpit");
+
+    Start(QString::fromStdString(filed.string()));
+    ClickStep(QStringLiteral("Urząd skarbowy"));
+    ASSERT_EQ(Page(), "urzad");
+    ClickButton(Field<QRadioButton>("CEL_KOREKTA"));
+    EXPECT_TRUE(Field<QRadioButton>("CEL_KOREKTA")->isChecked());
+    EXPECT_FALSE(Field<QRadioButton>("CEL_ZLOZENIE")->isChecked());
+    Screenshot(&window, QStringLiteral("korekta-01-urzad"));
+    Next();
+    ASSERT_EQ(Page(), "korekta");
+    Next();  // nothing written yet: the page says what it needs and stays
+    EXPECT_TRUE(Mentions(answers.Take(), QStringLiteral("Napisz uzasadnienie korekty")));
+    ASSERT_EQ(Page(), "korekta");
+    Fill("ORDZU_1", QStringLiteral("Po złożeniu zeznania otrzymałem drugą informację PIT-11."));
+    Fill("ORDZU_2", QStringLiteral("Korekta dodaje przychód i zaliczkę z tej informacji."));
+    Screenshot(&window, QStringLiteral("korekta-02-uzasadnienie"));
+    Next();
+    EXPECT_TRUE(answers.Take().empty());
+
+    ClickStep(QStringLiteral("PIT-11 podatnika"));
+    ASSERT_EQ(Page(), "pit11");
+    Fill("P_PRZYCH", QStringLiteral("85000"));
+    Fill("P_ZALICZKA", QStringLiteral("6900"));
+    ClickInto("P_KOSZTY");
+
+    QString proposed;
+    answers.handlers[QStringLiteral("QFileDialog")] = [&](QWidget* widget) {
+        auto* dialog = qobject_cast<QFileDialog*>(widget);
+        QApplication::setActiveWindow(dialog);
+        auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+        proposed = name->text();
+        QTest::mouseClick(name, Qt::LeftButton);
+        QTest::keyClick(name, Qt::Key_Return);
+        if (dialog->isVisible()) dialog->reject();
+    };
+    QTest::keyClick(&window, Qt::Key_S, Qt::ControlModifier);  // the question is answered "Nie"
+    Settle();
+    EXPECT_TRUE(Mentions(answers.Take(), QStringLiteral("zostało już wysłane przez bramkę e-Deklaracji")));
+    EXPECT_EQ(proposed, QStringLiteral("nowak-korekta.dpit"));
+    const std::filesystem::path correction = folder.Path() / "nowak-korekta.dpit";
+    ASSERT_EQ(window.Wizard().DeclarationPath(), Utf8ToCp1250(correction.string()));
+    EXPECT_EQ(folder.Read("nowak.dpit"), filedBytes);
+
+    std::map<std::string, std::string> saved;
+    VisitDeclarationPairs(Utf8ToCp1250(correction.string()), [&saved](std::string name, std::string value) {
+        saved[name] = Cp1250ToUtf8(value);
+        return true;
+    });
+    EXPECT_EQ(saved["CEL_KOREKTA"], "1");
+    EXPECT_EQ(saved["PIT37_10_2"], "1");
+    EXPECT_EQ(saved["P_PRZYCH"], "85000");
+    EXPECT_EQ(saved["ORDZU_13"],
+              "Po złożeniu zeznania otrzymałem drugą informację PIT-11. Korekta dodaje przychód "
+              "i zaliczkę z tej informacji.");
+    EXPECT_EQ(saved["KOREKTA_PLIK"], filed.string());
+
+    // The new file has no filing yet: saving it again asks nothing.
+    Fill("P_ZALICZKA", QStringLiteral("7000"));
+    QTest::keyClick(&window, Qt::Key_S, Qt::ControlModifier);
+    Settle();
+    EXPECT_TRUE(answers.Take().empty());
+    EXPECT_EQ(folder.Read("nowak.dpit"), filedBytes);
+}
+
 TEST_F(Interview, TheWindowFitsTheWorkArea) {
     Start();
     const QRect area = window.screen()->availableGeometry();

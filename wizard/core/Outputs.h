@@ -37,6 +37,9 @@ public:
     // "Zapisz UPO jako PDF": the recorded filing's receipt written as a PDF file the host
     // lets the user choose.
     virtual void SaveReceiptPdf(WizardHost& host, const std::string& declarationPath, const std::string& recordId) = 0;
+    // Whether the declaration file (engine path) holds a return the gateway took: its
+    // filing records say so. Such a file is replaced only with the user's consent.
+    virtual bool HoldsFiledReturn(const std::string& /*declarationPath*/) const { return false; }
 };
 
 }  // namespace zeznik::wizard

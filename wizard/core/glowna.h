@@ -89,6 +89,10 @@ public:
     void OpenDeclaration();
     void Save();
     void SaveAs();
+    // Save As for changes to a file that holds a filed return: the new file proposed
+    // beside it ("NAME-korekta.dpit") and the filed file's path kept with the values
+    // (KOREKTA_PLIK), so that filing the correction links the return it corrects.
+    void SaveAsNewFromFiled();
     // True when the program may close (after the question and perhaps a save).
     bool CloseQuery();
     // True when the file may be opened: it is whole and its ROK equals the current

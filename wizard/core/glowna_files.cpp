@@ -166,9 +166,37 @@ void TWizard::Save() {
     FinishPageInput();
     if (page_) page_->StoreValues(*parser_);
     if (declarationPath_.empty()) return;
+    // A file whose return the gateway took is what was filed: a correction or any other
+    // change replaces it only when the user says so, and goes to a new file otherwise.
+    if (modified_ && outputs_.HoldsFiledReturn(declarationPath_)) {
+        const auto answer = host_.ShowMessage(
+            "Uwaga",
+            Message("Zeznanie z pliku „") + FileNameOf(declarationPath_) +
+                Message("” zostało już wysłane przez bramkę e-Deklaracji. Czy zastąpić ten plik zmienionym "
+                        "zeznaniem?\n„Nie” zapisze zmiany (na przykład korektę) w nowym pliku, a plik wysłanego "
+                        "zeznania zostanie bez zmian."),
+            true);
+        if (answer == pages::PageHost::Answer::Closed) return;
+        if (answer == pages::PageHost::Answer::No) {
+            SaveAsNewFromFiled();
+            return;
+        }
+    }
     WriteDeclaration(declarationPath_);
     modified_ = false;
     Changed();
+}
+
+void TWizard::SaveAsNewFromFiled() {
+    const std::string filed = declarationPath_;
+    const Value before = parser_->GetValueOrEmpty("KOREKTA_PLIK");
+    parser_->SetValue("KOREKTA_PLIK", Value::Text(filed));
+    const std::size_t extension = filed.rfind(kExtension);
+    saveDialogName_ =
+        (extension == std::string::npos ? filed : filed.substr(0, extension)) + "-korekta" + std::string(kExtension);
+    SaveAs();
+    // Cancelled: the declaration is still the filed file's, as it was.
+    if (declarationPath_ == filed) parser_->SetValue("KOREKTA_PLIK", before);
 }
 
 void TWizard::OpenDeclaration() {
@@ -184,6 +212,7 @@ void TWizard::OpenDeclaration() {
             } else {
                 Save();
             }
+            if (modified_) return;
         }
     }
     const std::optional<std::string> chosen = host_.ChooseOpenFile();
@@ -315,7 +344,9 @@ void TWizard::NewDeclaration() {
                 } else {
                     Save();
                 }
-                if (declarationPath_.empty() && saveDialogName_.empty()) return;
+                // Not saved (the dialog or the question about a filed file cancelled):
+                // the changes stay open.
+                if (modified_) return;
                 break;
             case LeaveAnswer::Cancel:
                 return;

@@ -220,6 +220,11 @@ void DeclarationOutputs::FileWithGateway(WizardHost& host, const TParser& parser
             const HostBusy busy(host);
             efiling::GatewayFiling filing(path, efiling::WriteReturnDocument(parser, produced), produced.signer, data,
                                           gateway, transport, confirm, progress, wait);
+            // A correction saved as a new file links the filing of the declaration it
+            // was made from (the wizard keeps that file's path with the correction).
+            const std::string corrected = parser.GetValueOrEmpty("KOREKTA_PLIK").ToText();
+            if (produced.purpose == efiling::Purpose::Correction && !corrected.empty())
+                filing.SetCorrectedDeclaration(EnginePath(corrected));
             filing.SetResendQuestion([&host](const std::string& question) {
                 return host.ShowMessage(Engine("Wysyłka bez wyniku"), Engine(question), true) ==
                        pages::PageHost::Answer::Yes;
@@ -261,6 +266,10 @@ void DeclarationOutputs::FetchReceipt(WizardHost& host, const std::string& decla
         fetched_ = efiling::FetchReceipt(store, recordId, Gateway(), transport, progress, wait);
     }
     host.ShowFilingProgress(Engine(fetched_->message));
+}
+
+bool DeclarationOutputs::HoldsFiledReturn(const std::string& declarationPath) const {
+    return !declarationPath.empty() && efiling::FilingStore(EnginePath(declarationPath)).HasFiled();
 }
 
 void DeclarationOutputs::SaveReceiptPdf(WizardHost& host, const std::string& declarationPath,

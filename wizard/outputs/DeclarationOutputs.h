@@ -53,6 +53,7 @@ public:
     void FileWithGateway(WizardHost& host, const TParser& parser, const std::string& declarationPath) override;
     void FetchReceipt(WizardHost& host, const std::string& declarationPath, const std::string& recordId) override;
     void SaveReceiptPdf(WizardHost& host, const std::string& declarationPath, const std::string& recordId) override;
+    bool HoldsFiledReturn(const std::string& declarationPath) const override;
 
     // What the last SavePdfs wrote (empty when it was cancelled or declined).
     const std::vector<std::string>& WrittenPdfs() const { return writtenPdfs_; }

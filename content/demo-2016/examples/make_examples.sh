@@ -176,3 +176,21 @@ sample 21-najem-ponad-prog --set PIT36_1P=80010112357 --set PIT36_11=Kaczmarek -
     --set "N2_OPIS=Warszawa, ul. Puławska 10, garaż nr 12" --num N2_PRZ=6000 --num NAJEM_ZAL=3700 \
     --num U_INTERNET=1 --num I_P=760 --num OPP_TAK=1 \
     --set "OPP_WYBOR=Polska Akcja Humanitarna KRS:0000136833" --num OPP_ZGODA=1
+
+# A correction: the return as filed had the first PIT-11 alone; the second arrived later.
+sample 24-korekta-po-drugim-pit11 --set PIT36_1P=85031201240 --set PIT36_11=Wójcik --set PIT36_12=Marta \
+    --set PIT36_13=12-03-1985 --num P_PRACA=1 --num P_PRZYCH=50000 --num P_KOSZTY=2670 --num P_KOSZT_5=0 \
+    --num P_KOSZT_2=1 --num P_ZALICZKA=3386 --num P_SPOL=6855 --num P_ZDROW=3343.74 \
+    --set "US_RACHUNEK=59101010100123456789012345" --num CEL_ZLOZENIE=0 --num CEL_KOREKTA=1 \
+    --set "ORDZU_1=Po złożeniu zeznania otrzymałam drugą informację PIT-11 (druga umowa o pracę, cały 2016 r.)." \
+    --set "ORDZU_2=Korekta dodaje przychód 10 000,00 zł, składki i zaliczkę 644,00 zł; koszty razem 2 002,05 zł."
+
+# The interest relief of PIT/D: a joint return, a loan of 2005 for a house completed in 2006, above
+# the limit of that year, the interest paid by both spouses.
+sample 25-malzonkowie-ulga-odsetkowa --set PIT36_1P=78091501355 --set PIT36_11=Kaczmarek --set PIT36_12=Tomasz \
+    --set PIT36_13=15-09-1978 --num PIT37_6_1=0 --num PIT37_6_2=1 \
+    --set PIT36_2P=80042002464 --set PIT36_24=Kaczmarek --set PIT36_25=Agnieszka --set PIT36_26=20-04-1980 \
+    --num P_PRACA=1 --num P_PRZYCH=70000 --num P_KOSZTY=1335 --num P_ZALICZKA=6000 --num P_SPOL=9597 \
+    --num P_ZDROW=4681.23 --num M_PRACA=1 --num M_PRZYCH=40000 --num M_KOSZTY=1335 --num M_ZALICZKA=2800 \
+    --num M_SPOL=5484 --num M_ZDROW=2674.99 --num U_ODSETKI=1 --num OD_KREDYT=210000 --num OD_LIMIT=189000 \
+    --num OD_ODS_P=8000 --num OD_ODS_M=6000

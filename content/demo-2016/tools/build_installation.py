@@ -46,6 +46,10 @@ DERIVED_PATTERNS = {
     "PZG36M_1": ("PZG36_1", [("PITZG_", "PITZGM_")]),
     **{f"PZG36M{k}_1": ("PZG36_1", [("PITZG_", f"PITZGM{k}_")]) for k in range(2, 6)},
     "PRZELEW28": ("PRZELEW", [("PRZ_KWOTA", "PRZ28_KWOTA"), ("PRZ_SLOWNIE", "PRZ28_SLOWNIE"), ("PRZ_TYTUL", "PRZ28_TYTUL")]),
+    "ORDZU37": ("ORDZU38", [("PIT-38", "PIT-37")]),
+    "ORDZU38M": ("ORDZU38", [("PIT38_", "PIT38M_")]),
+    "ORDZU36": ("ORDZU38", [("PIT-38", "PIT-36")]),
+    "ORDZU28": ("ORDZU38", [("PIT-38", "PIT-28")]),
     "PRZELEW38M": ("PRZELEW", [(f"PRZ_{n}", f"PRZ38M_{n}") for n in ("KWOTA", "SLOWNIE", "TYTUL", "ZLECAJACY", "ADRES", "INICJAL")]),
 }
 

@@ -1,0 +1,181 @@
+// The housing reliefs of acquired rights (PIT/D) and the minor children's income (PIT/M) of the
+// demonstration installation, against cases worked out by hand from the law: the interest relief
+// through a whole interview on PIT-37, the PIT/M block on its own (PIT/M goes only with PIT-36).
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "tests/support/TestSupport.h"
+
+namespace zeznik {
+namespace {
+
+const std::filesystem::path kSource = ZEZNIK_DEMO_SOURCE;
+const std::filesystem::path kPacked = ZEZNIK_DEMO_PACKED;
+
+test::ProgramRun Tool(const std::vector<std::string>& args) { return test::RunProgram(ZEZNIK_TOOL_PATH, args); }
+
+// "name = value" lines of a run or replay (after "values:" when there is one).
+std::map<std::string, std::string> Values(const std::string& out) {
+    std::map<std::string, std::string> values;
+    const std::size_t start = out.find("values:\n");
+    std::istringstream lines(start == std::string::npos ? out : out.substr(start));
+    std::string line;
+    while (std::getline(lines, line)) {
+        const std::size_t eq = line.find(" = ");
+        if (eq != std::string::npos) values.emplace(line.substr(0, eq), line.substr(eq + 3));
+    }
+    return values;
+}
+
+struct InterestCase {
+    const char* what;
+    std::vector<std::string> answers;
+    std::map<std::string, std::string> expected;
+};
+
+// Wages 80 000, costs 1 335, social 10 968, health 3 342,97; individual return. Income after
+// contributions 80 000 - 1 335 - 10 968 = 67 697. Tax on a base b: b * 18% - 556,02 - 3 342,97.
+// The limit of an investment completed in 2006 is 189 000 (infor.pl, "Ulgi i odliczenia od
+// dochodu": interest only on the part of the loan within the limit of the completion year).
+TEST(DemoInterestRelief, DeductsTheInterestWithinTheLimitFromIncome) {
+    const std::vector<std::string> wages = {"--num", "P_PRACA=1",     "--num", "P_PRZYCH=80000",
+                                            "--num", "P_KOSZTY=1335", "--num", "P_ZALICZKA=6126",
+                                            "--num", "P_SPOL=10968",  "--num", "P_ZDROW=3342.97"};
+    const InterestCase cases[] = {
+        // 180 000 <= 189 000: all 12 000; base 67 697 - 12 000 = 55 697; 10 025,46 - 556,02 - 3 342,97 = 6 126,47
+        {"loan within the limit",
+         {"--num", "U_ODSETKI=1", "--num", "OD_KREDYT=180000", "--num", "OD_LIMIT=189000", "--num", "OD_ODS_P=12000"},
+         {{"PITD_10", "12000"}, {"PITD_14", "12000"}, {"PIT_D", "1"}, {"PIT37_103", "55697"}, {"PIT37_122", "6126"}}},
+        // 250 000 > 189 000: 12 000 * 189 000 / 250 000 = 9 072; base 58 625; 10 552,50 - 556,02 - 3 342,97
+        // = 6 653,51 -> 6 654
+        {"loan above the limit",
+         {"--num", "U_ODSETKI=1", "--num", "OD_KREDYT=250000", "--num", "OD_LIMIT=189000", "--num", "OD_ODS_P=12000"},
+         {{"PITD_10", "9072"}, {"PIT37_101", "9072"}, {"PIT37_112", "58625"}, {"PIT37_122", "6654"}}},
+        // Interest above the income: deducted up to 67 697, base 0, tax 0; 2 303 not deducted.
+        {"interest above the income",
+         {"--num", "U_ODSETKI=1", "--num", "OD_KREDYT=100000", "--num", "OD_LIMIT=189000", "--num", "OD_ODS_P=70000"},
+         {{"PITD_10", "67697"}, {"PITD_NIEODLICZONE", "2303"}, {"PIT37_103", "0"}, {"PIT37_122", "0"}}},
+        // The relief not chosen: the answers stay, nothing is deducted and PIT/D is not attached.
+        {"relief not chosen",
+         {"--num", "U_ODSETKI=0", "--num", "OD_KREDYT=180000", "--num", "OD_LIMIT=189000", "--num", "OD_ODS_P=12000"},
+         {{"PITD_10", "0"}, {"PIT_D", "0"}, {"PIT37_103", "67697"}, {"PIT37_122", "8286"}}},
+    };
+    for (const InterestCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<std::string> args = {"replay",
+                                         kPacked.string(),
+                                         "--steps",
+                                         "60",
+                                         "--trace",
+                                         "--set",
+                                         "PIT36_1P=84051401355",
+                                         "--set",
+                                         "PIT36_11=Nowak",
+                                         "--set",
+                                         "PIT36_12=Jan",
+                                         "--set",
+                                         "PIT36_15=mazowieckie",
+                                         "--set",
+                                         "PIT36_21=Warszawa",
+                                         "--set",
+                                         "US_WYBOR=URZĄD SKARBOWY WARSZAWA-MOKOTÓW"};
+        args.insert(args.end(), wages.begin(), wages.end());
+        args.insert(args.end(), c.answers.begin(), c.answers.end());
+        const test::ProgramRun run = Tool(args);
+        ASSERT_EQ(run.status, 0) << run.err;
+        const std::string trace = run.out.substr(0, run.out.find("values:\n"));
+        EXPECT_EQ(trace.find("error "), std::string::npos) << trace;
+        const bool chosen = c.answers[1] == "U_ODSETKI=1";
+        EXPECT_EQ(trace.find("page odsetki editable\n") != std::string::npos, chosen) << trace;
+        const auto values = Values(run.out);
+        EXPECT_EQ(trace.find("tab+ TD PIT/D\n") != std::string::npos, values.at("PIT_D") == "1") << trace;
+        for (const auto& [name, value] : c.expected)
+            EXPECT_EQ(values.at(name), value) << name;
+    }
+}
+
+// The page asks the loan and the limit once there is interest, and nothing without it.
+TEST(DemoInterestRelief, ThePageWantsTheLoanAndTheLimitWithInterest) {
+    const test::ProgramRun without = Tool({"page", kPacked.string(), "odsetki", "--check", ""});
+    EXPECT_NE(without.out.find("result: true"), std::string::npos) << without.out;
+    const test::ProgramRun noLoan =
+        Tool({"page", kPacked.string(), "odsetki", "--num", "OD_ODS_P=5000", "--check", ""});
+    EXPECT_NE(noLoan.out.find("Wpisz kwotę kredytu"), std::string::npos) << noLoan.out;
+    EXPECT_NE(noLoan.out.find("result: false"), std::string::npos) << noLoan.out;
+    const test::ProgramRun noLimit = Tool(
+        {"page", kPacked.string(), "odsetki", "--num", "OD_ODS_P=5000", "--num", "OD_KREDYT=150000", "--check", ""});
+    EXPECT_NE(noLimit.out.find("Wpisz limit"), std::string::npos) << noLimit.out;
+    const test::ProgramRun whole = Tool({"page", kPacked.string(), "odsetki", "--num", "OD_ODS_P=5000", "--num",
+                                         "OD_KREDYT=150000", "--num", "OD_LIMIT=189000", "--check", ""});
+    EXPECT_NE(whole.out.find("result: true"), std::string::npos) << whole.out;
+}
+
+// The printout of sample 25: a PIT/D page with each spouse's interest and the totals.
+TEST(DemoInterestRelief, PrintsPitDWithBothSpousesInterest) {
+    test::TempFolder out;
+    const test::ProgramRun run =
+        Tool({"pdf", kPacked.string(), (kSource / "examples" / "25-malzonkowie-ulga-odsetkowa.dpit").string(),
+              out.Path().string()});
+    ASSERT_EQ(run.status, 0) << run.err;
+    const std::filesystem::path pdf = out.Path() / "PIT-D.pdf";
+    ASSERT_TRUE(std::filesystem::exists(pdf)) << run.out;
+    const test::ProgramRun text = test::RunProgram("pdftotext", {"-layout", pdf.string(), "-"});
+    for (const char* shown : {"7 200,00", "5 400,00", "Kaczmarek", "Agnieszka", "PIT/D"})
+        EXPECT_NE(text.out.find(shown), std::string::npos) << shown << text.out;
+}
+
+// PIT/M, art. 7 ust. 1: a minor child's rental income 12 000 (no costs, advances 1 081) goes half
+// to each parent who may draw its fruits (prawo.pl, "Zobacz, jak rozliczyć w PIT dochody dzieci"),
+// each in an own PIT/M; to one parent alone, all of it. Advances in whole zloty: 540,50 -> 541,
+// the other parent the remaining 540.
+TEST(DemoChildrensIncome, TheBlockSharesTheIncomeBetweenTheParents) {
+    struct Case {
+        const char* what;
+        std::vector<std::string> answers;
+        std::map<std::string, std::string> expected;
+    };
+    const Case cases[] = {
+        {"half each, joint return",
+         {"--num", "DZM_PRZYCH=12000", "--num", "DZM_ZAL=1081", "--num", "DZM_POLOWA=1", "--num", "MALZ=1"},
+         {{"PITM_DOCHOD", "6000"},
+          {"PITM_ZAL", "541"},
+          {"PIT_M", "1"},
+          {"PITMM_DOCHOD", "6000"},
+          {"PITMM_ZAL", "540"},
+          {"PIT_MM", "1"}}},
+        {"half, individual return: the spouse files the other half alone",
+         {"--num", "DZM_PRZYCH=12000", "--num", "DZM_ZAL=1081", "--num", "DZM_POLOWA=1", "--num", "MALZ=0"},
+         {{"PITM_DOCHOD", "6000"}, {"PIT_M", "1"}, {"PITMM_DOCHOD", "0"}, {"PIT_MM", "0"}}},
+        // 12 000 - 2 000 = 10 000 all to the taxpayer.
+        {"all to one parent",
+         {"--num", "DZM_PRZYCH=12000", "--num", "DZM_KOSZTY=2000", "--num", "DZM_ZAL=1081", "--num", "DZM_POLOWA=0",
+          "--num", "DZM_CALOSC=1", "--num", "MALZ=1"},
+         {{"PITM_PRZYCH", "12000"},
+          {"PITM_KOSZT", "2000"},
+          {"PITM_DOCHOD", "10000"},
+          {"PITM_ZAL", "1081"},
+          {"PIT_MM", "0"}}},
+        {"no income", {"--num", "DZM_POLOWA=1", "--num", "MALZ=1"}, {{"PIT_M", "0"}, {"PIT_MM", "0"}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<std::string> args = {"run", kSource.string(), "pitm"};
+        args.insert(args.end(), c.answers.begin(), c.answers.end());
+        const test::ProgramRun run = Tool(args);
+        ASSERT_EQ(run.status, 0) << run.err;
+        const auto values = Values(run.out);
+        for (const auto& [name, value] : c.expected)
+            EXPECT_EQ(values.at(name), value) << name;
+    }
+    const test::ProgramRun refused = Tool({"page", kPacked.string(), "dochody_dzieci", "--num", "DZM_PRZYCH=1000",
+                                           "--num", "DZM_KOSZTY=1500", "--check", ""});
+    EXPECT_NE(refused.out.find("result: false"), std::string::npos) << refused.out;
+}
+
+}  // namespace
+}  // namespace zeznik
