@@ -34,6 +34,9 @@ DERIVED_PATTERNS = {
     "PITZGM2_1": ("PITZG_1", [("PITZG_", "PITZGM2_"), ("PIT38_", "PIT38M_")]),
     **{f"PITZG{k}_1": ("PITZG_1", [("PITZG_", f"PITZG{k}_")]) for k in range(3, 6)},
     **{f"PITZGM{k}_1": ("PITZG_1", [("PITZG_", f"PITZGM{k}_"), ("PIT38_", "PIT38M_")]) for k in range(3, 6)},
+    # PIT/B of the spouse (PIT-36) and the second and third PIT/ZG of PIT-36L.
+    "PITBM_1": ("PITB_1", [("PITB_", "PITBM_")]),
+    **{f"PITZGL{k}_1": ("PITZGL_1", [("PITZG_", f"PITZG{k}_")]) for k in range(2, 4)},
     "PRZELEW38M": ("PRZELEW", [(f"PRZ_{n}", f"PRZ38M_{n}") for n in ("KWOTA", "SLOWNIE", "TYTUL", "ZLECAJACY", "ADRES", "INICJAL")]),
 }
 
