@@ -6,13 +6,14 @@
 
 namespace zeznik::test {
 
-inline constexpr std::array<const char*, 30> kDemoPages = {
-    "powitanie",   "rok",        "sposob",  "identyfikator", "osoba",         "adres",      "urzad",  "malzonek",
-    "zrodla",      "pit11",      "pit40a",  "pit11_m",       "pit40a_m",      "ulgi",       "dzieci", "internet",
-    "darowizny",   "rehab",      "krew",    "procent",       "wynik",         "koniec",     "pit38",  "straty38",
-    "zagranica38", "porownanie", "pit38_m", "straty38_m",    "zagranica38_m", "autoryzacja"};
+inline constexpr std::array<const char*, 34> kDemoPages = {
+    "powitanie",     "rok",         "sposob",    "identyfikator", "osoba",      "adres",       "urzad",
+    "malzonek",      "zrodla",      "pit11",     "pit40a",        "pit11_m",    "pit40a_m",    "ulgi",
+    "dzieci",        "internet",    "darowizny", "rehab",         "krew",       "procent",     "wynik",
+    "koniec",        "pit38",       "straty38",  "zagranica38",   "porownanie", "pit38_m",     "straty38_m",
+    "zagranica38_m", "autoryzacja", "gosp_lin",  "spolka",        "spolka_m",   "zagranica36l"};
 
-inline constexpr std::array<const char*, 16> kDemoSamples = {"01-jeden-pracodawca",
+inline constexpr std::array<const char*, 17> kDemoSamples = {"01-jeden-pracodawca",
                                                              "02-dwoch-pracodawcow",
                                                              "03-emeryt",
                                                              "04-wspolnie-z-malzonkiem",
@@ -27,6 +28,7 @@ inline constexpr std::array<const char*, 16> kDemoSamples = {"01-jeden-pracodawc
                                                              "13-strata-w-kraju-zysk-za-granica",
                                                              "14-tylko-pit38",
                                                              "15-malzonek-pit38-do-zaplaty",
-                                                             "16-malzonkowie-indywidualnie-porownanie"};
+                                                             "16-malzonkowie-indywidualnie-porownanie",
+                                                             "19-liniowy-ze-spolka"};
 
 }  // namespace zeznik::test
