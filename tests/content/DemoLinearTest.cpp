@@ -144,6 +144,23 @@ TEST(DemoLinear, Pit36LAsComputedByHand) {
           {"PITZG_30", "3000"},
           {"PITZG2_7", "FR"},
           {"PITZG2_29", "10000"}}},
+        // Derived a second time from public sources alone (cases e and f of the independent
+        // table): 200000 - 80000 = 120000, less 11000 of contributions: 109000, tax 20710,00;
+        // health 3500 * 7,75 / 9 = 3013,89; due 17696; advances 19000: overpayment 1304.
+        {"independent case e",
+         Linear({"--num", "GOSP_PRZ=200000", "--num", "GOSP_KOSZT=80000", "--num", "GOSP_ZUS=11000", "--num",
+                 "GOSP_ZDROW=3500", "--num", "GOSP_ZAL=19000"}),
+         {{"PIT36L_37", "109000"},
+          {"PIT36L_38", "20710"},
+          {"PIT36L_43", "3013,89"},
+          {"PIT36L_46", "17696"},
+          {"PIT36L_58", "1304"}}},
+        // The same with 25000 of a 2014 loss (half of 50000): base 84000, tax 15960,00 - 3013,89
+        // = 12946,11 -> 12946; overpayment 6054.
+        {"independent case f",
+         Linear({"--num", "GOSP_PRZ=200000", "--num", "GOSP_KOSZT=80000", "--num", "GOSP_STRATY=25000", "--num",
+                 "GOSP_ZUS=11000", "--num", "GOSP_ZDROW=3500", "--num", "GOSP_ZAL=19000"}),
+         {{"PIT36L_37", "84000"}, {"PIT36L_46", "12946"}, {"PIT36L_58", "6054"}}},
     };
     for (const LinearCase& c : cases) {
         const test::ProgramRun run = NewInterview(c.answers);
