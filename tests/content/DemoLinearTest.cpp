@@ -270,7 +270,7 @@ TEST(DemoLinear, ForeignBusinessRowsNeedTheirOwnPitZg) {
     args.insert(args.end(), row.begin(), row.end());
     EXPECT_NE(Tool(args).out.find("result: true"), std::string::npos);
     args.insert(args.end(), {"--num", "ZL1_DOCHOD=6000"});
-    EXPECT_NE(Tool(args).out.find("większe niż cały dochód z działalności"), std::string::npos);
+    EXPECT_NE(Tool(args).out.find("większe niż cały przychód z działalności"), std::string::npos);
 }
 
 // The written PIT-36L of the sample: well-formed, its PIT/B and PIT/ZG attached, the person
