@@ -76,6 +76,7 @@ struct LinearCase {
     const char* what;
     std::vector<std::string> answers;
     std::vector<std::pair<const char*, const char*>> expected;
+    std::vector<const char*> traced = {};  // lines of the replay's trace, such as a print tab
 };
 
 // Art. 30c ust. 1 (19 %), ust. 2 (social contributions from the income, the health
@@ -111,11 +112,17 @@ TEST(DemoLinear, Pit36LAsComputedByHand) {
         // 27 = 75000 - 9367,56 = 65632,44 -> 65632; 38 = 12470,08; 46 = 12470,08 - 2969,84 =
         // 9500,24 -> 9500; advances 6000 + 1500 = 7500; to pay 2000; 1 % = 95,00.
         {"a partnership share joins the business",
-         Joined(Linear({"--num", "GOSP_PRZ=100000",  "--num", "GOSP_KOSZT=40000",
-                        "--num", "GOSP_ZUS=9367.56", "--num", "GOSP_ZDROW=3448.85",
-                        "--num", "GOSP_ZAL=6000",    "--num", "SP_PRZ=20000",
-                        "--num", "SP_KOSZT=5000",    "--num", "SP_ZAL=1500",
-                        "--num", "OPP_TAK=1",        "--set", "OPP_WYBOR=Polska Akcja Humanitarna KRS:0000136833"}),
+         Joined(Linear({"--num", "GOSP_PRZ=100000",
+                        "--num", "GOSP_KOSZT=40000",
+                        "--num", "GOSP_ZUS=9367.56",
+                        "--num", "GOSP_ZDROW=3448.85",
+                        "--num", "GOSP_ZAL=6000",
+                        "--num", "SP_PRZ=20000",
+                        "--num", "SP_KOSZT=5000",
+                        "--num", "SP_ZAL=1500",
+                        "--set", "US_RACHUNEK=59101010100123456789012345",
+                        "--num", "OPP_TAK=1",
+                        "--set", "OPP_WYBOR=Polska Akcja Humanitarna KRS:0000136833"}),
                 kPartnership),
          {{"PIT_B", "1"},
           {"SPOLKA_PRZ", "20000"},
@@ -129,7 +136,10 @@ TEST(DemoLinear, Pit36LAsComputedByHand) {
           {"PIT36L_98", "95"},
           {"PIT36L_97", "0000136833"},
           {"PIT36L_102", "1"},
-          {"DO_ZAPLATY", "1"}}},
+          {"DO_ZAPLATY", "1"},
+          {"PRZ36L_KWOTA", "2000"},
+          {"PRZ36L_TYTUL", "P 84051401355 16R PIT36L"}},
+         {"tab+ TP36L Przelew PIT-36L\n"}},
         // 15 = 100000, 38 = 19000. Germany: 19000 * 30000 / 100000 = 5700, paid 3000 -> 3000;
         // France: 19000 * 10000 / 100000 = 1900, paid 2500 -> 1900; 39 = 4900; 46 = 14100.
         {"two countries, one above its share",
@@ -167,6 +177,8 @@ TEST(DemoLinear, Pit36LAsComputedByHand) {
         ASSERT_EQ(run.status, 0) << run.err;
         EXPECT_NE(run.out.find("page koniec editable\n"), std::string::npos) << c.what << "\n" << run.err;
         EXPECT_NE(run.out.find("tab+ T36L PIT-36L\n"), std::string::npos) << c.what;
+        for (const char* line : c.traced)
+            EXPECT_NE(run.out.find(line), std::string::npos) << c.what << ": " << line;
         const auto values = ReplayValues(run.out);
         for (const auto& [name, value] : c.expected) {
             ASSERT_EQ(values.count(name), 1U) << c.what << ": " << name;

@@ -37,6 +37,7 @@ DERIVED_PATTERNS = {
     # PIT/B of the spouse (PIT-36) and the second and third PIT/ZG of PIT-36L.
     "PITBM_1": ("PITB_1", [("PITB_", "PITBM_")]),
     **{f"PITZGL{k}_1": ("PITZGL_1", [("PITZG_", f"PITZG{k}_")]) for k in range(2, 4)},
+    "PRZELEW36L": ("PRZELEW", [("PRZ_KWOTA", "PRZ36L_KWOTA"), ("PRZ_SLOWNIE", "PRZ36L_SLOWNIE"), ("PRZ_TYTUL", "PRZ36L_TYTUL")]),
     "PRZELEW38M": ("PRZELEW", [(f"PRZ_{n}", f"PRZ38M_{n}") for n in ("KWOTA", "SLOWNIE", "TYTUL", "ZLECAJACY", "ADRES", "INICJAL")]),
 }
 
