@@ -7,6 +7,7 @@
 #include <regex>
 #include <sstream>
 
+#include "tests/efiling/EfilingTestSupport.h"
 #include "tests/printing/PrintingTestSupport.h"
 #include "tests/support/TestSupport.h"
 
@@ -316,6 +317,23 @@ TEST(DemoLinear, SampleWritesPit36LWithItsAttachments) {
         "block.xml", "<c:Blok xmlns:c=\"urn:check\" xmlns:etd=\"" + definitions + "\">\n" + person + "\n</c:Blok>\n");
     const test::ProgramRun valid = test::RunProgram("xmllint", {"--noout", "--schema", xsd.string(), block.string()});
     EXPECT_EQ(valid.status, 0) << valid.err << person;
+}
+
+// The hand-off walks the household's returns: the linear sample hands off one PIT-36L draft
+// (form id 9 of this fixture) with its PIT/B and PIT/ZG inside.
+TEST(DemoLinear, SampleHandsOffAPit36LDraft) {
+    const efiling::test::Installation installation(std::string(efiling::test::kFixtureForms) + ",(9,'PIT-36L','2017')");
+    const test::ProgramRun run =
+        test::RunProgram("env", {"APPDATA=" + installation.appData.Path().string(), "QT_QPA_PLATFORM=offscreen",
+                                 ZEZNIK_TOOL_PATH, "send", kPacked.string(), kSample});
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(installation.Rows("SELECT formId, status FROM EDK_DECLARATIONS ORDER BY id"),
+              std::vector<std::string>({"9|DRAFT"}))
+        << run.out;
+    const std::vector<std::string> documents = installation.Rows("SELECT xmlDocument FROM EDK_DECLARATIONS");
+    ASSERT_EQ(documents.size(), 1U);
+    for (const char* part : {"PIT36L (12)", "<zb36l:Zalacznik_PIT_B", "<zg36l:P_7>DE</zg36l:P_7>"})
+        EXPECT_NE(documents[0].find(part), std::string::npos) << part;
 }
 
 // A box of a print pattern description, in millimetres from the page's top-left corner; the
