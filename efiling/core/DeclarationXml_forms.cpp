@@ -238,7 +238,9 @@ FormAttachments AttachmentsOfForm(std::string_view code, const std::string& p) {
         AddZg(list, "PITZGM_IL", "zg36", "PITZGM");
         list.push_back(WhenOne("ORD-ZU", "PIT36_10_2", detail::WriteOrdZu));
     } else if (code == "PIT-36L") {
-        presence = {"PIT_B", "PIT36L_101", "PIT36L_6_2"};
+        // The count of PIT/ZG opens the attachments too: without it a return whose only attachment is a
+        // PIT/ZG would be written with "<Zalaczniki/>" and lose it.
+        presence = {"PIT_B", "PIT36L_101", "PIT36L_104", "PIT36L_6_2"};
         list = {WhenOne("PIT/B", "PIT_B", Values(detail::WritePitB, "zb36l", "PITB"))};
         AddZg(list, "PIT36L_104", "zg36l", "PITZG");
         list.push_back(WhenOne("ORD-ZU", "PIT36L_6_2", detail::WriteOrdZu));

@@ -7,11 +7,12 @@
 namespace zeznik::test {
 
 inline constexpr auto kDemoPages = std::to_array<const char*>({
-    "powitanie",   "rok",           "sposob",  "identyfikator", "osoba",         "adres",          "urzad",  "malzonek",
-    "zrodla",      "pit11",         "pit40a",  "pit11_m",       "pit40a_m",      "ulgi",           "dzieci", "internet",
-    "darowizny",   "rehab",         "krew",    "procent",       "wynik",         "koniec",         "pit38",  "straty38",
-    "zagranica38", "porownanie",    "pit38_m", "straty38_m",    "zagranica38_m", "autoryzacja",    "gosp",   "gosp_m",
-    "zagranica36", "zagranica36_m", "najem",   "korekta",       "odsetki",       "dochody_dzieci",
+    "powitanie",     "rok",         "sposob",         "identyfikator", "osoba",       "adres",         "urzad",
+    "malzonek",      "zrodla",      "pit11",          "pit40a",        "pit11_m",     "pit40a_m",      "ulgi",
+    "dzieci",        "internet",    "darowizny",      "rehab",         "krew",        "procent",       "wynik",
+    "koniec",        "pit38",       "straty38",       "zagranica38",   "porownanie",  "pit38_m",       "straty38_m",
+    "zagranica38_m", "autoryzacja", "gosp",           "gosp_m",        "zagranica36", "zagranica36_m", "najem",
+    "korekta",       "odsetki",     "dochody_dzieci", "spolka",        "spolka_m",    "zagranica36l",
 });
 
 inline constexpr auto kDemoSamples = std::to_array<const char*>({
@@ -33,6 +34,7 @@ inline constexpr auto kDemoSamples = std::to_array<const char*>({
     "16-malzonkowie-indywidualnie-porownanie",
     "17-wolny-zawod-wspolnie-z-malzonkiem",
     "18-praca-w-wielkiej-brytanii-i-niemczech",
+    "19-liniowy-ze-spolka",
     "20-wspolny-najem-malzonkow",
     "21-najem-ponad-prog",
     "24-korekta-po-drugim-pit11",

@@ -758,5 +758,62 @@ TEST_F(Interview, TheRentedFlatIsSplitWhenTheStatementIsTakenBack) {
     EXPECT_FALSE(tabs.contains(QStringLiteral("Przelew PIT-28"))) << tabs.join(u',').toStdString();
 }
 
+// The linear business sample: its tabs, the partnership share corrected by typing and the
+// return recomputed; every page of the linear business shown.
+TEST_F(Interview, TheLinearReturnFollowsACorrectedPartnershipShare) {
+    zeznik::test::TempFolder folder;
+    const std::filesystem::path copy = folder.Path() / "lewandowski.dpit";
+    std::filesystem::copy_file(ZEZNIK_DEMO_SOURCE "/examples/19-liniowy-ze-spolka.dpit", copy);
+    Start(QString::fromStdString(copy.string()));
+    ASSERT_EQ(Page(), "koniec");
+    QStringList tabs;
+    for (int i = 1; i < window.Pages()->count(); ++i)
+        tabs << window.Pages()->tabText(i);
+    EXPECT_EQ(tabs,
+              QStringList({QStringLiteral("PIT-36L"), QStringLiteral("PIT/B"), QStringLiteral("PIT/ZG do PIT-36L")}));
+
+    ClickStep(QStringLiteral("Działalność gospodarcza podatnika"));
+    ASSERT_EQ(Page(), "gosp");
+    Screenshot(&window, QStringLiteral("interview-gosp-liniowy"));
+    ClickStep(QStringLiteral("Udział w spółce – PIT/B podatnika"));
+    ASSERT_EQ(Page(), "spolka");
+    Fill("SP_PRZ", QStringLiteral("50000"));
+    Screenshot(&window, QStringLiteral("interview-spolka"));
+    Next();
+    ASSERT_EQ(Page(), "zagranica36l");
+    Screenshot(&window, QStringLiteral("interview-zagranica36l"));
+    for (int guard = 0; guard < 20 && window.Wizard().NextEnabled() && Page() != "koniec"; ++guard) {
+        if (Page() == "wynik" || Page() == "procent")
+            Screenshot(&window, QStringLiteral("interview-linear-") + QString::fromStdString(Page()));
+        Next();
+    }
+    ASSERT_EQ(Page(), "koniec");
+    const std::vector<QString> shown = answers.Take();
+    EXPECT_TRUE(shown.empty()) << shown.front().toStdString();
+    // Revenue 200000 - costs 70000 = 130000; less 9367,56: 120632; 19 % = 22920,08; Germany's
+    // share 22920,08 * 20000 / 130000 = 3526,17; less 2969,84 of health: 16424,07 -> 16424.
+    TParser& parser = window.Wizard().Parser();
+    EXPECT_EQ(Cp1250ToUtf8(parser.GetValueOrEmpty("PIT36L_39").ToText()), "3526,17");
+    EXPECT_EQ(Cp1250ToUtf8(parser.GetValueOrEmpty("PIT36L_46").ToText()), "16424");
+}
+
+// A joint return and linear business ticked on the sources page: refused with the reason.
+TEST_F(Interview, LinearBusinessIsRefusedInAJointReturn) {
+    zeznik::test::TempFolder folder;
+    const std::filesystem::path copy = folder.Path() / "zielinski.dpit";
+    std::filesystem::copy_file(ZEZNIK_DEMO_SOURCE "/examples/04-wspolnie-z-malzonkiem.dpit", copy);
+    Start(QString::fromStdString(copy.string()));
+    ClickStep(QStringLiteral("Źródła dochodów"));
+    ASSERT_EQ(Page(), "zrodla");
+    ClickButton(Field<QRadioButton>("P_GOSP"));
+    ClickButton(Field<QRadioButton>("P_GOSP_LIN1"));
+    Screenshot(&window, QStringLiteral("interview-zrodla-liniowy"));
+    Next();
+    const std::vector<QString> shown = answers.Take();
+    EXPECT_TRUE(Mentions(shown, QStringLiteral("Małżonkowie nie mogą rozliczyć się wspólnie")))
+        << (shown.empty() ? std::string() : shown.front().toStdString());
+    EXPECT_EQ(Page(), "zrodla");
+}
+
 }  // namespace
 }  // namespace zeznik::wizard::ui

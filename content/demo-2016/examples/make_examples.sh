@@ -194,3 +194,12 @@ sample 25-malzonkowie-ulga-odsetkowa --set PIT36_1P=78091501355 --set PIT36_11=K
     --num P_ZDROW=4681.23 --num M_PRACA=1 --num M_PRZYCH=40000 --num M_KOSZTY=1335 --num M_ZALICZKA=2800 \
     --num M_SPOL=5484 --num M_ZDROW=2674.99 --num U_ODSETKI=1 --num OD_KREDYT=210000 --num OD_LIMIT=189000 \
     --num OD_ODS_P=8000 --num OD_ODS_M=6000
+
+sample 19-liniowy-ze-spolka --num PIT36_1_P=0 --num PIT36_1_N=1 --set PIT36_1N=7771234567 --set PIT36_11=Lewandowski \
+    --set PIT36_12=Tomasz --set PIT36_13=15-07-1980 --num P_PRACA=0 --num P_RENTA=0 --num P_GOSP=1 --num P_GOSP_LIN1=1 \
+    --num GOSP_PRZ=150000 --num GOSP_KOSZT=60000 --num GOSP_ZUS=9367.56 --num GOSP_ZDROW=2969.84 --num GOSP_ZAL=15000 \
+    --num P_SPOLKA=1 --set "SP_NAZWA=Lewandowski i Wspólnicy spółka jawna" --set SP_NIP=9512345675 --num SP_UDZIAL=50 \
+    --num SP_PRZ=40000 --num SP_KOSZT=10000 --num SP_ZAL=4000 \
+    --set "ZL1_KRAJ=DE – Niemcy" --num ZL1_DOCHOD=20000 --num ZL1_PODATEK=5000 \
+    --set "US_RACHUNEK=59101010100123456789012345" --num OPP_TAK=1 \
+    --set "OPP_WYBOR=Polska Akcja Humanitarna KRS:0000136833" --num OPP_ZGODA=1

@@ -50,6 +50,11 @@ DERIVED_PATTERNS = {
     "ORDZU38M": ("ORDZU38", [("PIT38_", "PIT38M_")]),
     "ORDZU36": ("ORDZU38", [("PIT-38", "PIT-36")]),
     "ORDZU28": ("ORDZU38", [("PIT-38", "PIT-28")]),
+    # PIT/B of the spouse (PIT-36) and the second and third PIT/ZG of PIT-36L.
+    "PITBM_1": ("PITB_1", [("PITB_", "PITBM_")]),
+    **{f"PITZGL{k}_1": ("PITZGL_1", [("PITZG_", f"PITZG{k}_")]) for k in range(2, 4)},
+    "PRZELEW36L": ("PRZELEW", [("PRZ_KWOTA", "PRZ36L_KWOTA"), ("PRZ_SLOWNIE", "PRZ36L_SLOWNIE"), ("PRZ_TYTUL", "PRZ36L_TYTUL")]),
+    "ORDZU36L": ("ORDZU38", [("PIT-38", "PIT-36L")]),
     "PRZELEW38M": ("PRZELEW", [(f"PRZ_{n}", f"PRZ38M_{n}") for n in ("KWOTA", "SLOWNIE", "TYTUL", "ZLECAJACY", "ADRES", "INICJAL")]),
 }
 
