@@ -6,13 +6,13 @@
 
 namespace zeznik::test {
 
-inline constexpr std::array<const char*, 30> kDemoPages = {
+inline constexpr std::array<const char*, 32> kDemoPages = {
     "powitanie",   "rok",        "sposob",  "identyfikator", "osoba",         "adres",      "urzad",  "malzonek",
     "zrodla",      "pit11",      "pit40a",  "pit11_m",       "pit40a_m",      "ulgi",       "dzieci", "internet",
     "darowizny",   "rehab",      "krew",    "procent",       "wynik",         "koniec",     "pit38",  "straty38",
-    "zagranica38", "porownanie", "pit38_m", "straty38_m",    "zagranica38_m", "autoryzacja"};
+    "zagranica38", "porownanie", "pit38_m", "straty38_m",    "zagranica38_m", "autoryzacja", "pit39", "pit39_ulga"};
 
-inline constexpr std::array<const char*, 16> kDemoSamples = {"01-jeden-pracodawca",
+inline constexpr std::array<const char*, 18> kDemoSamples = {"01-jeden-pracodawca",
                                                              "02-dwoch-pracodawcow",
                                                              "03-emeryt",
                                                              "04-wspolnie-z-malzonkiem",
@@ -27,6 +27,8 @@ inline constexpr std::array<const char*, 16> kDemoSamples = {"01-jeden-pracodawc
                                                              "13-strata-w-kraju-zysk-za-granica",
                                                              "14-tylko-pit38",
                                                              "15-malzonek-pit38-do-zaplaty",
-                                                             "16-malzonkowie-indywidualnie-porownanie"};
+                                                             "16-malzonkowie-indywidualnie-porownanie",
+                                                             "22-sprzedaz-mieszkania-nowe-mieszkanie",
+                                                             "23-spadek-mieszkanie-za-granica"};
 
 }  // namespace zeznik::test
