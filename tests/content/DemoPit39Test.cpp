@@ -304,7 +304,8 @@ TEST(DemoPit39, SavedAsPdfWithTheValuesInTheirBoxes) {
         {kInheritedAbroad, "PIT-39.pdf", 1, "Kaczmarek", {10, 90, 80, 10}},         // 7 surname
         {kInheritedAbroad, "PIT-39.pdf", 2, "60 000,00", {160, 33.5, 40, 9}},       // 28 credit
         {kInheritedAbroad, "PIT-39.pdf", 2, "23 600,00", {160, 42.5, 40, 9}},       // 29 tax due
-        {kInheritedAbroad, "PIT-39.pdf", 2, "1", {160, 79, 40, 9}},                 // 56 PIT/ZG
+        {kInheritedAbroad, "PIT-39.pdf", 2, "236,00", {110, 79, 90, 10}},           // 52 the 1 %
+        {kInheritedAbroad, "PIT-39.pdf", 2, "1", {160, 115.5, 40, 9}},              // 56 PIT/ZG
         {kInheritedAbroad, "PIT-ZG do PIT-39.pdf", 1, "US", {10, 64, 60, 10}},      // 7 country
         {kInheritedAbroad, "PIT-ZG do PIT-39.pdf", 1, "440 000,00", {160, 81.5, 40, 9}},  // 33 income
         {kInheritedAbroad, "PIT-ZG do PIT-39.pdf", 1, "60 000,00", {160, 90.5, 40, 9}},   // 34 tax paid
