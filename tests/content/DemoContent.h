@@ -7,10 +7,10 @@
 namespace zeznik::test {
 
 inline constexpr std::array<const char*, 32> kDemoPages = {
-    "powitanie",   "rok",        "sposob",  "identyfikator", "osoba",         "adres",      "urzad",  "malzonek",
-    "zrodla",      "pit11",      "pit40a",  "pit11_m",       "pit40a_m",      "ulgi",       "dzieci", "internet",
-    "darowizny",   "rehab",      "krew",    "procent",       "wynik",         "koniec",     "pit38",  "straty38",
-    "zagranica38", "porownanie", "pit38_m", "straty38_m",    "zagranica38_m", "autoryzacja", "pit39", "pit39_ulga"};
+    "powitanie",   "rok",        "sposob",  "identyfikator", "osoba",         "adres",       "urzad",  "malzonek",
+    "zrodla",      "pit11",      "pit40a",  "pit11_m",       "pit40a_m",      "ulgi",        "dzieci", "internet",
+    "darowizny",   "rehab",      "krew",    "procent",       "wynik",         "koniec",      "pit38",  "straty38",
+    "zagranica38", "porownanie", "pit38_m", "straty38_m",    "zagranica38_m", "autoryzacja", "pit39",  "pit39_ulga"};
 
 inline constexpr std::array<const char*, 18> kDemoSamples = {"01-jeden-pracodawca",
                                                              "02-dwoch-pracodawcow",

@@ -38,19 +38,31 @@ std::map<std::string, std::string> ReplayValues(const std::string& out) {
 
 // A new interview of a seller with no other income, Next pressed to the end.
 test::ProgramRun Seller(const std::vector<std::string>& answers) {
-    std::vector<std::string> args = {"replay",   kSource.string(),
-                                     "--steps",  "60",
-                                     "--trace",  "--set",
+    std::vector<std::string> args = {"replay",
+                                     kSource.string(),
+                                     "--steps",
+                                     "60",
+                                     "--trace",
+                                     "--set",
                                      "PIT36_1P=84051401355",
-                                     "--set",    "PIT36_11=Nowak",
-                                     "--set",    "PIT36_12=Jan",
-                                     "--set",    "PIT36_15=mazowieckie",
-                                     "--set",    "PIT36_21=Warszawa",
-                                     "--set",    "US_WYBOR=URZĄD SKARBOWY WARSZAWA-MOKOTÓW",
-                                     "--num",    "P_PRACA=0",
-                                     "--num",    "P_RENTA=0",
-                                     "--num",    "P_KAPITAL=0",
-                                     "--num",    "P_SPRZEDAZ=1"};
+                                     "--set",
+                                     "PIT36_11=Nowak",
+                                     "--set",
+                                     "PIT36_12=Jan",
+                                     "--set",
+                                     "PIT36_15=mazowieckie",
+                                     "--set",
+                                     "PIT36_21=Warszawa",
+                                     "--set",
+                                     "US_WYBOR=URZĄD SKARBOWY WARSZAWA-MOKOTÓW",
+                                     "--num",
+                                     "P_PRACA=0",
+                                     "--num",
+                                     "P_RENTA=0",
+                                     "--num",
+                                     "P_KAPITAL=0",
+                                     "--num",
+                                     "P_SPRZEDAZ=1"};
     args.insert(args.end(), answers.begin(), answers.end());
     return Tool(args);
 }
@@ -101,22 +113,30 @@ TEST(DemoPit39, TaxAndExemptionAsComputedByHand) {
         // Inherited 2015 (inheritance tax 4000 and renovation 6000 the costs), expenses above the
         // revenue: the share is one, all the income is exempt. 20 = 300000, 21 = 10000, 22 = 290000.
         {"expenses above the revenue",
-         {"--set", "P39_ROK=2015", "--num", "P39_NABYCIE_1=0", "--num", "P39_NABYCIE_2=1", "--num",
-          "P39_CENA=300000", "--num", "P39_KOSZT_NABYCIA=4000", "--num", "P39_NAKLADY=6000", "--num",
-          "P39_W_LOKAL=250000", "--num", "P39_W_KREDYT=100000"},
-         {{"PIT39_21", "10000"}, {"PIT39_22", "290000"}, {"PIT39_24", "290000"}, {"PIT39_26", "0"},
-          {"PIT39_36", "0"}}},
+         {"--set", "P39_ROK=2015", "--num", "P39_NABYCIE_1=0", "--num", "P39_NABYCIE_2=1", "--num", "P39_CENA=300000",
+          "--num", "P39_KOSZT_NABYCIA=4000", "--num", "P39_NAKLADY=6000", "--num", "P39_W_LOKAL=250000", "--num",
+          "P39_W_KREDYT=100000"},
+         {{"PIT39_21", "10000"}, {"PIT39_22", "290000"}, {"PIT39_24", "290000"}, {"PIT39_26", "0"}, {"PIT39_36", "0"}}},
         // Abroad, credit method: 22 = 50000, 27 = 9500; 20000 paid there is credited up to 9500.
         {"tax abroad above the tax here",
          {"--set", "P39_ROK=2012", "--num", "P39_CENA=100000", "--num", "P39_KOSZT_NABYCIA=50000", "--set",
           "P39_KRAJ=US – Stany Zjednoczone Ameryki", "--num", "P39_PODATEK_ZAGR=20000"},
-         {{"PIT39_27", "9500"}, {"PIT39_28", "9500"}, {"PIT39_29", "0"}, {"PIT39_56", "1"}, {"PITZG_7", "US"},
-          {"PITZG_33", "50000"}, {"PITZG_34", "20000"}}},
+         {{"PIT39_27", "9500"},
+          {"PIT39_28", "9500"},
+          {"PIT39_29", "0"},
+          {"PIT39_56", "1"},
+          {"PITZG_7", "US"},
+          {"PITZG_33", "50000"},
+          {"PITZG_34", "20000"}}},
         // Abroad, a treaty that exempts the gain (exemption method): 25 = 50000, nothing to tax or credit.
         {"treaty exemption",
          {"--set", "P39_ROK=2012", "--num", "P39_CENA=100000", "--num", "P39_KOSZT_NABYCIA=50000", "--set",
           "P39_KRAJ=DE – Niemcy", "--num", "P39_PODATEK_ZAGR=3000", "--num", "P39_WYLACZENIE=1"},
-         {{"PIT39_25", "50000"}, {"PIT39_26", "0"}, {"PIT39_28", "0"}, {"PIT39_36", "0"}, {"PIT39_56", "1"},
+         {{"PIT39_25", "50000"},
+          {"PIT39_26", "0"},
+          {"PIT39_28", "0"},
+          {"PIT39_36", "0"},
+          {"PIT39_56", "1"},
           {"PITZG_7", "DE"}}},
     };
     for (const SaleCase& c : cases) {
@@ -141,8 +161,8 @@ TEST(DemoPit39, TaxAndExemptionAsComputedByHand) {
 
 // The seller whose sale is free of tax hears it when leaving the page, with the reason.
 TEST(DemoPit39, ASaleAfterFiveYearsIsToldItOwesNothing) {
-    const test::ProgramRun run = Tool({"page", kSource.string(), "pit39", "--check", "no", "--set", "P39_ROK=2009",
-                                       "--num", "P39_CENA=100000"});
+    const test::ProgramRun run =
+        Tool({"page", kSource.string(), "pit39", "--check", "no", "--set", "P39_ROK=2009", "--num", "P39_CENA=100000"});
     ASSERT_EQ(run.status, 0) << run.err;
     EXPECT_NE(run.out.find("Informacja: Nieruchomość nabyta w roku 2009: pięć lat"), std::string::npos) << run.out;
     EXPECT_NE(run.out.find("Sprzedaż jest wolna od podatku i nie składasz zeznania PIT-39"), std::string::npos)
@@ -212,7 +232,8 @@ TEST(DemoPit39, WellFormedWithItsAttachmentAndThePublishedSubjectTypes) {
             test::RunProgram("xmllint", {"--noout", temp.Write("pit39.xml", run.out).string()});
         EXPECT_EQ(lint.status, 0) << sample << ": " << lint.err;
         EXPECT_NE(run.out.find("<KodFormularza kodSystemowy=\"PIT-39 (7)\""), std::string::npos) << run.out;
-        for (const std::string& line : shown) EXPECT_NE(run.out.find(line), std::string::npos) << sample << ": " << line;
+        for (const std::string& line : shown)
+            EXPECT_NE(run.out.find(line), std::string::npos) << sample << ": " << line;
         std::string person = Between(run.out, "<OsobaFizyczna>", "</OsobaFizyczna>");
         for (const char* element : {"NIP", "PESEL", "ImiePierwsze", "Nazwisko", "DataUrodzenia"}) {
             const std::string name = element;
@@ -293,20 +314,20 @@ TEST(DemoPit39, SavedAsPdfWithTheValuesInTheirBoxes) {
         {kInheritedAbroad, {{"PIT-39.pdf", 2}, {"PIT-ZG do PIT-39.pdf", 1}}},
     };
     const PrintedValue values[] = {
-        {kWithNewFlat, "PIT-39.pdf", 1, "Wróbel", {10, 90, 80, 10}},               // 7 surname
-        {kWithNewFlat, "PIT-39.pdf", 1, "410 000,00", {160, 137.5, 40, 9}},         // 20 revenue
-        {kWithNewFlat, "PIT-39.pdf", 1, "320 000,00", {160, 146.5, 40, 9}},         // 21 costs
-        {kWithNewFlat, "PIT-39.pdf", 1, "90 000,00", {160, 155.5, 40, 9}},          // 22 income
-        {kWithNewFlat, "PIT-39.pdf", 1, "54 878,05", {160, 173.5, 40, 9}},          // 24 exempt
-        {kWithNewFlat, "PIT-39.pdf", 2, "35 122,00", {160, 15.5, 40, 9}},           // 26 base
-        {kWithNewFlat, "PIT-39.pdf", 2, "6 673,18", {160, 24.5, 40, 9}},            // 27 tax
-        {kWithNewFlat, "PIT-39.pdf", 2, "6 673,00", {160, 60.5, 40, 9}},            // 36 to pay
-        {kInheritedAbroad, "PIT-39.pdf", 1, "Kaczmarek", {10, 90, 80, 10}},         // 7 surname
-        {kInheritedAbroad, "PIT-39.pdf", 2, "60 000,00", {160, 33.5, 40, 9}},       // 28 credit
-        {kInheritedAbroad, "PIT-39.pdf", 2, "23 600,00", {160, 42.5, 40, 9}},       // 29 tax due
-        {kInheritedAbroad, "PIT-39.pdf", 2, "236,00", {110, 79, 90, 10}},           // 52 the 1 %
-        {kInheritedAbroad, "PIT-39.pdf", 2, "1", {160, 115.5, 40, 9}},              // 56 PIT/ZG
-        {kInheritedAbroad, "PIT-ZG do PIT-39.pdf", 1, "US", {10, 64, 60, 10}},      // 7 country
+        {kWithNewFlat, "PIT-39.pdf", 1, "Wróbel", {10, 90, 80, 10}},                      // 7 surname
+        {kWithNewFlat, "PIT-39.pdf", 1, "410 000,00", {160, 137.5, 40, 9}},               // 20 revenue
+        {kWithNewFlat, "PIT-39.pdf", 1, "320 000,00", {160, 146.5, 40, 9}},               // 21 costs
+        {kWithNewFlat, "PIT-39.pdf", 1, "90 000,00", {160, 155.5, 40, 9}},                // 22 income
+        {kWithNewFlat, "PIT-39.pdf", 1, "54 878,05", {160, 173.5, 40, 9}},                // 24 exempt
+        {kWithNewFlat, "PIT-39.pdf", 2, "35 122,00", {160, 15.5, 40, 9}},                 // 26 base
+        {kWithNewFlat, "PIT-39.pdf", 2, "6 673,18", {160, 24.5, 40, 9}},                  // 27 tax
+        {kWithNewFlat, "PIT-39.pdf", 2, "6 673,00", {160, 60.5, 40, 9}},                  // 36 to pay
+        {kInheritedAbroad, "PIT-39.pdf", 1, "Kaczmarek", {10, 90, 80, 10}},               // 7 surname
+        {kInheritedAbroad, "PIT-39.pdf", 2, "60 000,00", {160, 33.5, 40, 9}},             // 28 credit
+        {kInheritedAbroad, "PIT-39.pdf", 2, "23 600,00", {160, 42.5, 40, 9}},             // 29 tax due
+        {kInheritedAbroad, "PIT-39.pdf", 2, "236,00", {110, 79, 90, 10}},                 // 52 the 1 %
+        {kInheritedAbroad, "PIT-39.pdf", 2, "1", {160, 115.5, 40, 9}},                    // 56 PIT/ZG
+        {kInheritedAbroad, "PIT-ZG do PIT-39.pdf", 1, "US", {10, 64, 60, 10}},            // 7 country
         {kInheritedAbroad, "PIT-ZG do PIT-39.pdf", 1, "440 000,00", {160, 81.5, 40, 9}},  // 33 income
         {kInheritedAbroad, "PIT-ZG do PIT-39.pdf", 1, "60 000,00", {160, 90.5, 40, 9}},   // 34 tax paid
     };
