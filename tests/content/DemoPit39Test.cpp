@@ -311,7 +311,7 @@ struct PrintedValue {
 TEST(DemoPit39, SavedAsPdfWithTheValuesInTheirBoxes) {
     const std::map<std::string, std::map<std::string, int>> files = {
         {kWithNewFlat, {{"PIT-37.pdf", 3}, {"PIT-39.pdf", 2}}},
-        {kInheritedAbroad, {{"PIT-39.pdf", 2}, {"PIT-ZG do PIT-39.pdf", 1}}},
+        {kInheritedAbroad, {{"PIT-39.pdf", 2}, {"PIT-ZG do PIT-39.pdf", 1}, {"Przelew PIT-39.pdf", 1}}},
     };
     const PrintedValue values[] = {
         {kWithNewFlat, "PIT-39.pdf", 1, "Wróbel", {10, 90, 80, 10}},                      // 7 surname
@@ -330,6 +330,8 @@ TEST(DemoPit39, SavedAsPdfWithTheValuesInTheirBoxes) {
         {kInheritedAbroad, "PIT-ZG do PIT-39.pdf", 1, "US", {10, 64, 60, 10}},            // 7 country
         {kInheritedAbroad, "PIT-ZG do PIT-39.pdf", 1, "440 000,00", {160, 81.5, 40, 9}},  // 33 income
         {kInheritedAbroad, "PIT-ZG do PIT-39.pdf", 1, "60 000,00", {160, 90.5, 40, 9}},   // 34 tax paid
+        {kInheritedAbroad, "Przelew PIT-39.pdf", 1, "23 600,00", {49, 56.5, 60, 6.5}},    // the amount
+        {kInheritedAbroad, "Przelew PIT-39.pdf", 1, "PIT39", {24, 113, 173, 12}},         // the title
     };
     std::map<std::string, std::map<std::string, test::PdfText>> read;
     for (const auto& [sample, expected] : files) {

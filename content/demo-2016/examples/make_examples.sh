@@ -154,4 +154,5 @@ sample 23-spadek-mieszkanie-za-granica --set PIT36_1P=65090808620 --set PIT36_11
     --num P_SPRZEDAZ=1 --set P39_ROK=2014 --num P39_NABYCIE_1=0 --num P39_NABYCIE_2=1 --num P39_CENA=480000 \
     --num P39_KOSZTY_ZBYCIA=20000 --num P39_KOSZT_NABYCIA=15000 --num P39_NAKLADY=5000 \
     --set "P39_KRAJ=US – Stany Zjednoczone Ameryki" --num P39_PODATEK_ZAGR=60000 --num OPP_TAK=1 \
-    --set "OPP_WYBOR=Fundacja Wielka Orkiestra Świątecznej Pomocy KRS:0000030897" --num OPP_ZGODA=1
+    --set "OPP_WYBOR=Fundacja Wielka Orkiestra Świątecznej Pomocy KRS:0000030897" --num OPP_ZGODA=1 \
+    --set "US_RACHUNEK=59101010100123456789012345"

@@ -34,6 +34,7 @@ DERIVED_PATTERNS = {
     "PITZGM2_1": ("PITZG_1", [("PITZG_", "PITZGM2_"), ("PIT38_", "PIT38M_")]),
     **{f"PITZG{k}_1": ("PITZG_1", [("PITZG_", f"PITZG{k}_")]) for k in range(3, 6)},
     **{f"PITZGM{k}_1": ("PITZG_1", [("PITZG_", f"PITZGM{k}_"), ("PIT38_", "PIT38M_")]) for k in range(3, 6)},
+    "PRZELEW39": ("PRZELEW", [("PRZ_KWOTA", "PRZ39_KWOTA"), ("PRZ_SLOWNIE", "PRZ39_SLOWNIE"), ("PRZ_TYTUL", "PRZ39_TYTUL")]),
     "PRZELEW38M": ("PRZELEW", [(f"PRZ_{n}", f"PRZ38M_{n}") for n in ("KWOTA", "SLOWNIE", "TYTUL", "ZLECAJACY", "ADRES", "INICJAL")]),
 }
 
