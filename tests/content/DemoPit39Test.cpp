@@ -184,6 +184,36 @@ TEST(DemoPit39, ASaleAfterFiveYearsIsToldItOwesNothing) {
     EXPECT_NE(sources.out.find("result: true"), std::string::npos) << sources.out;
 }
 
+// The one-child limit (art. 27f ust. 1 pkt 1: incomes of art. 27 and art. 30e, among others): a single
+// parent of one child with 51335 - 1335 = 50000 from a PIT-11 sells a flat with an income of
+// 200000 - 190000 = 10000. Taxed whole, 60000 passes 56000 and the relief (12 x 92,67 = 1112,04) is
+// lost; with 150000 spent on a flat, 10000 x 150000 / 200000 = 7500 is exempt and 52500 keeps it.
+TEST(DemoPit39, TheOneChildLimitCountsTheTaxedIncomeOfTheSale) {
+    const std::pair<const char*, std::vector<std::pair<const char*, const char*>>> cases[] = {
+        {"0", {{"D_DOCHOD", "60000"}, {"D_PRZEKROCZONY", "1"}, {"PIT37_118", "0"}}},
+        {"150000", {{"PIT39_24", "7500"}, {"D_DOCHOD", "52500"}, {"D_PRZEKROCZONY", "0"}, {"PIT37_118", "1112,04"}}},
+    };
+    for (const auto& [spent, expected] : cases) {
+        const test::ProgramRun run = Seller({"--num", "P_PRACA=1",
+                                             "--num", "P_PRZYCH=51335",
+                                             "--num", "P_KOSZTY=1335",
+                                             "--num", "P_ZALICZKA=5000",
+                                             "--num", "U_DZIECI=1",
+                                             "--set", "D1_IMIE=Ola",
+                                             "--set", "D1_NAZW=Nowak",
+                                             "--set", "D1_PESEL=10230401236",
+                                             "--set", "D1_MIES=12",
+                                             "--set", "P39_ROK=2013",
+                                             "--num", "P39_CENA=200000",
+                                             "--num", "P39_KOSZT_NABYCIA=190000",
+                                             "--num", std::string("P39_W_LOKAL=") + spent});
+        ASSERT_EQ(run.status, 0) << run.err;
+        const auto values = ReplayValues(run.out);
+        for (const auto& [name, value] : expected)
+            EXPECT_EQ(values.at(name), value) << spent << ": " << name;
+    }
+}
+
 // Validates `fragment` as an element of the published type `type` of the 2016 definitions;
 // "" when it is valid, else xmllint's complaint.
 std::string ValidateAsPublishedType(const std::string& fragment, const std::string& type) {
