@@ -299,6 +299,32 @@ TEST(DemoPit39, HandedOffAsDraftsBesidePit37) {
     }
 }
 
+// The gateway filing walks the same list: the heir's PIT-39 goes out alone, with its PIT/ZG, signed
+// with the heir's authorisation data.
+TEST(DemoPit39, FiledWithTheGatewayWithItsAttachment) {
+    const efiling::test::MockGateway gateway("accepted");
+    test::TempFolder folder;
+    const std::filesystem::path declaration = folder.Path() / "kaczmarek.dpit";
+    std::filesystem::copy_file(SamplePath(kInheritedAbroad), declaration);
+    const std::string auth = folder
+                                 .Write("dane.txt",
+                                        "identyfikator=65090808620\nimie=Barbara\nnazwisko=Kaczmarek\n"
+                                        "data_urodzenia=08-09-1965\nprzychod=0,00\n")
+                                 .string();
+    const test::ProgramRun run = Tool({"file", kPacked.string(), declaration.string(), "--gateway", gateway.Address(),
+                                       "--auth", auth, "--ca", gateway.Authority(), "--pause", "20", "--test-double"});
+    ASSERT_EQ(run.status, 0) << run.err;
+    std::istringstream requests(gateway.Requests());
+    int sent = 0;
+    for (std::string line; std::getline(requests, line);)
+        sent += line == "sendUnsignDocument";
+    EXPECT_EQ(sent, 1) << gateway.Requests();
+    const std::string document = gateway.SentText(1);
+    EXPECT_NE(document.find("PIT-39 (7)"), std::string::npos) << document;
+    EXPECT_NE(document.find("<zg39:P_33>440000</zg39:P_33>"), std::string::npos) << document;
+    EXPECT_NE(document.find("<P_36>23600</P_36>"), std::string::npos) << document;
+}
+
 // A box of a print pattern description, in millimetres from the page's top-left corner.
 struct PatternBox {
     double x, y, w, h;
