@@ -12,7 +12,8 @@ inline constexpr auto kDemoPages = std::to_array<const char*>({
     "dzieci",        "internet",    "darowizny",      "rehab",         "krew",        "procent",       "wynik",
     "koniec",        "pit38",       "straty38",       "zagranica38",   "porownanie",  "pit38_m",       "straty38_m",
     "zagranica38_m", "autoryzacja", "gosp",           "gosp_m",        "zagranica36", "zagranica36_m", "najem",
-    "korekta",       "odsetki",     "dochody_dzieci", "spolka",        "spolka_m",    "zagranica36l",
+    "korekta",       "odsetki",     "dochody_dzieci", "spolka",        "spolka_m",    "zagranica36l",  "pit39",
+    "pit39_ulga",
 });
 
 inline constexpr auto kDemoSamples = std::to_array<const char*>({
@@ -37,6 +38,8 @@ inline constexpr auto kDemoSamples = std::to_array<const char*>({
     "19-liniowy-ze-spolka",
     "20-wspolny-najem-malzonkow",
     "21-najem-ponad-prog",
+    "22-sprzedaz-mieszkania-nowe-mieszkanie",
+    "23-spadek-mieszkanie-za-granica",
     "24-korekta-po-drugim-pit11",
     "25-malzonkowie-ulga-odsetkowa",
 });

@@ -185,7 +185,8 @@ class Household : public testing::TestWithParam<HouseholdCase> {};
 TEST_P(Household, EveryOutputWalksTheOneListInItsOrder) {
     const HouseholdCase& c = GetParam();
     zeznik::test::TempFolder folder;
-    efiling::test::Installation installation;
+    // The desktop application knows PIT-39 too, for the seller of a flat.
+    efiling::test::Installation installation(std::string(efiling::test::kFixtureForms) + ",(9,'PIT-39','2017')");
     printing::SystemScreen screen;
     PdfFilePrinter printer(folder.Path() / "wydruk.pdf");
     RecordingPing ping;
@@ -294,7 +295,10 @@ INSTANTIATE_TEST_SUITE_P(Samples, Household,
                                          HouseholdCase{"11-rodzina-akcje-dziecko-od-czerwca.dpit",
                                                        {{"PIT-37", efiling::Signer::Taxpayer, {"PIT/O"}},
                                                         {"PIT-38", efiling::Signer::Taxpayer, {"PIT/ZG"}},
-                                                        {"PIT-38M", efiling::Signer::Spouse, {}}}}),
+                                                        {"PIT-38M", efiling::Signer::Spouse, {}}}},
+                                         HouseholdCase{"22-sprzedaz-mieszkania-nowe-mieszkanie.dpit",
+                                                       {{"PIT-37", efiling::Signer::Taxpayer, {}},
+                                                        {"PIT-39", efiling::Signer::Taxpayer, {}}}}),
                          [](const testing::TestParamInfo<HouseholdCase>& info) {
                              return "sample" + info.param.sample.substr(0, 2);
                          });

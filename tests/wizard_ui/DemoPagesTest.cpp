@@ -57,8 +57,9 @@ struct DemoPage {
         parser.LoadScriptStore();
         if (state == "nowe") {
             // A new declaration with no answers, as the root script leaves it before the later pages.
-            for (const char* script : {"start", "ident", "oblicz", "kapital", "kapital_zamiana", "kapital",
-                                       "kapital_zamiana", "odliczenia", "podatek", "dzieci_miesiace", "przelew"})
+            for (const char* script :
+                 {"start", "ident", "oblicz", "kapital", "kapital_zamiana", "kapital", "kapital_zamiana",
+                  "pit39_oblicz", "odliczenia", "podatek", "pit39_procent", "dzieci_miesiace", "przelew"})
                 parser.RunScriptFile(parser.ScriptPath(script));
         } else {
             static_cast<void>(parser.LoadVariables(ZEZNIK_DEMO_SOURCE "/examples/" + state + ".dpit", ""));

@@ -815,5 +815,61 @@ TEST_F(Interview, LinearBusinessIsRefusedInAJointReturn) {
     EXPECT_EQ(Page(), "zrodla");
 }
 
+// A seller of a flat, opened as a saved declaration: the year of acquisition corrected by keys to
+// one more than five years back is told to owe nothing and loses PIT-39; put back, the housing
+// expenses typed on the exemption page recompute the exempt income and the tax.
+TEST_F(Interview, TheSellerOfAFlatIsToldWhenTheSaleIsFreeOfTax) {
+    zeznik::test::TempFolder folder;
+    const std::filesystem::path copy = folder.Path() / "wrobel.dpit";
+    std::filesystem::copy_file(ZEZNIK_DEMO_SOURCE "/examples/22-sprzedaz-mieszkania-nowe-mieszkanie.dpit", copy);
+    Start(QString::fromStdString(copy.string()));
+    ASSERT_EQ(Page(), "koniec");
+    const auto tabs = [this] {
+        QStringList shown;
+        for (int i = 1; i < window.Pages()->count(); ++i)
+            shown << window.Pages()->tabText(i);
+        return shown;
+    };
+    EXPECT_EQ(tabs(), QStringList({QStringLiteral("PIT-37"), QStringLiteral("PIT-39")}));
+
+    ClickStep(QStringLiteral("Sprzedaż nieruchomości – PIT-39"));
+    ASSERT_EQ(Page(), "pit39");
+    Screenshot(&window, QStringLiteral("interview-pit39"));
+    ClickInto("P39_ROK");
+    Key(Qt::Key_A, Qt::ControlModifier);
+    Type(QStringLiteral("2010"));
+    Next();
+    std::vector<QString> shown = answers.Take();
+    EXPECT_TRUE(Mentions(shown, QStringLiteral("Informacja: Nieruchomość nabyta w roku 2010")))
+        << (shown.empty() ? std::string() : shown.front().toStdString());
+    ASSERT_EQ(Page(), "pit39_ulga");
+    Screenshot(&window, QStringLiteral("interview-pit39-ulga-wolna"));
+    for (int guard = 0; guard < 20 && window.Wizard().NextEnabled() && Page() != "koniec"; ++guard)
+        Next();
+    ASSERT_EQ(Page(), "koniec");
+    EXPECT_EQ(tabs(), QStringList({QStringLiteral("PIT-37")}));
+
+    ClickStep(QStringLiteral("Sprzedaż nieruchomości – PIT-39"));
+    ASSERT_EQ(Page(), "pit39");
+    ClickInto("P39_ROK");
+    Key(Qt::Key_A, Qt::ControlModifier);
+    Type(QStringLiteral("2013"));
+    Next();
+    ASSERT_EQ(Page(), "pit39_ulga");
+    // 90000 * 300000 / 410000 = 65853,66 exempt; 24146,34 -> 24146 * 19% = 4587,74 -> 4588.
+    Fill("P39_W_LOKAL", QStringLiteral("300000"));
+    Screenshot(&window, QStringLiteral("interview-pit39-ulga"));
+    Next();
+    TParser& parser = window.Wizard().Parser();
+    EXPECT_EQ(Cp1250ToUtf8(parser.GetValueOrEmpty("PIT39_24").ToText()), "65853,66");
+    EXPECT_EQ(Cp1250ToUtf8(parser.GetValueOrEmpty("PIT39_36").ToText()), "4588");
+    for (int guard = 0; guard < 20 && window.Wizard().NextEnabled() && Page() != "koniec"; ++guard) {
+        if (Page() == "wynik") Screenshot(&window, QStringLiteral("interview-pit39-wynik"));
+        Next();
+    }
+    ASSERT_EQ(Page(), "koniec");
+    EXPECT_EQ(tabs(), QStringList({QStringLiteral("PIT-37"), QStringLiteral("PIT-39")}));
+}
+
 }  // namespace
 }  // namespace zeznik::wizard::ui

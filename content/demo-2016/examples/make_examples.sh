@@ -203,3 +203,17 @@ sample 19-liniowy-ze-spolka --num PIT36_1_P=0 --num PIT36_1_N=1 --set PIT36_1N=7
     --set "ZL1_KRAJ=DE – Niemcy" --num ZL1_DOCHOD=20000 --num ZL1_PODATEK=5000 \
     --set "US_RACHUNEK=59101010100123456789012345" --num OPP_TAK=1 \
     --set "OPP_WYBOR=Polska Akcja Humanitarna KRS:0000136833" --num OPP_ZGODA=1
+
+sample 22-sprzedaz-mieszkania-nowe-mieszkanie --set PIT36_1P=80031204576 --set PIT36_11=Wróbel \
+    --set PIT36_12=Krzysztof --set PIT36_13=12-03-1980 --num P_PRACA=1 --num P_PRZYCH=60000 --num P_KOSZTY=1335 \
+    --num P_ZALICZKA=7100 --num P_SPOL=8226 --num P_ZDROW=4012.48 \
+    --num P_SPRZEDAZ=1 --set P39_ROK=2013 --num P39_CENA=420000 --num P39_KOSZTY_ZBYCIA=10000 \
+    --num P39_KOSZT_NABYCIA=308000 --num P39_NAKLADY=12000 --num P39_W_LOKAL=250000
+
+sample 23-spadek-mieszkanie-za-granica --set PIT36_1P=65090808620 --set PIT36_11=Kaczmarek \
+    --set PIT36_12=Barbara --set PIT36_13=08-09-1965 --num P_PRACA=0 --num P_RENTA=0 --num P_KAPITAL=0 \
+    --num P_SPRZEDAZ=1 --set P39_ROK=2014 --num P39_NABYCIE_1=0 --num P39_NABYCIE_2=1 --num P39_CENA=480000 \
+    --num P39_KOSZTY_ZBYCIA=20000 --num P39_KOSZT_NABYCIA=15000 --num P39_NAKLADY=5000 \
+    --set "P39_KRAJ=US – Stany Zjednoczone Ameryki" --num P39_PODATEK_ZAGR=60000 --num OPP_TAK=1 \
+    --set "OPP_WYBOR=Fundacja Wielka Orkiestra Świątecznej Pomocy KRS:0000030897" --num OPP_ZGODA=1 \
+    --set "US_RACHUNEK=59101010100123456789012345"

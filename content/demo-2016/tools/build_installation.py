@@ -55,6 +55,8 @@ DERIVED_PATTERNS = {
     **{f"PITZGL{k}_1": ("PITZGL_1", [("PITZG_", f"PITZG{k}_")]) for k in range(2, 4)},
     "PRZELEW36L": ("PRZELEW", [("PRZ_KWOTA", "PRZ36L_KWOTA"), ("PRZ_SLOWNIE", "PRZ36L_SLOWNIE"), ("PRZ_TYTUL", "PRZ36L_TYTUL")]),
     "ORDZU36L": ("ORDZU38", [("PIT-38", "PIT-36L")]),
+    "PRZELEW39": ("PRZELEW", [("PRZ_KWOTA", "PRZ39_KWOTA"), ("PRZ_SLOWNIE", "PRZ39_SLOWNIE"), ("PRZ_TYTUL", "PRZ39_TYTUL")]),
+    "ORDZU39": ("ORDZU38", [("PIT-38", "PIT-39")]),
     "PRZELEW38M": ("PRZELEW", [(f"PRZ_{n}", f"PRZ38M_{n}") for n in ("KWOTA", "SLOWNIE", "TYTUL", "ZLECAJACY", "ADRES", "INICJAL")]),
 }
 
