@@ -17,6 +17,7 @@
 #include <algorithm>
 
 #include "engine/TextFile.h"
+#include "pages/ui/Accessibility.h"
 #include "pages/ui/FrameDef_widgets.h"
 #include "pages/ui/QtBridge.h"
 #include "pages/ui/QtMeasurer.h"
@@ -74,6 +75,8 @@ QStringList ItemsOf(const Control& control) {
 TFrame1View::TFrame1View(TFrame1& page, TParser& parser, QWidget* parent)
     : QScrollArea(parent), page_(page), parser_(parser), content_(new QWidget) {
     setFrameShape(QFrame::NoFrame);
+    // The Tab goes straight to the page's fields; the area scrolls to the one in focus.
+    setFocusPolicy(Qt::NoFocus);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     verticalScrollBar()->setTracking(true);
     setFont(ToQFont(Font{std::string(kPageFace)}));
@@ -291,8 +294,10 @@ QWidget* TFrame1View::CreateWidget(int index) {
             QAbstractButton* box = control.kind == ControlKind::Radio
                                        ? static_cast<QAbstractButton*>(new QRadioButton(parent))
                                        : static_cast<QAbstractButton*>(new QCheckBox(parent));
-            // The model keeps radio groups exclusive; the widget only shows it.
-            box->setAutoExclusive(false);
+            // The model keeps radio groups exclusive (a group is the buttons of one
+            // container, as Qt's own is); the buttons are exclusive too, so that they are
+            // presented as radio buttons and not as check boxes.
+            box->setAutoExclusive(control.kind == ControlKind::Radio);
             box->setCursor(Qt::PointingHandCursor);
             if (control.kind == ControlKind::Radio) box->installEventFilter(this);
             connect(box, &QAbstractButton::clicked, this,
@@ -304,10 +309,30 @@ QWidget* TFrame1View::CreateWidget(int index) {
         }
     }
     widget->setObjectName(QStringLiteral("%1_%2").arg(ToQt(ControlKindName(control.kind))).arg(index));
+    if (!control.accessibleName.empty()) widget->setAccessibleName(ToQt(control.accessibleName));
+    if (!control.accessibleDescription.empty()) widget->setAccessibleDescription(ToQt(control.accessibleDescription));
+    if (control.heading) SetAccessibleRole(widget, QAccessible::Heading);
+    if (control.readable) widget->setFocusPolicy(Qt::TabFocus);
     if (!control.key.empty()) widget->setProperty("bindingKey", ToQt(control.key));
     widget->setGeometry(control.x, control.y, control.width, control.height);
     widget->show();
     return widget;
+}
+
+QWidget* TFrame1View::FocusFirst() {
+    if (detached_) return nullptr;
+    QWidget* heading = nullptr;
+    for (std::size_t i = 0; i < widgets_.size() && i < page_.Controls().size(); ++i) {
+        QWidget* widget = widgets_[i];
+        if (widget == nullptr) continue;
+        if (page_.Controls()[i].heading && heading == nullptr) heading = widget;
+        if ((widget->focusPolicy() & Qt::TabFocus) && widget->isEnabled() && widget->isVisibleTo(content_)) {
+            widget->setFocus(Qt::OtherFocusReason);
+            return widget;
+        }
+    }
+    if (heading) heading->setFocus(Qt::OtherFocusReason);
+    return heading;
 }
 
 bool TFrame1View::eventFilter(QObject* watched, QEvent* event) {
@@ -402,7 +427,12 @@ void TFrame1View::Refresh(int index) {
             auto* box = static_cast<QAbstractButton*>(widget);
             const QSignalBlocker block(box);
             box->setText(DisplayText(control.text));
+            // An exclusive button cannot be unchecked while it is its group's checked
+            // one; the model may leave a group with none checked.
+            const bool exclusive = box->autoExclusive();
+            box->setAutoExclusive(false);
             box->setChecked(control.checked);
+            box->setAutoExclusive(exclusive);
             break;
         }
         default:

@@ -42,6 +42,10 @@ public:
     // Creates widgets for controls the model added (the read-only page's button) and
     // shows the model's state in every widget.
     void Sync();
+    // Gives the focus to the page's first control that the Tab reaches (in the page's
+    // order), or to its heading when there is none, so that a new page is heard from its
+    // start. Returns the widget, nullptr when the page has neither.
+    QWidget* FocusFirst();
     // The model is about to go: from now on the view neither reads nor calls it.
     void Detach();
 

@@ -22,6 +22,8 @@ public:
 
 protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
+    // A label that the Tab reaches shows a dotted frame while it has the focus.
+    void paintEvent(QPaintEvent* event) override;
 };
 
 // The amount field: right-aligned, two decimals; "," and "." both enter the decimal

@@ -210,6 +210,13 @@ void TForm1::BuildPanels() {
     next_->setAccessibleName(QStringLiteral("Dalej"));
     next_->setFocusPolicy(Qt::StrongFocus);
     next_->setShortcut(QKeySequence(Qt::ALT | Qt::Key_Right));
+    // The Tab follows the eye: the page's fields (made later, so last in the chain and
+    // first again after it wraps), then Wstecz, the preview and Dalej, then the step
+    // list and the tabs.
+    QWidget::setTabOrder(back_, preview_);
+    QWidget::setTabOrder(preview_, next_);
+    QWidget::setTabOrder(next_, stepList_);
+    QWidget::setTabOrder(stepList_, pageControl_->tabBar());
     connect(next_, &QAbstractButton::clicked, this, [this] { Guarded([this] { wizard_->PressNext(); }); });
     connect(back_, &QAbstractButton::clicked, this, [this] { Guarded([this] { wizard_->PressBack(); }); });
     connect(preview_, &QAbstractButton::clicked, this, [this] {
@@ -399,6 +406,9 @@ void TForm1::PageShown(pages::TFrame1& page, std::string_view, bool) {
     pageWindows_->WireView(*pageView_);
     pageView_->setGeometry(pageArea_->rect());
     pageView_->show();
+    // A new page is heard from its start, wherever the focus was (Next, Back, the
+    // step list, a shortcut).
+    pageView_->FocusFirst();
 }
 
 void TForm1::PageChanged(pages::TFrame1&) {

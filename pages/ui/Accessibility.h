@@ -1,0 +1,15 @@
+// Roles for screen readers that Qt's own widget interfaces do not give: a label that
+// is a page's heading, a message window that is an alert.
+#pragma once
+
+#include <QAccessible>
+
+class QWidget;
+
+namespace zeznik::pages::ui {
+
+// From now on the widget is presented to assistive technology with that role, its
+// accessible name (or, for a label, its text) and its accessible description.
+void SetAccessibleRole(QWidget* widget, QAccessible::Role role);
+
+}  // namespace zeznik::pages::ui
