@@ -12,4 +12,8 @@ namespace zeznik::pages::ui {
 // accessible name (or, for a label, its text) and its accessible description.
 void SetAccessibleRole(QWidget* widget, QAccessible::Role role);
 
+// A drop-down list is named by its accessible name (its label), and its chosen item is its
+// value; Qt's own interface names it by the chosen item on some platforms.
+void NameListByLabel(QWidget* combo);
+
 }  // namespace zeznik::pages::ui

@@ -126,6 +126,14 @@ void TFrame1View::Sync() {
     for (std::size_t i = widgets_.size(); i < controls.size(); ++i) {
         widgets_.push_back(CreateWidget(static_cast<int>(i)));
     }
+    // A field's label is its buddy, so that assistive technology finds the field's label
+    // (a "&" would turn into a shortcut mark, so such a label is left alone).
+    for (std::size_t i = 0; i < controls.size(); ++i) {
+        auto* label = qobject_cast<QLabel*>(widgets_[i]);
+        if (label == nullptr || controls[i].labelFor < 0 || controls[i].text.find('&') != std::string::npos) continue;
+        if (QWidget* field = WidgetOf(controls[i].labelFor); field && field->parentWidget() == label->parentWidget())
+            label->setBuddy(field);
+    }
     SetBackground(content_, page_.Background());
     RefreshAll();
     UpdateContentSize();
@@ -284,6 +292,7 @@ QWidget* TFrame1View::CreateWidget(int index) {
             auto* combo = new QComboBox(parent);
             combo->setEditable(false);
             combo->setCursor(Qt::PointingHandCursor);
+            NameListByLabel(combo);
             connect(combo, &QComboBox::activated, this,
                     [this, index](int item) { Act([&] { page_.SelectItem(index, item); }); });
             widget = combo;
@@ -309,9 +318,10 @@ QWidget* TFrame1View::CreateWidget(int index) {
         }
     }
     widget->setObjectName(QStringLiteral("%1_%2").arg(ToQt(ControlKindName(control.kind))).arg(index));
+    // The role first: naming the widget may already make its interface.
+    if (control.heading) SetAccessibleRole(widget, QAccessible::Heading);
     if (!control.accessibleName.empty()) widget->setAccessibleName(ToQt(control.accessibleName));
     if (!control.accessibleDescription.empty()) widget->setAccessibleDescription(ToQt(control.accessibleDescription));
-    if (control.heading) SetAccessibleRole(widget, QAccessible::Heading);
     if (control.readable) widget->setFocusPolicy(Qt::TabFocus);
     if (!control.key.empty()) widget->setProperty("bindingKey", ToQt(control.key));
     widget->setGeometry(control.x, control.y, control.width, control.height);
@@ -321,18 +331,30 @@ QWidget* TFrame1View::CreateWidget(int index) {
 
 QWidget* TFrame1View::FocusFirst() {
     if (detached_) return nullptr;
-    QWidget* heading = nullptr;
-    for (std::size_t i = 0; i < widgets_.size() && i < page_.Controls().size(); ++i) {
-        QWidget* widget = widgets_[i];
-        if (widget == nullptr) continue;
-        if (page_.Controls()[i].heading && heading == nullptr) heading = widget;
-        if ((widget->focusPolicy() & Qt::TabFocus) && widget->isEnabled() && widget->isVisibleTo(content_)) {
-            widget->setFocus(Qt::OtherFocusReason);
-            return widget;
+    for (QWidget* stop : TabStops()) {
+        if (stop->isEnabled() && stop->isVisibleTo(content_)) {
+            stop->setFocus(Qt::OtherFocusReason);
+            return stop;
         }
     }
-    if (heading) heading->setFocus(Qt::OtherFocusReason);
-    return heading;
+    for (std::size_t i = 0; i < widgets_.size() && i < page_.Controls().size(); ++i) {
+        if (page_.Controls()[i].heading && widgets_[i]) {
+            widgets_[i]->setFocus(Qt::OtherFocusReason);
+            return widgets_[i];
+        }
+    }
+    return nullptr;
+}
+
+std::vector<QWidget*> TFrame1View::TabStops() const {
+    // The focus chain holds the page's widgets in the order the page made them, the
+    // widgets inside a field (a calendar button) right after it.
+    std::vector<QWidget*> stops;
+    for (QWidget* widget = content_->nextInFocusChain(); widget && widget != content_;
+         widget = widget->nextInFocusChain()) {
+        if (content_->isAncestorOf(widget) && (widget->focusPolicy() & Qt::TabFocus)) stops.push_back(widget);
+    }
+    return stops;
 }
 
 bool TFrame1View::eventFilter(QObject* watched, QEvent* event) {

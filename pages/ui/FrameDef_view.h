@@ -46,6 +46,9 @@ public:
     // order), or to its heading when there is none, so that a new page is heard from its
     // start. Returns the widget, nullptr when the page has neither.
     QWidget* FocusFirst();
+    // The page's widgets that the Tab stops at, in the page's order (whether or not they
+    // can take the focus now).
+    std::vector<QWidget*> TabStops() const;
     // The model is about to go: from now on the view neither reads nor calls it.
     void Detach();
 

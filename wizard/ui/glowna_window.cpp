@@ -16,6 +16,7 @@
 #include <QTabWidget>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "efiling/ui/FilingsWindow.h"
 #include "engine/CodePage.h"
@@ -210,13 +211,6 @@ void TForm1::BuildPanels() {
     next_->setAccessibleName(QStringLiteral("Dalej"));
     next_->setFocusPolicy(Qt::StrongFocus);
     next_->setShortcut(QKeySequence(Qt::ALT | Qt::Key_Right));
-    // The Tab follows the eye: the page's fields (made later, so last in the chain and
-    // first again after it wraps), then Wstecz, the preview and Dalej, then the step
-    // list and the tabs.
-    QWidget::setTabOrder(back_, preview_);
-    QWidget::setTabOrder(preview_, next_);
-    QWidget::setTabOrder(next_, stepList_);
-    QWidget::setTabOrder(stepList_, pageControl_->tabBar());
     connect(next_, &QAbstractButton::clicked, this, [this] { Guarded([this] { wizard_->PressNext(); }); });
     connect(back_, &QAbstractButton::clicked, this, [this] { Guarded([this] { wizard_->PressBack(); }); });
     connect(preview_, &QAbstractButton::clicked, this, [this] {
@@ -409,6 +403,26 @@ void TForm1::PageShown(pages::TFrame1& page, std::string_view, bool) {
     // A new page is heard from its start, wherever the focus was (Next, Back, the
     // step list, a shortcut).
     pageView_->FocusFirst();
+}
+
+bool TForm1::focusNextPrevChild(bool next) {
+    std::vector<QWidget*> stops;
+    if (pageView_) stops = pageView_->TabStops();
+    for (QWidget* widget : {static_cast<QWidget*>(back_), static_cast<QWidget*>(preview_), static_cast<QWidget*>(next_),
+                            static_cast<QWidget*>(stepList_), static_cast<QWidget*>(pageControl_->tabBar())})
+        stops.push_back(widget);
+    const auto at = std::find(stops.begin(), stops.end(), QApplication::focusWidget());
+    // Elsewhere (a print preview tab) the chain of the widgets holds.
+    if (at == stops.end()) return QMainWindow::focusNextPrevChild(next);
+    const std::size_t count = stops.size();
+    const auto from = static_cast<std::size_t>(at - stops.begin());
+    for (std::size_t step = 1; step < count; ++step) {
+        QWidget* stop = stops[next ? (from + step) % count : (from + count - step) % count];
+        if (!stop->isEnabled() || !stop->isVisible() || !(stop->focusPolicy() & Qt::TabFocus)) continue;
+        stop->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+        return true;
+    }
+    return false;
 }
 
 void TForm1::PageChanged(pages::TFrame1&) {
