@@ -14,6 +14,7 @@ namespace {
 
 constexpr char kRoleProperty[] = "zeznikAccessibleRole";
 constexpr char kListProperty[] = "zeznikListByLabel";
+constexpr char kTextStopProperty[] = "zeznikTextStop";
 
 class RoleAccessible final : public QAccessibleWidget {
 public:
@@ -24,6 +25,11 @@ public:
         if (kind != QAccessible::Name || !text.isEmpty()) return text;
         if (const auto* label = qobject_cast<const QLabel*>(widget())) return label->text();
         return text;
+    }
+    QAccessible::State state() const override {
+        QAccessible::State state = QAccessibleWidget::state();
+        if (IsTextStop(widget())) state.focusable = true;
+        return state;
     }
 };
 
@@ -82,6 +88,13 @@ void SetAccessibleRole(QWidget* widget, QAccessible::Role role) {
     InstallFactory();
     widget->setProperty(kRoleProperty, static_cast<int>(role));
 }
+
+void MakeTextStop(QWidget* label) {
+    label->setProperty(kTextStopProperty, true);
+    SetAccessibleRole(label, QAccessible::StaticText);
+}
+
+bool IsTextStop(const QWidget* widget) { return widget->property(kTextStopProperty).toBool(); }
 
 void NameListByLabel(QWidget* combo) {
     InstallFactory();

@@ -12,6 +12,11 @@ namespace zeznik::pages::ui {
 // accessible name (or, for a label, its text) and its accessible description.
 void SetAccessibleRole(QWidget* widget, QAccessible::Role role);
 
+// A text that the Tab stops at although it takes no focus by itself (a click on it
+// leaves the focus where it is), presented as a focusable text.
+void MakeTextStop(QWidget* label);
+bool IsTextStop(const QWidget* widget);
+
 // A drop-down list is named by its accessible name (its label), and its chosen item is its
 // value; Qt's own interface names it by the chosen item on some platforms.
 void NameListByLabel(QWidget* combo);

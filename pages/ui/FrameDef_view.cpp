@@ -318,11 +318,13 @@ QWidget* TFrame1View::CreateWidget(int index) {
         }
     }
     widget->setObjectName(QStringLiteral("%1_%2").arg(ToQt(ControlKindName(control.kind))).arg(index));
-    // The role first: naming the widget may already make its interface.
+    // The role first: naming the widget may already make its interface. A text the Tab
+    // reaches keeps Qt::NoFocus: a shown label that can take the focus lays its text out
+    // differently, a pixel taller than the page measured it.
     if (control.heading) SetAccessibleRole(widget, QAccessible::Heading);
+    if (control.readable) MakeTextStop(widget);
     if (!control.accessibleName.empty()) widget->setAccessibleName(ToQt(control.accessibleName));
     if (!control.accessibleDescription.empty()) widget->setAccessibleDescription(ToQt(control.accessibleDescription));
-    if (control.readable) widget->setFocusPolicy(Qt::TabFocus);
     if (!control.key.empty()) widget->setProperty("bindingKey", ToQt(control.key));
     widget->setGeometry(control.x, control.y, control.width, control.height);
     widget->show();
@@ -352,7 +354,8 @@ std::vector<QWidget*> TFrame1View::TabStops() const {
     std::vector<QWidget*> stops;
     for (QWidget* widget = content_->nextInFocusChain(); widget && widget != content_;
          widget = widget->nextInFocusChain()) {
-        if (content_->isAncestorOf(widget) && (widget->focusPolicy() & Qt::TabFocus)) stops.push_back(widget);
+        if (content_->isAncestorOf(widget) && ((widget->focusPolicy() & Qt::TabFocus) || IsTextStop(widget)))
+            stops.push_back(widget);
     }
     return stops;
 }

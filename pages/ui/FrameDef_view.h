@@ -47,7 +47,7 @@ public:
     // start. Returns the widget, nullptr when the page has neither.
     QWidget* FocusFirst();
     // The page's widgets that the Tab stops at, in the page's order (whether or not they
-    // can take the focus now).
+    // can take the focus now): those that take it by the Tab, and the texts with figures.
     std::vector<QWidget*> TabStops() const;
     // The model is about to go: from now on the view neither reads nor calls it.
     void Detach();

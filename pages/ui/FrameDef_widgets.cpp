@@ -22,6 +22,22 @@ void ClickLabel::mouseReleaseEvent(QMouseEvent* event) {
     if (onClick && isEnabled()) onClick();
 }
 
+void ClickLabel::focusInEvent(QFocusEvent* event) {
+    if (textFormat() == Qt::PlainText) {
+        QFrame::focusInEvent(event);
+        return;
+    }
+    QLabel::focusInEvent(event);
+}
+
+void ClickLabel::focusOutEvent(QFocusEvent* event) {
+    if (textFormat() == Qt::PlainText) {
+        QFrame::focusOutEvent(event);
+        return;
+    }
+    QLabel::focusOutEvent(event);
+}
+
 void ClickLabel::paintEvent(QPaintEvent* event) {
     QLabel::paintEvent(event);
     if (!hasFocus()) return;

@@ -26,7 +26,9 @@
 #include "pages/ui/Pictures.h"
 #include "pages/ui/QtMeasurer.h"
 #include "tests/content/DemoContent.h"
+#include "tests/wizard_ui/WindowTestSupport.h"
 #include "wizard/ui/ProgramOutputs.h"
+#include "wizard/ui/Wiadomosc.h"
 #include "wizard/ui/glowna_steplist.h"
 #include "wizard/ui/glowna_window.h"
 
@@ -294,6 +296,27 @@ TEST(PagesHeard, TheCheckFindsTheFaults) {
     EXPECT_TRUE(faults[0].startsWith(QStringLiteral("no name")));
     EXPECT_TRUE(faults[1].startsWith(QStringLiteral("a radio button not heard")));
     EXPECT_TRUE(faults[2].startsWith(QStringLiteral("no name")));
+}
+
+// A message is an alert, heard with its caption and text, and its answer has the focus.
+TEST(PagesHeard, AMessageIsAnAlertWithTheFocusOnItsAnswer) {
+    wizard::ui::TForm2 message;
+    QString heard;
+    QWidget* focused = nullptr;
+    wizard::ui::AnswerNext<wizard::ui::TForm2>([&](wizard::ui::TForm2& shown) {
+        QApplication::setActiveWindow(&shown);
+        QTest::qWait(20);
+        QAccessibleInterface* alert = QAccessible::queryAccessibleInterface(&shown);
+        heard =
+            QStringLiteral("%1|%2|%3")
+                .arg(RoleName(alert->role()), alert->text(QAccessible::Name), alert->text(QAccessible::Description));
+        focused = QApplication::focusWidget();
+        QTest::keyClick(&shown, Qt::Key_Return);
+    });
+    const auto answer = message.Ask(Utf8ToCp1250("Uwaga"), Utf8ToCp1250("Numer PESEL jest niepoprawny."), false);
+    EXPECT_EQ(answer, pages::PageHost::Answer::Ok);
+    EXPECT_EQ(heard.toStdString(), "alert|Uwaga|Numer PESEL jest niepoprawny.");
+    EXPECT_EQ(focused, message.sBitBtn1());
 }
 
 // ---- the keyboard in the main window ----

@@ -20,6 +20,7 @@
 
 #include "efiling/ui/FilingsWindow.h"
 #include "engine/CodePage.h"
+#include "pages/ui/Accessibility.h"
 #include "pages/ui/FrameDef_view.h"
 #include "pages/ui/Pictures.h"
 #include "pages/ui/QtBridge.h"
@@ -418,7 +419,8 @@ bool TForm1::focusNextPrevChild(bool next) {
     const auto from = static_cast<std::size_t>(at - stops.begin());
     for (std::size_t step = 1; step < count; ++step) {
         QWidget* stop = stops[next ? (from + step) % count : (from + count - step) % count];
-        if (!stop->isEnabled() || !stop->isVisible() || !(stop->focusPolicy() & Qt::TabFocus)) continue;
+        const bool takesTab = (stop->focusPolicy() & Qt::TabFocus) || pages::ui::IsTextStop(stop);
+        if (!stop->isEnabled() || !stop->isVisible() || !takesTab) continue;
         stop->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
         return true;
     }
