@@ -379,8 +379,12 @@ void TFrame1::NameChoice(int box, int description) {
     if (inNamedGroup) return;
     const std::string question = PrecedingText(box);
     if (question.empty()) return;
-    control.accessibleDescription =
-        control.accessibleDescription.empty() ? question : question + ". " + control.accessibleDescription;
+    if (control.accessibleDescription.empty()) {
+        control.accessibleDescription = question;
+        return;
+    }
+    const bool ended = std::string_view(".?!:").find(question.back()) != std::string_view::npos;
+    control.accessibleDescription = question + (ended ? " " : ". ") + control.accessibleDescription;
 }
 
 std::string TFrame1::PrecedingText(int control) const {

@@ -563,7 +563,7 @@ TEST(PageFields, ControlsAreNamedByTheirLabels) {
     TestPage page;
     page.Build({"HEAD|Dane osobowe", "TEXT|Jak się rozliczasz?", "CHOICE|RADIO|R1|DEFAULT|sam|",
                 "CHOICE|RADIO|R2||z małżonkiem|opis\\ndrugi", "EDIT|NAZW|120|Nazwisko:|Wpisz tak, jak w dowodzie.",
-                "EDIT|CEL|120||Cel szczegółowy:", "EDIT|BEZ|120", "YESNO|YN|Czy mieszkasz w Polsce?",
+                "EDIT|CEL|120||Cel szczegółowy:", "EDIT|BEZ|120", "YESNO|YN|Czy mieszkasz w Polsce?||",
                 "GROUP_BEGIN|{B}Kwoty|22|G|", "FLOAT|KW|140|Przychód:", "CHOICE|RADIO|R3||pierwszy|", "GROUP_END",
                 "EDITCHOICE|US|120|Urząd:|||10|120|Wybór|us|Lista|Wyczyść"});
     struct Case {
@@ -574,7 +574,7 @@ TEST(PageFields, ControlsAreNamedByTheirLabels) {
     };
     const Case cases[] = {
         {ControlKind::Radio, "R1", "sam", "Jak się rozliczasz?"},
-        {ControlKind::Radio, "R2", "z małżonkiem", "Jak się rozliczasz?. opis drugi"},
+        {ControlKind::Radio, "R2", "z małżonkiem", "Jak się rozliczasz? opis drugi"},
         {ControlKind::Edit, "NAZW", "Nazwisko:", "Wpisz tak, jak w dowodzie."},
         {ControlKind::Edit, "CEL", "Cel szczegółowy:", ""},
         {ControlKind::Edit, "BEZ", "Jak się rozliczasz?", ""},
