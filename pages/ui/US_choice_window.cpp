@@ -10,6 +10,7 @@
 #include <QUrl>
 
 #include "engine/Errors.h"
+#include "pages/ui/Accessibility.h"
 #include "pages/ui/ErrorReport.h"
 #include "pages/ui/QtBridge.h"
 #include "platform/WaitCursor.h"
@@ -87,9 +88,11 @@ TForm5::TForm5(std::string programFolder, QWidget* parent)
 
     AddWindowLabel(this, QStringLiteral("Wojew\u00F3dztwo:"), {19, 79});
     voivodeships_ = AddPanelCombo(this, {18, 99, 185, 37}, "sComboBox1");
+    NameListByLabel(voivodeships_);
     voivodeships_->setAccessibleName(QStringLiteral("Wojew\u00F3dztwo"));
     AddWindowLabel(this, QStringLiteral("Miasto:"), {230, 79});
     cities_ = AddPanelCombo(this, {228, 99, 185, 37}, "sComboBox2");
+    NameListByLabel(cities_);
     cities_->setAccessibleName(QStringLiteral("Miasto"));
     label3_ = AddWindowLabel(this, QStringLiteral("Nazwa:"), {19, 147});
     label3_->resize(390, 16);
