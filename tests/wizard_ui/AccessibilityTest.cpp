@@ -368,6 +368,14 @@ protected:
         const std::string file = path.substr(path.find_last_of('/') + 1);
         return file.substr(0, file.find('.'));
     }
+    // The page shown once the posted commands have run and the step list has caught up.
+    std::string PageWhenSettled(const std::string& expected) {
+        static_cast<void>(QTest::qWaitFor(
+            [&] { return Page() == expected && window.StepList()->currentRow() == window.Wizard().Selection(); },
+            5000));
+        Settle();
+        return Page();
+    }
     bool OnPage(const QWidget* widget) const {
         return widget && window.PageView() && window.PageView()->isAncestorOf(widget);
     }
@@ -380,17 +388,17 @@ protected:
 // a figure, a radio button; the Tab then goes through the page, then Wstecz and Dalej,
 // then the step list and the tabs, and comes round to the page again.
 TEST_F(KeyboardWindow, ANewPageTakesTheFocusAndTheTabFollowsTheEye) {
-    ASSERT_EQ(Page(), "powitanie");
+    ASSERT_EQ(PageWhenSettled("powitanie"), "powitanie");
     EXPECT_TRUE(OnPage(Focus())) << Described(Focus());
 
     Press(Qt::Key_Right, Qt::AltModifier);
-    ASSERT_EQ(Page(), "rok");
+    ASSERT_EQ(PageWhenSettled("rok"), "rok");
     auto* figure = qobject_cast<QLabel*>(Focus());
     ASSERT_NE(figure, nullptr) << Described(Focus());
     EXPECT_TRUE(figure->text().startsWith(QStringLiteral("Zeznanie dotyczy roku podatkowego 2016")));
 
     Press(Qt::Key_Right, Qt::AltModifier);
-    ASSERT_EQ(Page(), "sposob");
+    ASSERT_EQ(PageWhenSettled("sposob"), "sposob");
     QWidget* first = Focus();
     ASSERT_TRUE(OnPage(first)) << Described(first);
     EXPECT_EQ(first->property("bindingKey").toString(), QStringLiteral("PIT37_6_1"));
@@ -428,8 +436,9 @@ TEST_F(KeyboardWindow, ANewPageTakesTheFocusAndTheTabFollowsTheEye) {
 // opens the step, and its page takes the focus.
 TEST_F(KeyboardWindow, TheStepListMovesWithArrowsAndOpensWithEnter) {
     Press(Qt::Key_Right, Qt::AltModifier);
+    ASSERT_EQ(PageWhenSettled("rok"), "rok");
     Press(Qt::Key_Right, Qt::AltModifier);
-    ASSERT_EQ(Page(), "sposob");
+    ASSERT_EQ(PageWhenSettled("sposob"), "sposob");
     wizard::ui::TBGListBox* list = window.StepList();
     QAccessibleInterface* entries = QAccessible::queryAccessibleInterface(list);
     ASSERT_NE(entries, nullptr);
@@ -449,7 +458,7 @@ TEST_F(KeyboardWindow, TheStepListMovesWithArrowsAndOpensWithEnter) {
     EXPECT_EQ(list->currentRow(), current - 1);
     EXPECT_EQ(Page(), "sposob");  // moving is not choosing
     Press(Qt::Key_Return);
-    EXPECT_EQ(Page(), "rok");
+    EXPECT_EQ(PageWhenSettled("rok"), "rok");
     EXPECT_TRUE(OnPage(Focus())) << Described(Focus());
 }
 
