@@ -115,6 +115,7 @@ TForm8::TForm8(platform::HttpClient& httpCli1, UsagePingSender& ping, std::files
 
     RichEdit1 = new QTextEdit(this);
     RichEdit1->setReadOnly(true);
+    RichEdit1->setAccessibleName(QStringLiteral("Informacja o programie"));
     RichEdit1->setGeometry(130, 108, 407, 196);
     QFont noticeFont(QStringLiteral("Liberation Sans"));
     noticeFont.setPixelSize(10);
@@ -127,9 +128,11 @@ TForm8::TForm8(platform::HttpClient& httpCli1, UsagePingSender& ping, std::files
     Gauge1 = new QProgressBar(this);
     Gauge1->setGeometry(130, 330, 407, 14);
     Gauge1->setTextVisible(false);
+    Gauge1->setAccessibleName(QStringLiteral("Postęp aktualizacji"));
     Gauge1->setRange(0, 100);
     Memo1 = new QPlainTextEdit(this);
     Memo1->setReadOnly(true);
+    Memo1->setAccessibleName(QStringLiteral("Komunikaty aktualizacji"));
     Memo1->setGeometry(130, 350, 407, 38);
     Memo1->setFont(noticeFont);
 

@@ -153,6 +153,16 @@ private:
     // What a text or date field of the key shows, else the named value as text.
     std::string ShownOrNamedText(std::string_view key, const TParser& parser) const;
     std::string ExpandPlaceholders(std::string text, const TParser& parser) const;
+    // The nearest text above the control that labels no field (a heading, a text line,
+    // a question), or the caption of the group box holding it: what a screen reader says
+    // for a control that has no label of its own. Empty when there is none.
+    std::string PrecedingText(int control) const;
+    // Names a field from its label, else its description, else the text above it; the
+    // label and the description then point at the field.
+    void NameField(int field, int label, int description);
+    // Names a CHOICE box from its caption or description; a radio button outside a
+    // captioned group box also takes the question above it as its description.
+    void NameChoice(int box, int description);
 
     const TextMeasurer& measurer_;
     PageHost& host_;
@@ -184,6 +194,10 @@ private:
     bool inPanel_ = false;
     bool readOnly_ = false;
 };
+
+// A page text as one spoken line: line breaks become spaces, runs of spaces one, and
+// the ends are trimmed.
+std::string SpokenText(std::string_view text);
 
 // Page texts: the codes in braces set the font and are removed from the text.
 Font FontFromCodes(std::string& text);

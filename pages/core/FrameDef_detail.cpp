@@ -118,6 +118,19 @@ Font FontFromCodes(std::string& text) {
     return font;
 }
 
+std::string SpokenText(std::string_view text) {
+    std::string spoken;
+    spoken.reserve(text.size());
+    for (const char c : text) {
+        const char shown = c == '\n' || c == '\r' || c == '\t' ? ' ' : c;
+        if (shown == ' ' && (spoken.empty() || spoken.back() == ' ')) continue;
+        spoken.push_back(shown);
+    }
+    while (!spoken.empty() && spoken.back() == ' ')
+        spoken.pop_back();
+    return spoken;
+}
+
 std::string_view ControlKindName(ControlKind kind) {
     switch (kind) {
         case ControlKind::Label:

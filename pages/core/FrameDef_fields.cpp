@@ -57,6 +57,8 @@ void TFrame1::BuildField(const FieldLine& line, TParser& parser) {
     const int container = ContainerIndex();
     const bool enabled = ConditionHolds(parser, line.condition);
 
+    int descriptionIndex = -1;
+    int labelIndex = -1;
     if (line.description) {
         Control description = NewElement(ControlKind::Label, 2);
         description.text = PageText(*line.description);
@@ -64,10 +66,14 @@ void TFrame1::BuildField(const FieldLine& line, TParser& parser) {
         if (keyword == PageKeyword::Edit) description.key = name;
         // A line that gives later fields leaves its description empty: an empty label
         // would only open a gap one line high above the field.
-        if (!TrimView(description.text).empty()) AddBelow(std::move(description), true);
+        if (!TrimView(description.text).empty()) {
+            descriptionIndex = static_cast<int>(controls_.size());
+            AddBelow(std::move(description), true);
+        }
     }
     int labelWidth = 0;
     if (line.label) {
+        labelIndex = static_cast<int>(controls_.size());
         Control label;
         label.container = container;
         label.x = leftMargin_;
@@ -120,6 +126,8 @@ void TFrame1::BuildField(const FieldLine& line, TParser& parser) {
     }
     const int index = AddControl(std::move(field));
     const int fieldHeight = controls_[index].height;
+    NameField(index, labelIndex, descriptionIndex);
+    const std::string fieldName = controls_[index].accessibleName;
 
     if (keyword == PageKeyword::Float) {
         Control plus;
@@ -132,6 +140,7 @@ void TFrame1::BuildField(const FieldLine& line, TParser& parser) {
         plus.height = fieldHeight;
         plus.text = "+";
         plus.font.bold = true;
+        plus.accessibleDescription = fieldName;
         AddControl(std::move(plus));
     } else if (keyword == PageKeyword::EditChoice) {
         const int chooserIndex = static_cast<int>(chooserEdits_.size());
@@ -151,6 +160,7 @@ void TFrame1::BuildField(const FieldLine& line, TParser& parser) {
         chooser.key = line.listKey;
         chooser.tag = chooserIndex;
         chooser.chooserField = index;
+        chooser.accessibleDescription = fieldName;
         const int chooserWidth = chooser.width;
         const std::string hint = chooser.key;
         AddControl(std::move(chooser));
@@ -166,6 +176,7 @@ void TFrame1::BuildField(const FieldLine& line, TParser& parser) {
             clear.key = hint;
             clear.tag = chooserIndex;
             clear.chooserField = index;
+            clear.accessibleDescription = fieldName;
             AddControl(std::move(clear));
         }
     } else if (keyword == PageKeyword::Combo) {
@@ -230,10 +241,12 @@ void TFrame1::BuildYesNo(const FieldLine& line, TParser& parser) {
     const std::string& name = line.name;
     const bool withQuestion = line.question.has_value();
     int w = 0;
+    int questionIndex = -1;
     if (withQuestion) {
         Control question = NewElement(ControlKind::Label, 2);
         question.text = PageText(*line.question);
         question.font = FontFromCodes(question.text);
+        questionIndex = static_cast<int>(controls_.size());
         AddBelow(std::move(question), true);
         w = measurer_.TextWidth("tak", Font{});
     }
@@ -248,6 +261,13 @@ void TFrame1::BuildYesNo(const FieldLine& line, TParser& parser) {
     box.width = 2 * w + 92;
     box.height = 28;
     const int boxIndex = AddControl(std::move(box));
+    // The box carries the pair's question, so that "tak" and "nie" say what they answer.
+    if (questionIndex >= 0 && !TrimView(controls_[questionIndex].text).empty()) {
+        controls_[questionIndex].labelFor = boxIndex;
+        controls_[boxIndex].accessibleName = SpokenText(controls_[questionIndex].text);
+    } else {
+        controls_[boxIndex].accessibleName = PrecedingText(boxIndex);
+    }
     const bool enabled = ConditionHolds(parser, line.condition);
 
     const Value yes = parser.GetValue(name);
@@ -264,6 +284,7 @@ void TFrame1::BuildYesNo(const FieldLine& line, TParser& parser) {
         radio.key = isYes ? name : name + "no";
         radio.checked = isYes ? detail::Equals(yes, 1) : (detail::Equals(parser.GetValue(name + "no"), 1) || defaultNo);
         radio.enabled = enabled;
+        radio.accessibleName = SpokenText(radio.text);
         const bool selected = radio.checked;
         const int added = AddControl(std::move(radio));
         if (selected) SelectOnlyRadio(added);
@@ -282,7 +303,9 @@ void TFrame1::BuildChoice(const FieldLine& line, TParser& parser) {
     const int c = line.description ? measurer_.TextWidth(line.caption, captionFont) : 0;
     const bool enabled = ConditionHolds(parser, line.condition);
     int h = 0;
+    int descriptionIndex = -1;
     if (line.description) {
+        descriptionIndex = static_cast<int>(controls_.size());
         Control description;
         description.container = ContainerIndex();
         description.key = name;
@@ -316,9 +339,64 @@ void TFrame1::BuildChoice(const FieldLine& line, TParser& parser) {
         }
         const bool selectedRadio = box.kind == ControlKind::Radio && box.checked;
         const int added = AddControl(std::move(box));
+        NameChoice(added, descriptionIndex);
         if (selectedRadio) SelectOnlyRadio(added);
     }
     linePos_ = detail::AddClamped(linePos_, static_cast<long long>(std::max(h, 18)) + rowSpacing_);
+}
+
+void TFrame1::NameField(int field, int label, int description) {
+    const auto textOf = [this](int index) {
+        return index >= 0 ? SpokenText(controls_[static_cast<std::size_t>(index)].text) : std::string();
+    };
+    std::string name = textOf(label);
+    std::string details = textOf(description);
+    if (name.empty()) std::swap(name, details);
+    if (name.empty()) name = PrecedingText(field);
+    Control& control = controls_[static_cast<std::size_t>(field)];
+    control.accessibleName = std::move(name);
+    control.accessibleDescription = std::move(details);
+    for (const int index : {label, description}) {
+        if (index >= 0) controls_[static_cast<std::size_t>(index)].labelFor = field;
+    }
+}
+
+void TFrame1::NameChoice(int box, int description) {
+    Control& control = controls_[static_cast<std::size_t>(box)];
+    // The caption is the box's own label; without one its description names it.
+    const std::string caption = SpokenText(control.text);
+    const std::string details =
+        description >= 0 ? SpokenText(controls_[static_cast<std::size_t>(description)].text) : std::string();
+    if (description >= 0) controls_[static_cast<std::size_t>(description)].labelFor = box;
+    control.accessibleName = !caption.empty() ? caption : !details.empty() ? details : PrecedingText(box);
+    control.accessibleDescription = !caption.empty() ? details : std::string();
+    if (control.kind != ControlKind::Radio) return;
+    // A radio button in a captioned group box is heard with the box's caption; one on the
+    // page or in a panel carries the question of the text above its group instead.
+    const bool inNamedGroup = control.container >= 0 &&
+                              controls_[static_cast<std::size_t>(control.container)].kind == ControlKind::Group &&
+                              !controls_[static_cast<std::size_t>(control.container)].accessibleName.empty();
+    if (inNamedGroup) return;
+    const std::string question = PrecedingText(box);
+    if (question.empty()) return;
+    if (control.accessibleDescription.empty()) {
+        control.accessibleDescription = question;
+        return;
+    }
+    const bool ended = std::string_view(".?!:").find(question.back()) != std::string_view::npos;
+    control.accessibleDescription = question + (ended ? " " : ". ") + control.accessibleDescription;
+}
+
+std::string TFrame1::PrecedingText(int control) const {
+    const int container = controls_[static_cast<std::size_t>(control)].container;
+    for (int i = control - 1; i >= 0; --i) {
+        const Control& before = controls_[static_cast<std::size_t>(i)];
+        if (i == container) return before.accessibleName;
+        if (before.kind != ControlKind::Label || before.labelFor >= 0) continue;
+        std::string text = SpokenText(before.text);
+        if (!text.empty()) return text;
+    }
+    return {};
 }
 
 std::vector<std::pair<std::string, Value>> TFrame1::ValuesToStore() const {

@@ -210,6 +210,9 @@ void TFrame1::BuildText(const LineFields& line, PageKeyword keyword, TParser& pa
         if (keyword == PageKeyword::Url && !TrimView(line[6]).empty()) label.target = label.key = line[6];
     }
     label.text = std::move(text);
+    label.heading = keyword == PageKeyword::Head;
+    label.readable = keyword == PageKeyword::TextVar;
+    if (label.heading || label.readable) label.accessibleName = SpokenText(label.text);
     AddBelow(std::move(label), true);
 }
 
@@ -233,7 +236,9 @@ void TFrame1::BuildHtml(const LineFields& line, const TParser& parser) {
     std::string document;
     if (FileExists(html.target)) document = ReadWholeFile(html.target);
     html.height = std::max(first, measurer_.HtmlHeight(document, html.width));
-    AddBelow(std::move(html), false);
+    const int index = AddControl(std::move(html));
+    controls_[static_cast<std::size_t>(index)].accessibleName = PrecedingText(index);
+    Advance(controls_[static_cast<std::size_t>(index)].height);
 }
 
 void TFrame1::BuildBevel(const LineFields& line) {
@@ -277,6 +282,7 @@ void TFrame1::BeginGroup(const LineFields& line, TParser& parser) {
     group.text = line[1];
     group.font = FontFromCodes(group.text);
     group.key = line[3];
+    group.accessibleName = SpokenText(group.text);
     const std::string& enabled = line[4];
     if (enabled == "DISABLED") {
         group.enabled = false;

@@ -108,6 +108,19 @@ struct Control {
     std::string source;     // COMBO: list file, then "|" and the column when there is one
     int chooserField = -1;  // chooser and clear buttons: the index of their text field
 
+    // What a screen reader says. The name is the visible label: a field's label, or its
+    // description when it has none, or the text just above it; a box's caption; a group
+    // box's caption, the frameless box of a yes/no pair its question. The description is
+    // the longer text that goes with it (a field's description, a chooser button's field,
+    // the question of a radio button that no group box carries). One line, Windows-1250.
+    std::string accessibleName;
+    std::string accessibleDescription;
+    int labelFor = -1;     // a field's label or description: the index of its field
+    bool heading = false;  // the page's heading (HEAD)
+    // A computed text (TEXTVAR) the Tab reaches, so that figures such as the result can be
+    // heard without exploring the screen.
+    bool readable = false;
+
     bool IsInput() const;
 };
 

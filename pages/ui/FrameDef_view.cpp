@@ -17,6 +17,7 @@
 #include <algorithm>
 
 #include "engine/TextFile.h"
+#include "pages/ui/Accessibility.h"
 #include "pages/ui/FrameDef_widgets.h"
 #include "pages/ui/QtBridge.h"
 #include "pages/ui/QtMeasurer.h"
@@ -74,6 +75,8 @@ QStringList ItemsOf(const Control& control) {
 TFrame1View::TFrame1View(TFrame1& page, TParser& parser, QWidget* parent)
     : QScrollArea(parent), page_(page), parser_(parser), content_(new QWidget) {
     setFrameShape(QFrame::NoFrame);
+    // The Tab goes straight to the page's fields; the area scrolls to the one in focus.
+    setFocusPolicy(Qt::NoFocus);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     verticalScrollBar()->setTracking(true);
     setFont(ToQFont(Font{std::string(kPageFace)}));
@@ -122,6 +125,14 @@ void TFrame1View::Sync() {
     const auto& controls = page_.Controls();
     for (std::size_t i = widgets_.size(); i < controls.size(); ++i) {
         widgets_.push_back(CreateWidget(static_cast<int>(i)));
+    }
+    // A field's label is its buddy, so that assistive technology finds the field's label
+    // (a "&" would turn into a shortcut mark, so such a label is left alone).
+    for (std::size_t i = 0; i < controls.size(); ++i) {
+        auto* label = qobject_cast<QLabel*>(widgets_[i]);
+        if (label == nullptr || controls[i].labelFor < 0 || controls[i].text.find('&') != std::string::npos) continue;
+        if (QWidget* field = WidgetOf(controls[i].labelFor); field && field->parentWidget() == label->parentWidget())
+            label->setBuddy(field);
     }
     SetBackground(content_, page_.Background());
     RefreshAll();
@@ -281,6 +292,7 @@ QWidget* TFrame1View::CreateWidget(int index) {
             auto* combo = new QComboBox(parent);
             combo->setEditable(false);
             combo->setCursor(Qt::PointingHandCursor);
+            NameListByLabel(combo);
             connect(combo, &QComboBox::activated, this,
                     [this, index](int item) { Act([&] { page_.SelectItem(index, item); }); });
             widget = combo;
@@ -291,8 +303,10 @@ QWidget* TFrame1View::CreateWidget(int index) {
             QAbstractButton* box = control.kind == ControlKind::Radio
                                        ? static_cast<QAbstractButton*>(new QRadioButton(parent))
                                        : static_cast<QAbstractButton*>(new QCheckBox(parent));
-            // The model keeps radio groups exclusive; the widget only shows it.
-            box->setAutoExclusive(false);
+            // The model keeps radio groups exclusive (a group is the buttons of one
+            // container, as Qt's own is); the buttons are exclusive too, so that they are
+            // presented as radio buttons and not as check boxes.
+            box->setAutoExclusive(control.kind == ControlKind::Radio);
             box->setCursor(Qt::PointingHandCursor);
             if (control.kind == ControlKind::Radio) box->installEventFilter(this);
             connect(box, &QAbstractButton::clicked, this,
@@ -304,10 +318,46 @@ QWidget* TFrame1View::CreateWidget(int index) {
         }
     }
     widget->setObjectName(QStringLiteral("%1_%2").arg(ToQt(ControlKindName(control.kind))).arg(index));
+    // The role first: naming the widget may already make its interface. A text the Tab
+    // reaches keeps Qt::NoFocus: a shown label that can take the focus lays its text out
+    // differently, a pixel taller than the page measured it.
+    if (control.heading) SetAccessibleRole(widget, QAccessible::Heading);
+    if (control.readable) MakeTextStop(widget);
+    if (!control.accessibleName.empty()) widget->setAccessibleName(ToQt(control.accessibleName));
+    if (!control.accessibleDescription.empty()) widget->setAccessibleDescription(ToQt(control.accessibleDescription));
     if (!control.key.empty()) widget->setProperty("bindingKey", ToQt(control.key));
     widget->setGeometry(control.x, control.y, control.width, control.height);
     widget->show();
     return widget;
+}
+
+QWidget* TFrame1View::FocusFirst() {
+    if (detached_) return nullptr;
+    for (QWidget* stop : TabStops()) {
+        if (stop->isEnabled() && stop->isVisibleTo(content_)) {
+            stop->setFocus(Qt::OtherFocusReason);
+            return stop;
+        }
+    }
+    for (std::size_t i = 0; i < widgets_.size() && i < page_.Controls().size(); ++i) {
+        if (page_.Controls()[i].heading && widgets_[i]) {
+            widgets_[i]->setFocus(Qt::OtherFocusReason);
+            return widgets_[i];
+        }
+    }
+    return nullptr;
+}
+
+std::vector<QWidget*> TFrame1View::TabStops() const {
+    // The focus chain holds the page's widgets in the order the page made them, the
+    // widgets inside a field (a calendar button) right after it.
+    std::vector<QWidget*> stops;
+    for (QWidget* widget = content_->nextInFocusChain(); widget && widget != content_;
+         widget = widget->nextInFocusChain()) {
+        if (content_->isAncestorOf(widget) && ((widget->focusPolicy() & Qt::TabFocus) || IsTextStop(widget)))
+            stops.push_back(widget);
+    }
+    return stops;
 }
 
 bool TFrame1View::eventFilter(QObject* watched, QEvent* event) {
@@ -402,7 +452,12 @@ void TFrame1View::Refresh(int index) {
             auto* box = static_cast<QAbstractButton*>(widget);
             const QSignalBlocker block(box);
             box->setText(DisplayText(control.text));
+            // An exclusive button cannot be unchecked while it is its group's checked
+            // one; the model may leave a group with none checked.
+            const bool exclusive = box->autoExclusive();
+            box->setAutoExclusive(false);
             box->setChecked(control.checked);
+            box->setAutoExclusive(exclusive);
             break;
         }
         default:

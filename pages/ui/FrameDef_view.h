@@ -42,6 +42,13 @@ public:
     // Creates widgets for controls the model added (the read-only page's button) and
     // shows the model's state in every widget.
     void Sync();
+    // Gives the focus to the page's first control that the Tab reaches (in the page's
+    // order), or to its heading when there is none, so that a new page is heard from its
+    // start. Returns the widget, nullptr when the page has neither.
+    QWidget* FocusFirst();
+    // The page's widgets that the Tab stops at, in the page's order (whether or not they
+    // can take the focus now): those that take it by the Tab, and the texts with figures.
+    std::vector<QWidget*> TabStops() const;
     // The model is about to go: from now on the view neither reads nor calls it.
     void Detach();
 

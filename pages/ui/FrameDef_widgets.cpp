@@ -22,6 +22,30 @@ void ClickLabel::mouseReleaseEvent(QMouseEvent* event) {
     if (onClick && isEnabled()) onClick();
 }
 
+void ClickLabel::focusInEvent(QFocusEvent* event) {
+    if (textFormat() == Qt::PlainText) {
+        QFrame::focusInEvent(event);
+        return;
+    }
+    QLabel::focusInEvent(event);
+}
+
+void ClickLabel::focusOutEvent(QFocusEvent* event) {
+    if (textFormat() == Qt::PlainText) {
+        QFrame::focusOutEvent(event);
+        return;
+    }
+    QLabel::focusOutEvent(event);
+}
+
+void ClickLabel::paintEvent(QPaintEvent* event) {
+    QLabel::paintEvent(event);
+    if (!hasFocus()) return;
+    QPainter painter(this);
+    painter.setPen(QPen(palette().color(QPalette::WindowText), 1, Qt::DotLine));
+    painter.drawRect(rect().adjusted(0, 0, -1, -1));
+}
+
 // ---- amount field ----
 
 QString AmountEditText(double value) { return ToQt(FormatAmount(value, "0.00;-0.00;0.00")); }

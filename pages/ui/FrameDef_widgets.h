@@ -22,6 +22,12 @@ public:
 
 protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
+    // A label that the Tab reaches shows a dotted frame while it has the focus.
+    void paintEvent(QPaintEvent* event) override;
+    // A plain text keeps laying itself out while it has the focus (QLabel would switch to
+    // a text document, a pixel taller, for good).
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
 };
 
 // The amount field: right-aligned, two decimals; "," and "." both enter the decimal

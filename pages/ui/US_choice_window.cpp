@@ -10,6 +10,7 @@
 #include <QUrl>
 
 #include "engine/Errors.h"
+#include "pages/ui/Accessibility.h"
 #include "pages/ui/ErrorReport.h"
 #include "pages/ui/QtBridge.h"
 #include "platform/WaitCursor.h"
@@ -87,8 +88,12 @@ TForm5::TForm5(std::string programFolder, QWidget* parent)
 
     AddWindowLabel(this, QStringLiteral("Wojew\u00F3dztwo:"), {19, 79});
     voivodeships_ = AddPanelCombo(this, {18, 99, 185, 37}, "sComboBox1");
+    NameListByLabel(voivodeships_);
+    voivodeships_->setAccessibleName(QStringLiteral("Wojew\u00F3dztwo"));
     AddWindowLabel(this, QStringLiteral("Miasto:"), {230, 79});
     cities_ = AddPanelCombo(this, {228, 99, 185, 37}, "sComboBox2");
+    NameListByLabel(cities_);
+    cities_->setAccessibleName(QStringLiteral("Miasto"));
     label3_ = AddWindowLabel(this, QStringLiteral("Nazwa:"), {19, 147});
     label3_->resize(390, 16);
     search_ = AddPanelField(this, {18, 167, 395, 37}, {5, 7, 385, 23}, "sEdit1");
@@ -118,17 +123,21 @@ TForm5::TForm5(std::string programFolder, QWidget* parent)
 
     activityWidgets_ << AddWindowLabel(this, QStringLiteral("Pola dzia\u0142a\u0144 wybranej o.p.p.:"), {462, 79});
     activity_ = AddMemo(this, "sMemo1", {461, 104, 165, 141});
+    activity_->setAccessibleName(QStringLiteral("Pola dzia\u0142a\u0144 wybranej o.p.p."));
     activityWidgets_ << activity_;
     contactWidgets_ << AddWindowLabel(this, QStringLiteral("Numer KRS:"), {462, 250});
     krs_ = AddPanelField(this, {461, 270, 165, 37}, {5, 7, 155, 23}, "sEdit3");
     krs_->setReadOnly(true);
+    krs_->setAccessibleName(QStringLiteral("Numer KRS"));
     contactWidgets_ << krs_->parentWidget();
     contactWidgets_ << AddWindowLabel(this, QStringLiteral("Adres:"), {462, 317});
     address_ = AddMemo(this, "sMemo2", {461, 337, 165, 37});
+    address_->setAccessibleName(QStringLiteral("Adres"));
     contactWidgets_ << address_;
     contactWidgets_ << AddWindowLabel(this, QStringLiteral("Telefon:"), {462, 384});
     telephone_ = AddPanelField(this, {461, 404, 165, 37}, {5, 7, 155, 23}, "sEdit2");
     telephone_->setReadOnly(true);
+    telephone_->setAccessibleName(QStringLiteral("Telefon"));
     contactWidgets_ << telephone_->parentWidget();
     web_ = AddButton(this, "sBitBtn3", QStringLiteral("Strona WWW"), {461, 455, 164, 30});
 
@@ -201,6 +210,8 @@ std::optional<std::string> TForm5::Choose(std::string_view title, std::string_vi
         return std::nullopt;
     }
     lbl1_->setText(ToQt(title));
+    setAccessibleName(lbl1_->text());
+    list_->setAccessibleName(lbl1_->text());
     if (const QScreen* screen = QGuiApplication::primaryScreen()) {
         move(screen->geometry().center() - rect().center());
     }
@@ -242,6 +253,7 @@ void TForm5::Refresh() {
     setFixedHeight(500);
     close_->move(width() - 63, 25);
     label3_->setText(ToQt(model_.SearchCaption()));
+    search_->setAccessibleName(label3_->text());
     portal_->setVisible(!office);
     note_->setVisible(!office);
     edit_->setVisible(office);

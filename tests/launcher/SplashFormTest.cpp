@@ -1,5 +1,6 @@
 // The launcher window on the offscreen platform: its size and notice, offline mode
 // after the timer, the logo bands, the update event; a screenshot for review.
+#include <QAccessible>
 #include <QApplication>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -73,6 +74,13 @@ private slots:
         const auto* rich = form->findChild<QTextEdit*>();
         QVERIFY(rich && rich->isReadOnly());
         QCOMPARE(rich->toPlainText(), notice.join(QLatin1Char('\n')));
+        // The text boxes that the Tab reaches are heard by names of their own.
+        for (QWidget* box : {static_cast<QWidget*>(form->findChild<QTextEdit*>()),
+                             static_cast<QWidget*>(form->findChild<QPlainTextEdit*>())}) {
+            QAccessibleInterface* heard = QAccessible::queryAccessibleInterface(box);
+            QVERIFY(heard && heard->state().focusable);
+            QVERIFY2(!heard->text(QAccessible::Name).isEmpty(), box->metaObject()->className());
+        }
 
         // The pictures are there, each at its size.
         const auto labels = form->findChildren<QLabel*>();

@@ -556,5 +556,53 @@ TEST(PageFields, MaskedFieldKeepsHolesEditedInPlace) {
     EXPECT_EQ(page.ValueText("P"), "wolny tekst");
 }
 
+// What a screen reader is given for each control: a field its own label (else its
+// description, else the text above it), a yes/no pair's box its question, a radio button
+// outside a captioned box the question above it; labels that belong to a field point at it.
+TEST(PageFields, ControlsAreNamedByTheirLabels) {
+    TestPage page;
+    page.Build({"HEAD|Dane osobowe", "TEXT|Jak się rozliczasz?", "CHOICE|RADIO|R1|DEFAULT|sam|",
+                "CHOICE|RADIO|R2||z małżonkiem|opis\\ndrugi", "EDIT|NAZW|120|Nazwisko:|Wpisz tak, jak w dowodzie.",
+                "EDIT|CEL|120||Cel szczegółowy:", "EDIT|BEZ|120", "YESNO|YN|Czy mieszkasz w Polsce?||",
+                "GROUP_BEGIN|{B}Kwoty|22|G|", "FLOAT|KW|140|Przychód:", "CHOICE|RADIO|R3||pierwszy|", "GROUP_END",
+                "EDITCHOICE|US|120|Urząd:|||10|120|Wybór|us|Lista|Wyczyść"});
+    struct Case {
+        ControlKind kind;
+        const char* key;
+        const char* name;
+        const char* description;
+    };
+    const Case cases[] = {
+        {ControlKind::Radio, "R1", "sam", "Jak się rozliczasz?"},
+        {ControlKind::Radio, "R2", "z małżonkiem", "Jak się rozliczasz? opis drugi"},
+        {ControlKind::Edit, "NAZW", "Nazwisko:", "Wpisz tak, jak w dowodzie."},
+        {ControlKind::Edit, "CEL", "Cel szczegółowy:", ""},
+        {ControlKind::Edit, "BEZ", "Jak się rozliczasz?", ""},
+        {ControlKind::Radio, "YN", "tak", ""},
+        {ControlKind::Radio, "YNno", "nie", ""},
+        {ControlKind::Group, "G", "Kwoty", ""},
+        {ControlKind::Amount, "KW", "Przychód:", ""},
+        {ControlKind::Plus, "KW", "", "Przychód:"},  // its caption "+" names it
+        {ControlKind::Radio, "R3", "pierwszy", ""},  // the box says "Kwoty"
+        {ControlKind::Edit, "US", "Urząd:", ""},
+        {ControlKind::Chooser, "Wybór|us", "", "Urząd:"},
+        {ControlKind::Clear, "Wybór|us", "", "Urząd:"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.key);
+        const Control& control = page.Get(c.kind, c.key);
+        EXPECT_EQ(Utf(control.accessibleName), c.name);
+        EXPECT_EQ(Utf(control.accessibleDescription), c.description);
+    }
+    const Control& heading = page.page.Controls().front();
+    EXPECT_TRUE(heading.heading);
+    EXPECT_EQ(Utf(heading.accessibleName), "Dane osobowe");
+    // The yes/no pair's box carries its question; its question label points at the box.
+    const int box = page.Get(ControlKind::Radio, "YN").container;
+    EXPECT_EQ(Utf(page.At(box).accessibleName), "Czy mieszkasz w Polsce?");
+    const int label = page.Find(ControlKind::Label, "NAZW");
+    EXPECT_EQ(page.At(label).labelFor, page.Find(ControlKind::Edit, "NAZW"));
+}
+
 }  // namespace
 }  // namespace zeznik::pages

@@ -2,6 +2,7 @@
 // out, and every field kind driven with keys and the mouse through to the model.
 #include "tests/pages_ui/PageViewTest.h"
 
+#include <QAccessible>
 #include <QCalendarWidget>
 #include <QCheckBox>
 #include <QClipboard>
@@ -572,6 +573,12 @@ void PageViewTest::chooserFillsTheFieldAndClearEmptiesIt() {
         QCOMPARE(chooser.width(), 438);  // tax office mode
         QCOMPARE(chooser.lbl1()->text(), Q("Wybór urzędu skarbowego"));
         QVERIFY(chooser.sBitBtn4()->isVisible());
+        // Heard by their labels: the search field, the list by the window's title.
+        QVERIFY(!QAccessible::queryAccessibleInterface(chooser.sEdit1())->text(QAccessible::Name).isEmpty());
+        QCOMPARE(QAccessible::queryAccessibleInterface(chooser.sListBox1())->text(QAccessible::Name),
+                 Q("Wybór urzędu skarbowego"));
+        QCOMPARE(QAccessible::queryAccessibleInterface(chooser.sComboBox1())->text(QAccessible::Name),
+                 Q("Województwo"));
         chooser.sComboBox1()->setFocus();
         const int index = chooser.sComboBox1()->findText(Q("małopolskie"));
         QTest::keyClick(chooser.sComboBox1(), Qt::Key_Home);

@@ -4,6 +4,7 @@
 #include <QKeyEvent>
 #include <algorithm>
 
+#include "pages/ui/Accessibility.h"
 #include "pages/ui/QtBridge.h"
 
 namespace zeznik::wizard::ui {
@@ -31,6 +32,8 @@ PictureButton* AnswerButton(QDialog* window, const char* name, const QString& ca
 TForm2::TForm2(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint) {
     setObjectName(QStringLiteral("TForm2"));
     setFixedSize(305, 177);
+    // Read out as an alert, with its text, the moment it opens; its button has the focus.
+    pages::ui::SetAccessibleRole(this, QAccessible::AlertMessage);
     background_ = pages::ui::AddBackground(this, QStringLiteral("LITTLE_INFO_BG"));
     label1_ = new QLabel(this);
     label1_->setObjectName(QStringLiteral("Label1"));
@@ -96,6 +99,8 @@ PageHost::Answer TForm2::Ask(std::string_view caption, std::string_view text, bo
     Question = question;
     if (!caption.empty()) setWindowTitle(pages::ui::ToQt(caption));
     label1_->setText(pages::ui::DisplayText(text));
+    setAccessibleName(windowTitle());
+    setAccessibleDescription(label1_->text());
     FitText();
     switch (exec()) {
         case kOk:

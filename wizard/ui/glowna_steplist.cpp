@@ -2,6 +2,7 @@
 // measures and draws each entry by the core's rules.
 #include "wizard/ui/glowna_steplist.h"
 
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QResizeEvent>
@@ -56,6 +57,22 @@ private:
     TBGListBox& list_;
 };
 
+// What a screen reader says after the entry's text: its kind and the state its colour shows.
+QString EntryState(const TWizard& wizard, int row) {
+    const THotpoint& entry = wizard.Entries()[static_cast<std::size_t>(row)];
+    if (entry.rootEntry) return QStringLiteral("sekcja");
+    QStringList state;
+    if (row == wizard.Selection()) state << QStringLiteral("bieżący krok");
+    if (entry.unvisited) {
+        state << QStringLiteral("jeszcze nieodwiedzony");
+    } else if (row <= wizard.ReturnMark()) {
+        state << QStringLiteral("zamknięty, tylko do odczytu");
+    } else if (row != wizard.Selection()) {
+        state << QStringLiteral("wypełniony");
+    }
+    return state.join(QStringLiteral(", "));
+}
+
 }  // namespace
 
 TBGListBox::TBGListBox(const TWizard& wizard, QWidget* parent) : QListWidget(parent), wizard_(wizard) {
@@ -70,7 +87,7 @@ TBGListBox::TBGListBox(const TWizard& wizard, QWidget* parent) : QListWidget(par
     // the entry is chosen once. A click on the current entry only clicks; the keyboard
     // only changes the row.
     connect(this, &QListWidget::currentRowChanged, this, [this](int row) {
-        if (refreshing_ || row < 0) return;
+        if (refreshing_ || movingByKey_ || row < 0) return;
         chosenOnPress_ = row;
         emit EntryChosen(row);
     });
@@ -85,6 +102,23 @@ TBGListBox::TBGListBox(const TWizard& wizard, QWidget* parent) : QListWidget(par
 void TBGListBox::mousePressEvent(QMouseEvent* event) {
     chosenOnPress_ = -1;
     QListWidget::mousePressEvent(event);
+}
+
+void TBGListBox::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        const int row = currentRow();
+        if (row >= 0 && !refreshing_) emit EntryChosen(row);
+        event->accept();
+        return;
+    }
+    movingByKey_ = true;
+    QListWidget::keyPressEvent(event);
+    movingByKey_ = false;
+}
+
+void TBGListBox::focusOutEvent(QFocusEvent* event) {
+    QListWidget::focusOutEvent(event);
+    if (currentRow() != wizard_.Selection()) ScheduleRefresh();
 }
 
 void TBGListBox::SetPictures(const QPixmap& background, const QPixmap& doneMarker, const QPixmap& currentMarker) {
@@ -112,8 +146,14 @@ void TBGListBox::Refresh() {
     while (count() < entries)
         addItem(QString());
     // Heights follow the texts, which change with every renumbering.
-    for (int i = 0; i < count(); ++i)
-        item(i)->setSizeHint(itemDelegate()->sizeHint(QStyleOptionViewItem(), model()->index(i, 0)));
+    // The items carry the entries' texts and states for screen readers and for typing
+    // the first letters of a step; the delegate paints them.
+    for (int i = 0; i < count(); ++i) {
+        QListWidgetItem* entry = item(i);
+        entry->setSizeHint(itemDelegate()->sizeHint(QStyleOptionViewItem(), model()->index(i, 0)));
+        entry->setText(pages::ui::ToQt(Trim(wizard_.Entries()[static_cast<std::size_t>(i)].ShownText())));
+        entry->setData(Qt::AccessibleDescriptionRole, EntryState(wizard_, i));
+    }
     const int selection = wizard_.Selection();
     setCurrentRow(selection >= 0 && selection < entries ? selection : -1);
     refreshing_ = false;

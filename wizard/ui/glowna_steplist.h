@@ -31,12 +31,17 @@ public:
     const TWizard& Wizard() const { return wizard_; }
 
 signals:
-    // The user chose an entry with the mouse or the keyboard.
+    // The user chose an entry with the mouse, or with Enter after moving to it.
     void EntryChosen(int index);
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
+    // The arrow keys (and the other moving keys) move the selection only; Enter or
+    // Return opens the selected step.
+    void keyPressEvent(QKeyEvent* event) override;
+    // A selection moved by the keyboard and not opened goes back to the current step.
+    void focusOutEvent(QFocusEvent* event) override;
 
 private:
     const TWizard& wizard_;
@@ -45,6 +50,7 @@ private:
     QPixmap currentMarker_;
     bool refreshing_ = false;
     bool refreshPending_ = false;
+    bool movingByKey_ = false;
     // The row a mouse press made current: its click that follows was handled already.
     int chosenOnPress_ = -1;
 };

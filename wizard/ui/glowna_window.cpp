@@ -16,9 +16,11 @@
 #include <QTabWidget>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "efiling/ui/FilingsWindow.h"
 #include "engine/CodePage.h"
+#include "pages/ui/Accessibility.h"
 #include "pages/ui/FrameDef_view.h"
 #include "pages/ui/Pictures.h"
 #include "pages/ui/QtBridge.h"
@@ -399,6 +401,30 @@ void TForm1::PageShown(pages::TFrame1& page, std::string_view, bool) {
     pageWindows_->WireView(*pageView_);
     pageView_->setGeometry(pageArea_->rect());
     pageView_->show();
+    // A new page is heard from its start, wherever the focus was (Next, Back, the
+    // step list, a shortcut).
+    pageView_->FocusFirst();
+}
+
+bool TForm1::focusNextPrevChild(bool next) {
+    std::vector<QWidget*> stops;
+    if (pageView_) stops = pageView_->TabStops();
+    for (QWidget* widget : {static_cast<QWidget*>(back_), static_cast<QWidget*>(preview_), static_cast<QWidget*>(next_),
+                            static_cast<QWidget*>(stepList_), static_cast<QWidget*>(pageControl_->tabBar())})
+        stops.push_back(widget);
+    const auto at = std::find(stops.begin(), stops.end(), QApplication::focusWidget());
+    // Elsewhere (a print preview tab) the chain of the widgets holds.
+    if (at == stops.end()) return QMainWindow::focusNextPrevChild(next);
+    const std::size_t count = stops.size();
+    const auto from = static_cast<std::size_t>(at - stops.begin());
+    for (std::size_t step = 1; step < count; ++step) {
+        QWidget* stop = stops[next ? (from + step) % count : (from + count - step) % count];
+        const bool takesTab = (stop->focusPolicy() & Qt::TabFocus) || pages::ui::IsTextStop(stop);
+        if (!stop->isEnabled() || !stop->isVisible() || !takesTab) continue;
+        stop->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+        return true;
+    }
+    return false;
 }
 
 void TForm1::PageChanged(pages::TFrame1&) {

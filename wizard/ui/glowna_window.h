@@ -129,6 +129,9 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
+    // The Tab follows the eye: the page's fields, then Wstecz, the preview and Dalej, then
+    // the step list and the tabs, and round to the page again (Shift+Tab the other way).
+    bool focusNextPrevChild(bool next) override;
 
 private:
     void BuildMenus();
