@@ -34,7 +34,7 @@ inline constexpr auto kDemoSamples = std::to_array<const char*>({
     "15-malzonek-pit38-do-zaplaty",
     "16-malzonkowie-indywidualnie-porownanie",
     "17-wolny-zawod-wspolnie-z-malzonkiem",
-    "18-praca-w-wielkiej-brytanii-i-niemczech",
+    "18-praca-w-norwegii-i-niemczech",
     "19-liniowy-ze-spolka",
     "20-wspolny-najem-malzonkow",
     "21-najem-ponad-prog",

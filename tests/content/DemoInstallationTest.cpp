@@ -770,7 +770,7 @@ TEST(DemoPrint, SavesTheFormsAsPdfWithTheValuesInTheirBoxes) {
         {"15-malzonek-pit38-do-zaplaty",
          {{"PIT-37.pdf", 3}, {"PIT-38 małżonka.pdf", 2}, {"Przelew PIT-38 małżonka.pdf", 1}}},
         {"17-wolny-zawod-wspolnie-z-malzonkiem", {{"PIT-36.pdf", 4}, {"PIT-O.pdf", 2}}},
-        {"18-praca-w-wielkiej-brytanii-i-niemczech",
+        {"18-praca-w-norwegii-i-niemczech",
          {{"PIT-36.pdf", 4}, {"PIT-ZG do PIT-36.pdf", 1}, {"PIT-ZG (2) do PIT-36.pdf", 1}, {"Przelew.pdf", 1}}},
     };
     const PrintedValue values[] = {
@@ -816,14 +816,14 @@ TEST(DemoPrint, SavesTheFormsAsPdfWithTheValuesInTheirBoxes) {
         {"17-wolny-zawod-wspolnie-z-malzonkiem", "PIT-36.pdf", 3, "3 000,00", {120, 16.5, 40, 9}},       // 145 loss
         {"17-wolny-zawod-wspolnie-z-malzonkiem", "PIT-36.pdf", 3, "9 730,00", {160, 186.5, 40, 9}},      // 206 tax due
         {"17-wolny-zawod-wspolnie-z-malzonkiem", "PIT-36.pdf", 4, "2 370,00", {160, 52.5, 40, 9}},       // 225
-        {"18-praca-w-wielkiej-brytanii-i-niemczech", "PIT-36.pdf", 3, "21,94", {160, 106, 40, 9}},       // 193 rate
-        {"18-praca-w-wielkiej-brytanii-i-niemczech", "PIT-36.pdf", 3, "9 164,00", {160, 168.5, 40, 9}},  // 201
-        {"18-praca-w-wielkiej-brytanii-i-niemczech", "PIT-36.pdf", 4, "1 380,00", {160, 43.5, 40, 9}},   // 224
-        {"18-praca-w-wielkiej-brytanii-i-niemczech", "PIT-ZG do PIT-36.pdf", 1, "GB", {10, 64, 60, 10}},
-        {"18-praca-w-wielkiej-brytanii-i-niemczech", "PIT-ZG do PIT-36.pdf", 1, "60 000,00", {160, 90.5, 40, 9}},
-        {"18-praca-w-wielkiej-brytanii-i-niemczech", "PIT-ZG do PIT-36.pdf", 1, "4 000,00", {160, 99.5, 40, 9}},
-        {"18-praca-w-wielkiej-brytanii-i-niemczech", "PIT-ZG (2) do PIT-36.pdf", 1, "DE", {10, 64, 60, 10}},
-        {"18-praca-w-wielkiej-brytanii-i-niemczech", "PIT-ZG (2) do PIT-36.pdf", 1, "40 000,00", {160, 81.5, 40, 9}},
+        {"18-praca-w-norwegii-i-niemczech", "PIT-36.pdf", 3, "21,94", {160, 106, 40, 9}},       // 193 rate
+        {"18-praca-w-norwegii-i-niemczech", "PIT-36.pdf", 3, "9 164,00", {160, 168.5, 40, 9}},  // 201
+        {"18-praca-w-norwegii-i-niemczech", "PIT-36.pdf", 4, "1 380,00", {160, 43.5, 40, 9}},   // 224
+        {"18-praca-w-norwegii-i-niemczech", "PIT-ZG do PIT-36.pdf", 1, "NO", {10, 64, 60, 10}},
+        {"18-praca-w-norwegii-i-niemczech", "PIT-ZG do PIT-36.pdf", 1, "60 000,00", {160, 90.5, 40, 9}},
+        {"18-praca-w-norwegii-i-niemczech", "PIT-ZG do PIT-36.pdf", 1, "4 000,00", {160, 99.5, 40, 9}},
+        {"18-praca-w-norwegii-i-niemczech", "PIT-ZG (2) do PIT-36.pdf", 1, "DE", {10, 64, 60, 10}},
+        {"18-praca-w-norwegii-i-niemczech", "PIT-ZG (2) do PIT-36.pdf", 1, "40 000,00", {160, 81.5, 40, 9}},
     };
     std::map<std::string, std::map<std::string, test::PdfText>> read;
     for (const auto& [sample, expected] : files) {

@@ -131,12 +131,12 @@ TEST(DemoPit36, FiguresAsWorkedOutByHand) {
           {"PIT36_193", "16,95"},
           {"PIT36_195", "5624,18"},
           {"PIT36_206", "2949"}}},
-        // The same 20000 from the United Kingdom (proportional credit, art. 27 ust. 9), 5000 paid there:
+        // The same 20000 from Norway (proportional credit, art. 27 ust. 9), 5000 paid there:
         // income 58665 - 5484 = 53181, tax 9016,56; the credit at most 9016,56 * 20000 / 58665 = 3073,9146 -> 3073,91;
-        // abolition (art. 27g): the tax with the UK income exempt, 33181 * 16,95 % = 5624,18, against
+        // abolition (art. 27g): the tax with the Norwegian income exempt, 33181 * 16,95 % = 5624,18, against
         // 9016,56 - 3073,91 = 5942,65: 318,47. 5942,65 - 2674,99 - 318,47 = 2949,19 -> 2949, as exempt.
         {"credit capped by the country's share, abolition relief to the exemption's tax",
-         Join(Wages40000(), {"--num", "P_ZAGR=1", "--set", "ZP1_KRAJ=GB – Wielka Brytania", "--num", "ZP1_PROG=0",
+         Join(Wages40000(), {"--num", "P_ZAGR=1", "--set", "ZP1_KRAJ=NO – Norwegia", "--num", "ZP1_PROG=0",
                              "--num", "ZP1_PROP=1", "--num", "ZP1_PRZYCH=20000", "--num", "ZP1_PODATEK=5000"}),
          {{"PIT36_83", "20000"},
           {"PIT36_191", "9016,56"},
@@ -147,11 +147,11 @@ TEST(DemoPit36, FiguresAsWorkedOutByHand) {
           {"PITZG_IL", "1"},
           {"PITZG_9", "20000"},
           {"PITZG_10", "5000"}}},
-        // Wages from the United Kingdom alone: 50000, tax 50000 * 18% - 556,02 = 8443,98, UK tax 3000
-        // credited in full; without the UK income there is no tax, so the abolition relief takes the
+        // Wages from Norway alone: 50000, tax 50000 * 18% - 556,02 = 8443,98, Norwegian tax 3000
+        // credited in full; without the Norwegian income there is no tax, so the abolition relief takes the
         // remaining 5443,98 and nothing is due (as the relief was meant in 2016).
         {"income from a credit country alone",
-         {"--num", "P_ZAGR=1", "--set", "ZP1_KRAJ=GB – Wielka Brytania", "--num", "ZP1_PROG=0", "--num", "ZP1_PROP=1",
+         {"--num", "P_ZAGR=1", "--set", "ZP1_KRAJ=NO – Norwegia", "--num", "ZP1_PROG=0", "--num", "ZP1_PROP=1",
           "--num", "ZP1_PRZYCH=50000", "--num", "ZP1_PODATEK=3000"},
          {{"PIT_36", "1"},
           {"PIT36_195", "8443,98"},
@@ -209,7 +209,7 @@ TEST(DemoPit36, FiguresAsWorkedOutByHand) {
          {"--num", "P_PRACA=1",        "--num", "P_PRZYCH=30000",
           "--num", "P_KOSZTY=1335",    "--num", "P_SPOL=4113",
           "--num", "P_ZDROW=2005.78",  "--num", "P_ZALICZKA=2200",
-          "--num", "P_ZAGR=1",         "--set", "ZP1_KRAJ=GB – Wielka Brytania",
+          "--num", "P_ZAGR=1",         "--set", "ZP1_KRAJ=NO – Norwegia",
           "--num", "ZP1_PROG=0",       "--num", "ZP1_PROP=1",
           "--num", "ZP1_PRZYCH=60000", "--num", "ZP1_PODATEK=6000"},
          {{"PIT36_191", "14663,34"},
@@ -274,7 +274,7 @@ TEST(DemoPit36, ThePagesRefuseWhatCannotBeFiled) {
          {"--num", "M_ZAGR=1", "--num", "ZM1_PRZYCH=10", "--set", "ZGM1_KRAJ=DE – Niemcy", "--num", "ZGM1_DOCHOD=5",
           "--num", "PIT38M_24=100", "--num", "PIT38M_22=100"},
          "nie łączy w jednym zeznaniu"},
-        {"zagranica36", {"--set", "ZP1_KRAJ=GB – Wielka Brytania", "--num", "ZP1_PRZYCH=100"}, ""},
+        {"zagranica36", {"--set", "ZP1_KRAJ=NO – Norwegia", "--num", "ZP1_PRZYCH=100"}, ""},
         {"gosp", {}, "Wpisz przychód albo koszty"},
         {"gosp", {"--num", "GOSP_PRZ=1000", "--num", "G_STRATA_2013=100", "--num", "G_ODL_2013=200"}, "z roku 2013"},
         {"gosp_m", {"--num", "GOSP_PRZ_M=1000"}, ""},
@@ -335,11 +335,11 @@ TEST(DemoPit36, WellFormedWithItsAttachmentsAndThePublishedSubjectTypes) {
          0,
          {"<P_6>2</P_6>", "<P_69>96000</P_69>", "<P_145>3000</P_145>", "<P_190>49302</P_190>", "<P_206>9730</P_206>",
           "<P_225>2370</P_225>", "<P_337>1</P_337>"}},
-        {"18-praca-w-wielkiej-brytanii-i-niemczech",
+        {"18-praca-w-norwegii-i-niemczech",
          0,
          2,
          {"<P_188>40000</P_188>", "<P_193>21.94</P_193>", "<P_201>9164</P_201>", "<P_338>2</P_338>",
-          "<zg36:P_7>GB</zg36:P_7>", "<zg36:P_9>60000</zg36:P_9>", "<zg36:P_10>4000</zg36:P_10>",
+          "<zg36:P_7>NO</zg36:P_7>", "<zg36:P_9>60000</zg36:P_9>", "<zg36:P_10>4000</zg36:P_10>",
           "<zg36:P_7>DE</zg36:P_7>", "<zg36:P_8>40000</zg36:P_8>"}},
     };
     for (const Document& d : documents) {
@@ -374,7 +374,7 @@ TEST(DemoPit36, HandedOffAsAPit36Draft) {
     const efiling::test::Installation installation(std::string(efiling::test::kFixtureForms) + ",(9,'PIT-36','2017')");
     const test::ProgramRun run = test::RunProgram(
         "env", {"APPDATA=" + installation.appData.Path().string(), "QT_QPA_PLATFORM=offscreen", ZEZNIK_TOOL_PATH,
-                "send", kPacked.string(), SamplePath("18-praca-w-wielkiej-brytanii-i-niemczech")});
+                "send", kPacked.string(), SamplePath("18-praca-w-norwegii-i-niemczech")});
     ASSERT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(installation.Rows("SELECT formId, status FROM EDK_DECLARATIONS ORDER BY id"),
               std::vector<std::string>({"9|DRAFT"}))

@@ -685,13 +685,13 @@ TEST_F(Interview, TheBusinessPageIsCorrectedAndPit36Recomputed) {
     EXPECT_EQ(tabs, QStringList({QStringLiteral("PIT-36"), QStringLiteral("PIT/O")}));
 }
 
-// British and German wages: more tax paid in the United Kingdom is credited, and the abolition
+// Norwegian and German wages: more tax paid in Norway is credited, and the abolition
 // relief shrinks by as much, so the tax due stays what the exemption would give: 5000 credited
 // (limit 12553,35), 18550,71 - 5000 = 13550,71; relief 13550,71 - 5386,71 = 8164,00; due 3380.
 TEST_F(Interview, MoreTaxPaidAbroadIsCreditedAndTheAbolitionReliefEvensItOut) {
     zeznik::test::TempFolder folder;
     const std::filesystem::path copy = folder.Path() / "wrobel.dpit";
-    std::filesystem::copy_file(ZEZNIK_DEMO_SOURCE "/examples/18-praca-w-wielkiej-brytanii-i-niemczech.dpit", copy);
+    std::filesystem::copy_file(ZEZNIK_DEMO_SOURCE "/examples/18-praca-w-norwegii-i-niemczech.dpit", copy);
     Start(QString::fromStdString(copy.string()));
     ASSERT_EQ(Page(), "koniec");
     ClickStep(QStringLiteral("Dochody z zagranicy – PIT-36"));

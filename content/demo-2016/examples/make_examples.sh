@@ -153,10 +153,10 @@ sample 17-wolny-zawod-wspolnie-z-malzonkiem --set PIT36_1P=80031507938 --set PIT
     --num M_ZDROW=2808.74 \
     --num U_DZIECI=1 --set D1_IMIE=Tymon --set D1_NAZW=Krawczyk --set D1_PESEL=12262405679 --set D1_MIES=12
 
-sample 18-praca-w-wielkiej-brytanii-i-niemczech --set PIT36_1P=86072309870 --set PIT36_11=Wróbel --set PIT36_12=Kamil \
+sample 18-praca-w-norwegii-i-niemczech --set PIT36_1P=86072309870 --set PIT36_11=Wróbel --set PIT36_12=Kamil \
     --set PIT36_13=23-07-1986 --num P_PRACA=1 --num P_PRZYCH=30000 --num P_KOSZTY=1335 --num P_ZALICZKA=2000 \
     --num P_SPOL=4113 --num P_ZDROW=2006.24 --num P_ZAGR=1 \
-    --set "ZP1_KRAJ=GB – Wielka Brytania" --num ZP1_PROG=0 --num ZP1_PROP=1 --num ZP1_PRZYCH=60000 --num ZP1_PODATEK=4000 \
+    --set "ZP1_KRAJ=NO – Norwegia" --num ZP1_PROG=0 --num ZP1_PROP=1 --num ZP1_PRZYCH=60000 --num ZP1_PODATEK=4000 \
     --set "ZP2_KRAJ=DE – Niemcy" --num ZP2_PRZYCH=40000 --num ZP2_PODATEK=5000 \
     --set "US_RACHUNEK=59101010100123456789012345"
 
