@@ -25,6 +25,8 @@ using detail::ReadNumber;
 namespace {
 
 constexpr int kFieldHeight = 21;
+// The line height of the design's field font, which kFieldHeight holds with its frame.
+constexpr int kDesignLineHeight = 14;
 constexpr std::string_view kDateMask = "!99-99-9999;1;";
 
 bool SameText(std::string_view a, std::string_view b) { return PolishUpper(a) == PolishUpper(b); }
@@ -75,7 +77,9 @@ void TFrame1::BuildField(const FieldLine& line, TParser& parser) {
         label.text = PageText(*line.label);
         label.font = FontFromCodes(label.text);
         label.width = measurer_.TextWidth(label.text, label.font);
-        label.height = Scale(13);
+        // The design's heights hold the design's fonts; a larger desktop font makes the
+        // line taller rather than cut.
+        label.height = std::max(Scale(13), LineHeight(label.font));
         label.enabled = enabled;
         if (keyword == PageKeyword::Edit) label.key = name;
         labelWidth = label.width + 5;
@@ -86,9 +90,12 @@ void TFrame1::BuildField(const FieldLine& line, TParser& parser) {
     field.key = name;
     field.container = container;
     field.x = leftMargin_ + labelWidth;
-    if (const auto left = OperandNumber(parser, line.left); left && line.leftHonoured) field.x = Scale(*left);
+    // A field placed at a given position still starts after its label, which a larger
+    // desktop font makes wider than the design's.
+    if (const auto left = OperandNumber(parser, line.left); left && line.leftHonoured)
+        field.x = line.label ? std::max(Scale(*left), field.x) : Scale(*left);
     field.y = linePos_;
-    field.height = kFieldHeight;
+    field.height = std::max(kFieldHeight, LineHeight(field.font) + kFieldHeight - kDesignLineHeight);
     field.enabled = enabled;
     const auto width = ReadNumber(line.width);
     if (isFloat) {

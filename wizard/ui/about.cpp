@@ -2,7 +2,9 @@
 #include "wizard/ui/about.h"
 
 #include <QLabel>
+#include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPainter>
 
 #include "pages/ui/Pictures.h"
 #include "platform/PictureResources.h"
@@ -24,6 +26,17 @@ void AddCloseButton(QDialog* dialog, int x, int y) {
     close->setGeometry(x, y, 34, 34);
     close->setAccessibleName(QStringLiteral("Zamknij"));
     QObject::connect(close, &QAbstractButton::clicked, dialog, &QDialog::reject);
+    pages::ui::SetDefaultButton(dialog, close);
+}
+
+// A link painted in a picture: a button without a face over it, so that Tab reaches it
+// and Enter or Space opens it; the focus frame shows where it is.
+void AddPictureLink(QDialog* dialog, const QRect& area, const QString& address) {
+    auto* link = new pages::ui::PictureButton(QPixmap(), QPixmap(), dialog);
+    link->setGeometry(area);
+    link->setAccessibleName(address);
+    link->setToolTip(address);
+    QObject::connect(link, &QAbstractButton::clicked, dialog, [address] { platform::OpenLink(address); });
 }
 
 }  // namespace
@@ -40,6 +53,8 @@ TForm11::TForm11(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::FramelessWi
     links_ = {{QRect(QPoint(74, 503), QPoint(199, 533)), kPartnerAddress},
               {QRect(QPoint(223, 503), QPoint(292, 533)), kTaxGuideAddress},
               {QRect(QPoint(355, 503), QPoint(399, 533)), kPortalAddress}};
+    for (const LinkArea& link : links_)
+        AddPictureLink(this, link.area, link.address);
 }
 
 QString TForm11::LinkAt(const QPoint& point) const {
@@ -70,6 +85,8 @@ TForm12::TForm12(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::FramelessWi
     logo_->setCursor(Qt::PointingHandCursor);
     logo_->setToolTip(kAuditAddress);
     logo_->installEventFilter(this);
+    logo_->setFocusPolicy(Qt::StrongFocus);
+    logo_->setAccessibleName(kAuditAddress);
     auto* title = new QLabel(QStringLiteral("Opinia Kwerda"), this);
     title->setGeometry(30, 35, 400, 30);
     title->setFont(CalibriPixels(17));
@@ -99,6 +116,22 @@ bool TForm12::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::MouseButtonRelease) {
         if (watched == logo_) platform::OpenLink(logo_->toolTip());
         if (watched == closeLabel_) reject();
+    }
+    // The logo is a link: Enter or Space on it opens it, as a click does.
+    if (event->type() == QEvent::KeyPress && watched == logo_) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Space) {
+            platform::OpenLink(logo_->toolTip());
+            return true;
+        }
+    }
+    if (event->type() == QEvent::Paint && watched == logo_ && logo_->hasFocus()) {
+        QDialog::eventFilter(watched, event);
+        logo_->event(event);
+        QPainter painter(logo_);
+        painter.setPen(QPen(Qt::white, 1, Qt::DotLine));
+        painter.drawRect(logo_->rect().adjusted(1, 1, -2, -2));
+        return true;
     }
     return QDialog::eventFilter(watched, event);
 }

@@ -58,17 +58,28 @@ public:
         line->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9,.]*")), line));
         return line;
     }
-    // Tab in the last cell leaves the grid for OK instead of starting over at the top,
-    // so that the keyboard reaches OK.
+    // Tab in the last cell, and Ctrl+Tab in any, leave the grid for OK instead of
+    // starting over at the top, so that the keyboard reaches OK. A cell is always being
+    // edited, so Esc in it is the window's Esc: the window is cancelled at once.
     bool eventFilter(QObject* object, QEvent* event) override {
         auto* editor = qobject_cast<QWidget*>(object);
-        if (editor != nullptr && event->type() == QEvent::KeyPress &&
-            static_cast<QKeyEvent*>(event)->key() == Qt::Key_Tab &&
-            static_cast<QKeyEvent*>(event)->modifiers() == Qt::NoModifier && editor->property("lastCell").toBool()) {
+        if (editor == nullptr || event->type() != QEvent::KeyPress)
+            return QStyledItemDelegate::eventFilter(object, event);
+        const auto* key = static_cast<QKeyEvent*>(event);
+        const Qt::KeyboardModifiers modifiers = key->modifiers() & ~Qt::KeypadModifier;
+        const bool leave = key->key() == Qt::Key_Tab && ((modifiers == Qt::NoModifier && editor->property("lastCell").toBool()) ||
+                                                         modifiers == Qt::ControlModifier);
+        if (leave) {
             emit commitData(editor);
             emit closeEditor(editor, QAbstractItemDelegate::NoHint);
             if (QWidget* ok = editor->window()->findChild<QWidget*>(QStringLiteral("OkButton")))
                 ok->setFocus(Qt::TabFocusReason);
+            return true;
+        }
+        if (key->key() == Qt::Key_Escape && modifiers == Qt::NoModifier) {
+            QDialog* window = qobject_cast<QDialog*>(editor->window());
+            emit closeEditor(editor, QAbstractItemDelegate::RevertModelCache);
+            if (window) window->reject();
             return true;
         }
         return QStyledItemDelegate::eventFilter(object, event);
@@ -150,7 +161,13 @@ TForm7::TForm7(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::FramelessWind
 void TForm7::keyPressEvent(QKeyEvent* event) {
     // A cell editor takes Enter for itself (the cell is committed and the sum shown);
     // an Enter that reaches the window confirms it, as the default button would.
+    // Enter on the close button closes, as a focused button takes Enter for itself.
     if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        auto* button = qobject_cast<QAbstractButton*>(focusWidget());
+        if (button != nullptr && button != ok_) {
+            button->click();
+            return;
+        }
         Accept();
         return;
     }
