@@ -80,8 +80,8 @@ TEST(Contrast, StepTextsOnTheStepList) {
     const int left = std::min(LookOfEntry(step, 0, false, 0, 39, 24, "").textLeft,
                               LookOfEntry(root, 0, false, 0, 60, 24, "").textLeft);
     const QColor lightest = LightestIn(background, left, background.width() - 16, 0, background.height());
-    for (const EntryColour colour :
-         {EntryColour::Unvisited, EntryColour::Selected, EntryColour::Ahead, EntryColour::Done, EntryColour::RootWhite}) {
+    for (const EntryColour colour : {EntryColour::Unvisited, EntryColour::Selected, EntryColour::Ahead,
+                                     EntryColour::Done, EntryColour::RootWhite}) {
         const QColor text = pages::ui::ToQColor(ColourOf(colour));
         EXPECT_GE(Ratio(text, lightest), kNormalText)
             << "step colour " << static_cast<int>(colour) << " " << text.name().toStdString() << " on "
@@ -92,11 +92,11 @@ TEST(Contrast, StepTextsOnTheStepList) {
 // White text on the faces of the picture buttons and on the windows' backgrounds, sampled
 // down a column at the left that no text reaches.
 TEST(Contrast, WhiteTextOnTheArtwork) {
-    const char* const pictures[] = {"OK_BTN",          "SMALL_BTN",        "SMALL_BTN_GREY", "BTN_NEXT",
-                                    "BTN_BACK",        "BTN_PREVIEW",      "YES_BTN_NORMAL", "YES_BTN_OVER",
-                                    "NO_BTN_NORMAL",   "NO_BTN_OVER",      "YES_CLOSE_NORMAL", "YES_CLOSE_OVER",
-                                    "NO_CLOSE_NORMAL", "NO_CLOSE_OVER",    "SUMATOR",        "LITTLE_INFO_BG",
-                                    "INFO_BG",         "EDIT_US_BG",       "OPP_BG",         "LOADING"};
+    const char* const pictures[] = {"OK_BTN",          "SMALL_BTN",     "SMALL_BTN_GREY",   "BTN_NEXT",
+                                    "BTN_BACK",        "BTN_PREVIEW",   "YES_BTN_NORMAL",   "YES_BTN_OVER",
+                                    "NO_BTN_NORMAL",   "NO_BTN_OVER",   "YES_CLOSE_NORMAL", "YES_CLOSE_OVER",
+                                    "NO_CLOSE_NORMAL", "NO_CLOSE_OVER", "SUMATOR",          "LITTLE_INFO_BG",
+                                    "INFO_BG",         "EDIT_US_BG",    "OPP_BG",           "LOADING"};
     for (const char* name : pictures) {
         const QImage image = platform::PictureResource(QString::fromLatin1(name)).toImage();
         ASSERT_FALSE(image.isNull()) << name;

@@ -176,7 +176,8 @@ TEST_F(GatewayWindow, ThePlikMenuFilesEveryReturnWithItsOwnSignersData) {
     QMenu* menu = plik->menu();
     QAction* file = nullptr;
     for (QAction* action : menu->actions())
-        if (action->text().remove(QLatin1Char('&')) == QStringLiteral("Wyślij przez bramkę e-Deklaracji")) file = action;
+        if (action->text().remove(QLatin1Char('&')) == QStringLiteral("Wyślij przez bramkę e-Deklaracji"))
+            file = action;
     ASSERT_NE(file, nullptr);
     ASSERT_TRUE(file->isEnabled());
     QTest::mouseClick(menu, Qt::LeftButton, Qt::NoModifier, menu->actionGeometry(file).center());

@@ -156,7 +156,9 @@ protected:
         Key(Qt::Key_Right, Qt::AltModifier);
         Settle();
     }
-    bool OnPage(QWidget* widget) const { return window.PageView() && window.PageView()->Content()->isAncestorOf(widget); }
+    bool OnPage(QWidget* widget) const {
+        return window.PageView() && window.PageView()->Content()->isAncestorOf(widget);
+    }
     // Tabs to the page's control of a class bound to the named value.
     template <typename Widget>
     Widget* TabToField(const char* key) {
@@ -387,7 +389,8 @@ TEST_F(Keyboard, AltLettersOpenTheMenusInsteadOfTyping) {
     auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
     ASSERT_NE(menu, nullptr);
     EXPECT_EQ(menu->title().remove(QLatin1Char('&')), QStringLiteral("Plik"));
-    EXPECT_TRUE(pesel->text().remove(QLatin1Char(' ')).remove(QLatin1Char('_')).isEmpty()) << pesel->text().toStdString();
+    EXPECT_TRUE(pesel->text().remove(QLatin1Char(' ')).remove(QLatin1Char('_')).isEmpty())
+        << pesel->text().toStdString();
     Key(Qt::Key_Escape);
     Key(Qt::Key_Escape);
     Settle(2);

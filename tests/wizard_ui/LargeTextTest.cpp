@@ -115,7 +115,9 @@ TEST_F(LargeText, EveryPageGrowsItsTextsWithoutOverlaps) {
     for (int guard = 0; guard < 40; ++guard) {
         ASSERT_NE(window.PageView(), nullptr);
         const QString page = QString::fromStdString(Page());
-        window.grab().save(QStringLiteral(ZEZNIK_SCREENSHOT_DIR "/large-text-%1-%2.png").arg(pages, 2, 10, QLatin1Char('0')).arg(page));
+        window.grab().save(QStringLiteral(ZEZNIK_SCREENSHOT_DIR "/large-text-%1-%2.png")
+                               .arg(pages, 2, 10, QLatin1Char('0'))
+                               .arg(page));
         std::vector<QWidget*> containers{window.PageView()->Content()};
         for (QWidget* inner : window.PageView()->Content()->findChildren<QWidget*>())
             if (!inner->findChildren<QLineEdit*>(Qt::FindDirectChildrenOnly).isEmpty() ||
@@ -123,7 +125,8 @@ TEST_F(LargeText, EveryPageGrowsItsTextsWithoutOverlaps) {
                 containers.push_back(inner);
         for (const QWidget* container : containers) {
             const QStringList overlaps = Overlaps(container);
-            EXPECT_TRUE(overlaps.isEmpty()) << page.toStdString() << ": " << overlaps.join(QStringLiteral("; ")).toStdString();
+            EXPECT_TRUE(overlaps.isEmpty())
+                << page.toStdString() << ": " << overlaps.join(QStringLiteral("; ")).toStdString();
         }
         ++pages;
         if (Page() == "powitanie" || !window.BackButton()->isEnabled()) break;

@@ -1,8 +1,8 @@
 // TForm11 (about) and TForm12 (opinion).
 #include "wizard/ui/about.h"
 
-#include <QLabel>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
 
@@ -35,7 +35,8 @@ void AddPictureLink(QDialog* dialog, const QRect& area, const QString& address) 
     auto* link = new pages::ui::PictureButton(QPixmap(), QPixmap(), dialog);
     link->setGeometry(area);
     link->setAccessibleName(address);
-    link->setToolTip(address);
+    // The dialog's own click handling keeps the mouse; this is the keyboard's way in.
+    link->setAttribute(Qt::WA_TransparentForMouseEvents);
     QObject::connect(link, &QAbstractButton::clicked, dialog, [address] { platform::OpenLink(address); });
 }
 

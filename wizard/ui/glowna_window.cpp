@@ -111,7 +111,8 @@ void TForm1::BuildMenus() {
         return action;
     };
     add(file, QStringLiteral("&Nowy"), QKeySequence(Qt::CTRL | Qt::Key_N), [this] { wizard_->NewDeclaration(); });
-    add(file, QStringLiteral("&Otwórz ..."), QKeySequence(Qt::CTRL | Qt::Key_O), [this] { wizard_->OpenDeclaration(); });
+    add(file, QStringLiteral("&Otwórz ..."), QKeySequence(Qt::CTRL | Qt::Key_O),
+        [this] { wizard_->OpenDeclaration(); });
     saveAction_ = add(file, QStringLiteral("&Zapisz"), QKeySequence(Qt::CTRL | Qt::Key_S), [this] { wizard_->Save(); });
     saveAction_->setEnabled(false);
     add(file, QStringLiteral("Zapisz &jako ..."), {}, [this] { wizard_->SaveAs(); });

@@ -67,8 +67,9 @@ public:
             return QStyledItemDelegate::eventFilter(object, event);
         const auto* key = static_cast<QKeyEvent*>(event);
         const Qt::KeyboardModifiers modifiers = key->modifiers() & ~Qt::KeypadModifier;
-        const bool leave = key->key() == Qt::Key_Tab && ((modifiers == Qt::NoModifier && editor->property("lastCell").toBool()) ||
-                                                         modifiers == Qt::ControlModifier);
+        const bool leave =
+            key->key() == Qt::Key_Tab && ((modifiers == Qt::NoModifier && editor->property("lastCell").toBool()) ||
+                                          modifiers == Qt::ControlModifier);
         if (leave) {
             emit commitData(editor);
             emit closeEditor(editor, QAbstractItemDelegate::NoHint);
