@@ -226,6 +226,8 @@ QWidget* TFrame1View::CreateWidget(int index) {
         case ControlKind::Chooser:
         case ControlKind::Clear: {
             auto* button = new QPushButton(parent);
+            // Enter presses a focused button here as in a dialog, not only Space.
+            button->setAutoDefault(true);
             button->setCursor(control.kind == ControlKind::Button && control.action >= 0 ? Qt::ArrowCursor
                                                                                          : Qt::PointingHandCursor);
             connect(button, &QPushButton::clicked, this, [this, index, kind = control.kind] {

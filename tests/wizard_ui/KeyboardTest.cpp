@@ -18,6 +18,7 @@
 #include <QRadioButton>
 #include <QTableWidget>
 #include <QTest>
+#include <QTextEdit>
 #include <QTimer>
 #include <functional>
 #include <map>
@@ -374,6 +375,34 @@ TEST_F(Keyboard, FromTheFirstPageToASavedDeclarationWithoutTheMouse) {
     EXPECT_EQ(saved["P_PRZYCH"], "15000");
     EXPECT_EQ(saved["P_KOSZTY"], "1335");
     EXPECT_EQ(saved["P_SPOL"], "1500,5");
+}
+
+// The result page is read with Tab alone: its summary is among what the focus reaches.
+TEST_F(Keyboard, TheResultIsReadByTab) {
+    Start(QStringLiteral(ZEZNIK_DEMO_SOURCE "/examples/02-dwoch-pracodawcow.dpit"));
+    ASSERT_EQ(Page(), "koniec");
+    for (int guard = 0; guard < 6 && Page() != "wynik"; ++guard) {
+        Activate();
+        Key(Qt::Key_Left, Qt::AltModifier);
+        Settle();
+    }
+    ASSERT_EQ(Page(), "wynik");
+    Activate();
+    QStringList heard;
+    for (int i = 0; i < 60; ++i) {
+        QWidget* focus = QApplication::focusWidget();
+        if (focus && OnPage(focus)) {
+            QString text = focus->accessibleName() + QLatin1Char(' ') + focus->accessibleDescription();
+            if (const auto* label = qobject_cast<QLabel*>(focus)) text += QLatin1Char(' ') + label->text();
+            if (const auto* edit = qobject_cast<QLineEdit*>(focus)) text += QLatin1Char(' ') + edit->text();
+            if (const auto* box = qobject_cast<QTextEdit*>(focus)) text += QLatin1Char(' ') + box->toPlainText();
+            heard << text;
+        }
+        Key(Qt::Key_Tab);
+    }
+    const QString all = heard.join(QLatin1Char('|'));
+    EXPECT_TRUE(all.contains(QStringLiteral("Nadpłata")) || all.contains(QStringLiteral("Do zapłaty")))
+        << all.toStdString();
 }
 
 // Alt with a menu's letter opens the menu also from a field, and types nothing into it.

@@ -4,7 +4,6 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
-#include <QPainter>
 
 #include "pages/ui/Pictures.h"
 #include "platform/PictureResources.h"
@@ -87,6 +86,7 @@ TForm12::TForm12(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::FramelessWi
     logo_->setToolTip(kAuditAddress);
     logo_->installEventFilter(this);
     logo_->setFocusPolicy(Qt::StrongFocus);
+    logo_->setStyleSheet(QStringLiteral("QLabel:focus { border: 1px dotted white; }"));
     logo_->setAccessibleName(kAuditAddress);
     auto* title = new QLabel(QStringLiteral("Opinia Kwerda"), this);
     title->setGeometry(30, 35, 400, 30);
@@ -125,14 +125,6 @@ bool TForm12::eventFilter(QObject* watched, QEvent* event) {
             platform::OpenLink(logo_->toolTip());
             return true;
         }
-    }
-    if (event->type() == QEvent::Paint && watched == logo_ && logo_->hasFocus()) {
-        QDialog::eventFilter(watched, event);
-        logo_->event(event);
-        QPainter painter(logo_);
-        painter.setPen(QPen(Qt::white, 1, Qt::DotLine));
-        painter.drawRect(logo_->rect().adjusted(1, 1, -2, -2));
-        return true;
     }
     return QDialog::eventFilter(watched, event);
 }
