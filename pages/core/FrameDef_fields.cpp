@@ -27,6 +27,8 @@ namespace {
 constexpr int kFieldHeight = 21;
 // The line height of the design's field font, which kFieldHeight holds with its frame.
 constexpr int kDesignLineHeight = 14;
+// The frame and margins of a one-line field around its text, and the date button's room.
+constexpr int kMaskedFieldFrame = 12;
 constexpr std::string_view kDateMask = "!99-99-9999;1;";
 
 bool SameText(std::string_view a, std::string_view b) { return PolishUpper(a) == PolishUpper(b); }
@@ -124,6 +126,15 @@ void TFrame1::BuildField(const FieldLine& line, TParser& parser) {
         }
         const std::string value = parser.GetValueOrEmpty(name).ToText();
         field.text = field.mask.empty() ? value : EditMask(field.mask).Display(value);
+        // A masked field holds a text of known length: a larger desktop font widens it
+        // rather than hiding its first characters. The 0 stands for the widest digit.
+        if (!field.mask.empty()) {
+            const EditMask mask(field.mask);
+            std::string widest = mask.Display("");
+            std::replace(widest.begin(), widest.end(), mask.Blank(), '0');
+            const int button = field.kind == ControlKind::Date ? field.height : 0;
+            field.width = std::max(field.width, measurer_.TextWidth(widest, field.font) + kMaskedFieldFrame + button);
+        }
     }
     const int index = AddControl(std::move(field));
     const int fieldHeight = controls_[index].height;

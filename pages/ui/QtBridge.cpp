@@ -37,16 +37,16 @@ namespace {
 constexpr double kDesignPoints = 9;
 }
 
-double TextScale() {
+double DesktopTextPoints() {
     const QFont desktop = QGuiApplication::font();
     const double points = desktop.pointSizeF() > 0 ? desktop.pointSizeF() : desktop.pixelSize() * 72.0 / 96.0;
-    return std::max(1.0, points / kDesignPoints);
+    return std::max(kDesignPoints, points);
 }
 
 QFont ToQFont(const Font& font) {
     QFont qfont(ToQt(font.face));
-    // Page notes of 8 points and less are hard to read: 9 is the least.
-    const double points = std::max<double>(font.size, kDesignPoints) * TextScale();
+    // Page notes of 8 points are hard to read, and the desktop may ask for more.
+    const double points = std::max<double>(font.size, DesktopTextPoints());
     qfont.setPixelSize(std::max(1, static_cast<int>(std::lround(points * 96.0 / 72.0))));
     qfont.setBold(font.bold);
     qfont.setItalic(font.italic);

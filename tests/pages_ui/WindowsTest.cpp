@@ -43,7 +43,7 @@ void WindowsTest::fontsResolveToInstalledFamilies() {
         QCOMPARE(QFontInfo(QFont(QString::fromLatin1(c.face))).family(), QString::fromLatin1(c.family));
     }
     // Point sizes of the pages become the pixel sizes of a 96-dpi screen, 9 points at
-    // least; a larger desktop font grows them all alike.
+    // least; a larger desktop font grows the texts below its size to it.
     QCOMPARE(pages::ui::ToQFont(pages::Font{}).pixelSize(), 12);
     QCOMPARE(pages::ui::ToQFont(pages::Font{"Arial", 12}).pixelSize(), 16);
     const QFont desktop = QApplication::font();
@@ -51,7 +51,8 @@ void WindowsTest::fontsResolveToInstalledFamilies() {
     larger.setPointSizeF(13.5);
     QApplication::setFont(larger);
     QCOMPARE(pages::ui::ToQFont(pages::Font{}).pixelSize(), 18);
-    QCOMPARE(pages::ui::ToQFont(pages::Font{"Arial", 12}).pixelSize(), 24);
+    QCOMPARE(pages::ui::ToQFont(pages::Font{"Arial", 12}).pixelSize(), 18);
+    QCOMPARE(pages::ui::ToQFont(pages::Font{"Arial", 18}).pixelSize(), 24);
     QApplication::setFont(desktop);
 }
 

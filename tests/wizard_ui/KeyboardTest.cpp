@@ -26,6 +26,7 @@
 #include "engine/CodePage.h"
 #include "engine/Parser.h"
 #include "pages/ui/FrameDef_view.h"
+#include "pages/ui/Pictures.h"
 #include "pages/ui/QtMeasurer.h"
 #include "tests/support/TestSupport.h"
 #include "wizard/ui/ProgramOutputs.h"
@@ -322,7 +323,7 @@ TEST_F(Keyboard, FromTheFirstPageToASavedDeclarationWithoutTheMouse) {
     for (QLineEdit* edit : window.PageView()->Content()->findChildren<QLineEdit*>())
         if (KeyOf(edit) == QStringLiteral("P_KOSZTY")) costs = edit;
     ASSERT_NE(costs, nullptr);
-    EXPECT_EQ(costs->text(), QStringLiteral("1335,00"));
+    EXPECT_EQ(costs->text(), QStringLiteral("1 335,00"));
 
     // Its "+" is reached by Tab; Space opens the machine, and Esc (typed in a cell)
     // cancels without touching what the field holds.
@@ -381,10 +382,16 @@ TEST_F(Keyboard, FromTheFirstPageToASavedDeclarationWithoutTheMouse) {
 TEST_F(Keyboard, TheResultIsReadByTab) {
     Start(QStringLiteral(ZEZNIK_DEMO_SOURCE "/examples/02-dwoch-pracodawcow.dpit"));
     ASSERT_EQ(Page(), "koniec");
-    for (int guard = 0; guard < 6 && Page() != "wynik"; ++guard) {
-        Activate();
-        Key(Qt::Key_Left, Qt::AltModifier);
+    // Up the step list, which has the focus after opening, to the result's step.
+    Activate();
+    ASSERT_NE(qobject_cast<QListWidget*>(QApplication::focusWidget()), nullptr);
+    for (int guard = 0; guard < 8 && Page() != "wynik"; ++guard) {
+        const std::string before = Page();
+        Key(Qt::Key_Up);
+        // A list that only moves its selection opens the step with Enter.
+        if (!QTest::qWaitFor([&] { return Page() != before; }, 500)) Key(Qt::Key_Return);
         Settle();
+        Activate();
     }
     ASSERT_EQ(Page(), "wynik");
     Activate();

@@ -9,14 +9,17 @@
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
+#include <QSet>
 #include <QTest>
 #include <QTimer>
 
 #include "engine/CodePage.h"
 #include "pages/ui/FrameDef_view.h"
+#include "pages/ui/Pictures.h"
 #include "pages/ui/QtBridge.h"
 #include "pages/ui/QtMeasurer.h"
 #include "wizard/ui/ProgramOutputs.h"
+#include "wizard/ui/glowna_steplist.h"
 #include "wizard/ui/glowna_window.h"
 
 namespace zeznik::wizard::ui {
@@ -106,18 +109,29 @@ protected:
 };
 
 TEST_F(LargeText, EveryPageGrowsItsTextsWithoutOverlaps) {
-    EXPECT_DOUBLE_EQ(pages::ui::TextScale(), 12.0 / 9.0);
+    EXPECT_DOUBLE_EQ(pages::ui::DesktopTextPoints(), 12.0);
     window.Start(kSample);
     Settle();
     ASSERT_EQ(Page(), "koniec");
     QDir().mkpath(QStringLiteral(ZEZNIK_SCREENSHOT_DIR));
-    int pages = 0;
-    for (int guard = 0; guard < 40; ++guard) {
+    // Every step of the list, clicked from the last one up.
+    QSet<QString> seen;
+    TBGListBox* list = window.StepList();
+    const auto& entries = window.Wizard().Entries();
+    for (int row = static_cast<int>(entries.size()) - 1; row >= 0; --row) {
+        if (entries[static_cast<std::size_t>(row)].rootEntry || row >= list->count()) continue;
+        QApplication::setActiveWindow(&window);
+        list->scrollToItem(list->item(row));
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier,
+                          list->visualItemRect(list->item(row)).center());
+        Settle();
         ASSERT_NE(window.PageView(), nullptr);
         const QString page = QString::fromStdString(Page());
+        if (seen.contains(page)) continue;
         window.grab().save(QStringLiteral(ZEZNIK_SCREENSHOT_DIR "/large-text-%1-%2.png")
-                               .arg(pages, 2, 10, QLatin1Char('0'))
+                               .arg(seen.size(), 2, 10, QLatin1Char('0'))
                                .arg(page));
+        seen.insert(page);
         std::vector<QWidget*> containers{window.PageView()->Content()};
         for (QWidget* inner : window.PageView()->Content()->findChildren<QWidget*>())
             if (!inner->findChildren<QLineEdit*>(Qt::FindDirectChildrenOnly).isEmpty() ||
@@ -128,11 +142,8 @@ TEST_F(LargeText, EveryPageGrowsItsTextsWithoutOverlaps) {
             EXPECT_TRUE(overlaps.isEmpty())
                 << page.toStdString() << ": " << overlaps.join(QStringLiteral("; ")).toStdString();
         }
-        ++pages;
-        if (Page() == "powitanie" || !window.BackButton()->isEnabled()) break;
-        QTest::keyClick(&window, Qt::Key_Left, Qt::AltModifier);
-        Settle();
     }
+    const int pages = static_cast<int>(seen.size());
     EXPECT_GE(pages, 10);
     // The texts did grow: a page's 9-point text is 16 pixels high, not 12.
     EXPECT_EQ(pages::ui::ToQFont(pages::Font{"Arial", 9}).pixelSize(), 16);

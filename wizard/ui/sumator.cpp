@@ -193,8 +193,18 @@ void TForm7::showEvent(QShowEvent* event) {
 
 bool TForm7::eventFilter(QObject* watched, QEvent* event) {
     if (watched == grid_ && event->type() == QEvent::KeyPress) {
-        const int key = static_cast<QKeyEvent*>(event)->key();
+        const auto* press = static_cast<QKeyEvent*>(event);
+        const int key = press->key();
         if (key == Qt::Key_Tab || key == Qt::Key_Return || key == Qt::Key_Enter) ShowSum();
+        // The grid between its cells (a cell just taken with Enter) leaves for OK as a
+        // cell's editor does: Ctrl+Tab anywhere, Tab from the last cell.
+        const Qt::KeyboardModifiers modifiers = press->modifiers() & ~Qt::KeypadModifier;
+        const bool lastCell =
+            grid_->currentRow() == grid_->rowCount() - 1 && grid_->currentColumn() == grid_->columnCount() - 1;
+        if (key == Qt::Key_Tab && (modifiers == Qt::ControlModifier || (modifiers == Qt::NoModifier && lastCell))) {
+            ok_->setFocus(Qt::TabFocusReason);
+            return true;
+        }
     }
     return QDialog::eventFilter(watched, event);
 }
