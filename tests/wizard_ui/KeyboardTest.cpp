@@ -298,6 +298,7 @@ TEST_F(Keyboard, FromTheFirstPageToASavedDeclarationWithoutTheMouse) {
     Fill("P_PRZYCH", QStringLiteral("15000"));
     ASSERT_NE(TabToField<QLineEdit>("P_KOSZTY"), nullptr);
     QString sum;
+    QString rows;
     QWidget* okFocused = nullptr;
     answers.handlers[QStringLiteral("TForm7")] = [&](QWidget* machine) {
         Type(QStringLiteral("Dojazdy"));
@@ -310,6 +311,8 @@ TEST_F(Keyboard, FromTheFirstPageToASavedDeclarationWithoutTheMouse) {
         Key(Qt::Key_Return);
         QTest::qWait(20);
         sum = machine->findChild<QLabel*>(QStringLiteral("Label1"))->text();
+        auto* grid = machine->findChild<QTableWidget*>(QStringLiteral("StringGrid1"));
+        rows = grid->item(0, 0)->text() + QLatin1Char('|') + grid->item(1, 0)->text();
         Screenshot(machine, QStringLiteral("keyboard-sumator"));
         Key(Qt::Key_Tab, Qt::ControlModifier);
         okFocused = QApplication::focusWidget();
@@ -318,6 +321,7 @@ TEST_F(Keyboard, FromTheFirstPageToASavedDeclarationWithoutTheMouse) {
     Key(Qt::Key_F4);
     Settle();
     EXPECT_EQ(sum, QStringLiteral("SUMA: 1335,00zł"));
+    EXPECT_EQ(rows, QStringLiteral("Dojazdy|Drugi pracodawca"));
     EXPECT_EQ(okFocused ? okFocused->objectName() : QString(), QStringLiteral("OkButton"));
     QLineEdit* costs = nullptr;
     for (QLineEdit* edit : window.PageView()->Content()->findChildren<QLineEdit*>())

@@ -1,6 +1,7 @@
 // The adding machine.
 #include "wizard/ui/sumator.h"
 
+#include <QCoreApplication>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -187,8 +188,12 @@ void TForm7::showEvent(QShowEvent* event) {
     }
     QDialog::showEvent(event);
     ShowSum();
-    grid_->setCurrentCell(0, 0);
+    // The first cell opens its editor with the focus in it, so that typing goes there at
+    // once (a current cell whose editor opened before the window had the focus would
+    // drop what is typed).
     grid_->setFocus();
+    grid_->setCurrentIndex(QModelIndex());
+    grid_->setCurrentCell(0, 0);
 }
 
 bool TForm7::eventFilter(QObject* watched, QEvent* event) {
@@ -203,6 +208,16 @@ bool TForm7::eventFilter(QObject* watched, QEvent* event) {
             grid_->currentRow() == grid_->rowCount() - 1 && grid_->currentColumn() == grid_->columnCount() - 1;
         if (key == Qt::Key_Tab && (modifiers == Qt::ControlModifier || (modifiers == Qt::NoModifier && lastCell))) {
             ok_->setFocus(Qt::TabFocusReason);
+            return true;
+        }
+        // The current cell's editor may have opened while the window had no focus to
+        // give it; what is typed then goes to the editor instead of being dropped.
+        QWidget* editor = grid_->indexWidget(grid_->currentIndex());
+        const QString text = press->text();
+        if (editor != nullptr && !text.isEmpty() && text.front().isPrint() &&
+            (modifiers & ~Qt::ShiftModifier) == Qt::NoModifier) {
+            editor->setFocus(Qt::OtherFocusReason);
+            QCoreApplication::sendEvent(editor, event);
             return true;
         }
     }
