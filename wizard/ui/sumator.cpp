@@ -163,13 +163,8 @@ TForm7::TForm7(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::FramelessWind
 void TForm7::keyPressEvent(QKeyEvent* event) {
     // A cell editor takes Enter for itself (the cell is committed and the sum shown);
     // an Enter that reaches the window confirms it, as the default button would.
-    // Enter on the close button closes, as a focused button takes Enter for itself.
+    // (A focused picture button, OK or close, takes Enter itself.)
     if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
-        auto* button = qobject_cast<QAbstractButton*>(focusWidget());
-        if (button != nullptr && button != ok_) {
-            button->click();
-            return;
-        }
         Accept();
         return;
     }
@@ -188,12 +183,8 @@ void TForm7::showEvent(QShowEvent* event) {
     }
     QDialog::showEvent(event);
     ShowSum();
-    // The first cell opens its editor with the focus in it, so that typing goes there at
-    // once (a current cell whose editor opened before the window had the focus would
-    // drop what is typed).
-    grid_->setFocus();
-    grid_->setCurrentIndex(QModelIndex());
     grid_->setCurrentCell(0, 0);
+    grid_->setFocus();
 }
 
 bool TForm7::eventFilter(QObject* watched, QEvent* event) {
