@@ -29,8 +29,13 @@
 #include "pages/ui/Pictures.h"
 #include "pages/ui/QtMeasurer.h"
 #include "tests/support/TestSupport.h"
+#include "wizard/ui/HintForm.h"
+#include "wizard/ui/Instrukcja.h"
 #include "wizard/ui/ProgramOutputs.h"
+#include "wizard/ui/Wiadomosc.h"
+#include "wizard/ui/about.h"
 #include "wizard/ui/glowna_window.h"
+#include "wizard/ui/koniec.h"
 
 namespace zeznik::wizard::ui {
 namespace {
@@ -414,6 +419,104 @@ TEST_F(Keyboard, TheResultIsReadByTab) {
     const QString all = heard.join(QLatin1Char('|'));
     EXPECT_TRUE(all.contains(QStringLiteral("Nadpłata")) || all.contains(QStringLiteral("Do zapłaty")))
         << all.toStdString();
+}
+
+// Presses the key where the keyboard is in the shown window, then runs the window; a
+// window the key does not close is closed by a guard after two seconds ("no answer").
+template <typename Run>
+QString AnswerByKey(QWidget& window, Qt::Key key, Run run) {
+    bool guarded = false;
+    QTimer::singleShot(80, &window, [&window, key] {
+        QApplication::setActiveWindow(&window);
+        QWidget* target = QApplication::focusWidget();
+        QTest::keyClick(target && target->window() == &window ? target : &window, key);
+    });
+    QTimer guard;
+    guard.setSingleShot(true);
+    QObject::connect(&guard, &QTimer::timeout, &window, [&] {
+        guarded = true;
+        window.close();
+    });
+    guard.start(2000);
+    const QString answer = run();
+    return guarded ? QStringLiteral("no answer") : answer;
+}
+
+// Every window answers Enter with its default button and Esc with cancel.
+TEST(WindowKeys, EnterPressesTheDefaultAndEscCancels) {
+    QWidget owner;
+    const auto leave = [](TForm9& window) {
+        switch (window.Ask(LeaveKind::CloseProgram)) {
+            case LeaveAnswer::Save:
+                return QStringLiteral("save");
+            case LeaveAnswer::Discard:
+                return QStringLiteral("discard");
+            default:
+                return QStringLiteral("cancel");
+        }
+    };
+    const auto message = [](TForm2& window, bool question) {
+        switch (window.Ask("Informacja", "Tekst", question)) {
+            case pages::PageHost::Answer::Ok:
+                return QStringLiteral("ok");
+            case pages::PageHost::Answer::Yes:
+                return QStringLiteral("yes");
+            case pages::PageHost::Answer::No:
+                return QStringLiteral("no");
+            default:
+                return QStringLiteral("closed");
+        }
+    };
+    const auto closed = [](QDialog& window) {
+        window.exec();
+        return QStringLiteral("closed");
+    };
+    struct Case {
+        const char* window;
+        Qt::Key key;
+        const char* answer;
+    };
+    const Case cases[] = {
+        {"question before leaving", Qt::Key_Return, "save"},
+        {"question before leaving", Qt::Key_Escape, "cancel"},
+        {"message", Qt::Key_Return, "ok"},
+        {"message", Qt::Key_Escape, "closed"},
+        {"question", Qt::Key_Return, "yes"},
+        {"question", Qt::Key_Escape, "closed"},
+        {"information", Qt::Key_Return, "closed"},
+        {"information", Qt::Key_Escape, "closed"},
+        {"about", Qt::Key_Return, "closed"},
+        {"about", Qt::Key_Escape, "closed"},
+        {"opinion", Qt::Key_Return, "closed"},
+        {"opinion", Qt::Key_Escape, "closed"},
+        {"instructions", Qt::Key_Return, "closed"},
+        {"instructions", Qt::Key_Escape, "closed"},
+    };
+    for (const Case& c : cases) {
+        const std::string name = c.window;
+        QString answer;
+        if (name == "question before leaving") {
+            TForm9 window(&owner);
+            answer = AnswerByKey(window, c.key, [&] { return leave(window); });
+        } else if (name == "message" || name == "question") {
+            TForm2 window(&owner);
+            answer = AnswerByKey(window, c.key, [&] { return message(window, name == "question"); });
+        } else if (name == "information") {
+            TForm3 window(&owner);
+            window.SetTitle(QStringLiteral("Więcej informacji"));
+            answer = AnswerByKey(window, c.key, [&] { return closed(window); });
+        } else if (name == "about") {
+            TForm11 window(&owner);
+            answer = AnswerByKey(window, c.key, [&] { return closed(window); });
+        } else if (name == "opinion") {
+            TForm12 window(&owner);
+            answer = AnswerByKey(window, c.key, [&] { return closed(window); });
+        } else {
+            TForm19 window(&owner, kDemo);
+            answer = AnswerByKey(window, c.key, [&] { return closed(window); });
+        }
+        EXPECT_EQ(answer.toStdString(), c.answer) << c.window << " " << (c.key == Qt::Key_Return ? "Enter" : "Esc");
+    }
 }
 
 // Alt with a menu's letter opens the menu also from a field, and types nothing into it.

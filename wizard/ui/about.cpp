@@ -20,12 +20,13 @@ QFont CalibriPixels(int size, bool bold = false) {
     return font;
 }
 
-void AddCloseButton(QDialog* dialog, int x, int y) {
+QAbstractButton* AddCloseButton(QDialog* dialog, int x, int y) {
     auto* close = pages::ui::NewCloseButton(dialog);
     close->setGeometry(x, y, 34, 34);
     close->setAccessibleName(QStringLiteral("Zamknij"));
     QObject::connect(close, &QAbstractButton::clicked, dialog, &QDialog::reject);
     pages::ui::SetDefaultButton(dialog, close);
+    return close;
 }
 
 // A link painted in a picture: a button without a face over it, so that Tab reaches it
@@ -108,7 +109,8 @@ TForm12::TForm12(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::FramelessWi
     closeLabel_->setStyleSheet(QStringLiteral("color: white; background: transparent;"));
     closeLabel_->setCursor(Qt::PointingHandCursor);
     closeLabel_->installEventFilter(this);
-    AddCloseButton(this, 406, 25);
+    // The window opens with the focus on closing it, not on the logo's link.
+    AddCloseButton(this, 406, 25)->setFocus();
     background_->lower();
     LoadPictures();
 }
