@@ -35,8 +35,22 @@ QPushButton* PictureButton(QWidget* parent, const QString& picture, const QStrin
     button->setToolTip(tip);
     button->setAccessibleName(tip);
     button->setCursor(Qt::PointingHandCursor);
+    // Outside a dialog a push button takes Space only; these take Enter as well.
+    button->setAutoDefault(true);
     button->setGeometry(place);
-    button->setStyleSheet(QStringLiteral("QPushButton { border: none; padding: 0; background: transparent; }"));
+    // The keyboard's place shows as a dotted frame: the pictures have no focused face.
+    button->setStyleSheet(
+        QStringLiteral("QPushButton { border: none; padding: 0; background: transparent; } "
+                       "QPushButton:focus { border: 1px dotted #1e4f8c; }"));
+    return button;
+}
+
+// A link over a part of a picture for the keyboard: no face of its own, a Tab stop that
+// Enter and Space press, named for what it opens. The mouse still goes to the picture
+// beneath, which knows its own parts.
+QPushButton* PictureLink(QWidget* parent, const QString& name, const QRect& place) {
+    QPushButton* button = PictureButton(parent, QString(), name, place);
+    button->setAttribute(Qt::WA_TransparentForMouseEvents);
     return button;
 }
 
@@ -112,6 +126,18 @@ TForm8::TForm8(platform::HttpClient& httpCli1, UsagePingSender& ping, std::files
     img_logos = new TLogos(this);
     img_logos->setGeometry(8, 112, 114, 196);
     connect(img_logos, &TLogos::BandClicked, this, &TForm8::LogosClick);
+    // The logo bands for the keyboard: the two of the newspaper open one page.
+    const struct {
+        int band;
+        int top, bottom;
+        QString name;
+    } links[] = {{1, 1, 76, QStringLiteral("Kwerda – strona gazety")},
+                 {3, 105, 134, QStringLiteral("Kresko S.A. – opinia")},
+                 {4, 157, 194, QStringLiteral("Organizacje pozarządowe")}};
+    for (const auto& link : links) {
+        QPushButton* button = PictureLink(img_logos, link.name, QRect(1, link.top, 113, link.bottom - link.top + 1));
+        connect(button, &QPushButton::clicked, this, [this, band = link.band] { LogosClick(band); });
+    }
 
     RichEdit1 = new QTextEdit(this);
     RichEdit1->setReadOnly(true);
@@ -121,6 +147,7 @@ TForm8::TForm8(platform::HttpClient& httpCli1, UsagePingSender& ping, std::files
     noticeFont.setPixelSize(10);
     RichEdit1->setFont(noticeFont);
     RichEdit1->setPlainText(NoticeLines().join(QLatin1Char('\n')));
+    RichEdit1->setTabChangesFocus(true);
     RichEdit1->setStyleSheet(QStringLiteral("QTextEdit { border: 1px solid #c8d3c0; background: #fbfcfa; }"));
 
     GaugeLabel = new QLabel(this);
@@ -135,6 +162,7 @@ TForm8::TForm8(platform::HttpClient& httpCli1, UsagePingSender& ping, std::files
     Memo1->setAccessibleName(QStringLiteral("Komunikaty aktualizacji"));
     Memo1->setGeometry(130, 350, 407, 38);
     Memo1->setFont(noticeFont);
+    Memo1->setTabChangesFocus(true);
 
     PNGButton1 =
         PictureButton(this, QStringLiteral("BTN_UPDATE"), QStringLiteral("Aktualizuj program"), QRect(8, 320, 114, 68));
@@ -152,6 +180,9 @@ TForm8::TForm8(platform::HttpClient& httpCli1, UsagePingSender& ping, std::files
     Image1->setGeometry(0, 476, 545, 100);
     Image1->setCursor(Qt::PointingHandCursor);
     Image1->installEventFilter(this);
+    QPushButton* guide = PictureLink(Image1, QStringLiteral("Poradnik PIT 2016"), QRect(0, 0, 545, 100));
+    guide->setObjectName(QStringLiteral("guideLink"));
+    connect(guide, &QPushButton::clicked, this, [this] { openUrl_(kGuidePage); });
 
     Timer1.setInterval(100);
     Timer1.setSingleShot(true);

@@ -122,6 +122,8 @@ private:
     void Advance(int height);
     std::string PageText(std::string_view text, bool lineBreaks = true) const;
     int MeasuredHeight(const Control& control) const;
+    // The height of one line of text in the font, as the measurer shows it.
+    int LineHeight(const Font& font) const;
 
     // Elements and fields.
     void BuildLine(const LineFields& line, TParser& parser);

@@ -25,6 +25,10 @@ using detail::ReadNumber;
 namespace {
 
 constexpr int kFieldHeight = 21;
+// The line height of the design's field font, which kFieldHeight holds with its frame.
+constexpr int kDesignLineHeight = 14;
+// The frame and margins of a one-line field around its text, and the date button's room.
+constexpr int kMaskedFieldFrame = 12;
 constexpr std::string_view kDateMask = "!99-99-9999;1;";
 
 bool SameText(std::string_view a, std::string_view b) { return PolishUpper(a) == PolishUpper(b); }
@@ -81,7 +85,9 @@ void TFrame1::BuildField(const FieldLine& line, TParser& parser) {
         label.text = PageText(*line.label);
         label.font = FontFromCodes(label.text);
         label.width = measurer_.TextWidth(label.text, label.font);
-        label.height = Scale(13);
+        // The design's heights hold the design's fonts; a larger desktop font makes the
+        // line taller rather than cut.
+        label.height = std::max(Scale(13), LineHeight(label.font));
         label.enabled = enabled;
         if (keyword == PageKeyword::Edit) label.key = name;
         labelWidth = label.width + 5;
@@ -92,9 +98,12 @@ void TFrame1::BuildField(const FieldLine& line, TParser& parser) {
     field.key = name;
     field.container = container;
     field.x = leftMargin_ + labelWidth;
-    if (const auto left = OperandNumber(parser, line.left); left && line.leftHonoured) field.x = Scale(*left);
+    // A field placed at a given position still starts after its label, which a larger
+    // desktop font makes wider than the design's.
+    if (const auto left = OperandNumber(parser, line.left); left && line.leftHonoured)
+        field.x = line.label ? std::max(Scale(*left), field.x) : Scale(*left);
     field.y = linePos_;
-    field.height = kFieldHeight;
+    field.height = std::max(kFieldHeight, LineHeight(field.font) + kFieldHeight - kDesignLineHeight);
     field.enabled = enabled;
     const auto width = ReadNumber(line.width);
     if (isFloat) {
@@ -123,6 +132,15 @@ void TFrame1::BuildField(const FieldLine& line, TParser& parser) {
         }
         const std::string value = parser.GetValueOrEmpty(name).ToText();
         field.text = field.mask.empty() ? value : EditMask(field.mask).Display(value);
+        // A masked field holds a text of known length: a larger desktop font widens it
+        // rather than hiding its first characters. The 0 stands for the widest digit.
+        if (!field.mask.empty()) {
+            const EditMask mask(field.mask);
+            std::string widest = mask.Display("");
+            std::replace(widest.begin(), widest.end(), mask.Blank(), '0');
+            const int button = field.kind == ControlKind::Date ? field.height : 0;
+            field.width = std::max(field.width, measurer_.TextWidth(widest, field.font) + kMaskedFieldFrame + button);
+        }
     }
     const int index = AddControl(std::move(field));
     const int fieldHeight = controls_[index].height;

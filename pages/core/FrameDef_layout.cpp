@@ -70,6 +70,8 @@ std::string TFrame1::PageText(std::string_view text, bool lineBreaks) const {
     return lineBreaks ? ReplaceAll(result, "\\n", "\n\r") : result;
 }
 
+int TFrame1::LineHeight(const Font& font) const { return measurer_.WrappedHeight("Xg", font, 1 << 20); }
+
 int TFrame1::MeasuredHeight(const Control& control) const {
     return measurer_.WrappedHeight(control.text, control.font, control.width);
 }

@@ -14,8 +14,11 @@ namespace zeznik::pages {
 using Colour = std::uint32_t;
 inline constexpr Colour kBlack = 0x000000;
 inline constexpr Colour kWhite = 0xFFFFFF;
-inline constexpr Colour kGreen = 0x008000;         // RGB (0, 128, 0)
-inline constexpr Colour kDisabledGrey = 0xC0C0C0;  // RGB (192, 192, 192)
+inline constexpr Colour kGreen = 0x008000;  // RGB (0, 128, 0)
+// The text of a disabled control: grey, yet 4.5:1 both on the white page and on the
+// greyed background of a disabled field.
+inline constexpr Colour kDisabledGrey = 0x6C6C6C;       // RGB (108, 108, 108)
+inline constexpr Colour kDisabledFieldBase = 0xF0F0F0;  // RGB (240, 240, 240)
 
 inline constexpr std::string_view kDefaultFace = "MS Sans Serif";
 inline constexpr std::string_view kPageFace = "Arial";

@@ -43,6 +43,9 @@ void SetTextColour(QWidget* widget, Colour colour) {
     palette.setColor(QPalette::Inactive, QPalette::WindowText, ToQColor(colour));
     palette.setColor(QPalette::Active, QPalette::ButtonText, ToQColor(colour));
     palette.setColor(QPalette::Inactive, QPalette::ButtonText, ToQColor(colour));
+    // The styles' own grey for disabled text is too light to read on the white page.
+    for (const QPalette::ColorRole role : {QPalette::WindowText, QPalette::ButtonText, QPalette::Text})
+        palette.setColor(QPalette::Disabled, role, ToQColor(kDisabledGrey));
     widget->setPalette(palette);
 }
 
@@ -58,8 +61,8 @@ void SetBackground(QWidget* widget, Colour colour) {
 // its white background otherwise).
 void GreyWhenDisabled(QWidget* field) {
     QPalette palette = field->palette();
-    palette.setColor(QPalette::Disabled, QPalette::Base, QColor(240, 240, 240));
-    palette.setColor(QPalette::Disabled, QPalette::Text, QColor(128, 128, 128));
+    palette.setColor(QPalette::Disabled, QPalette::Base, ToQColor(kDisabledFieldBase));
+    palette.setColor(QPalette::Disabled, QPalette::Text, ToQColor(kDisabledGrey));
     field->setPalette(palette);
 }
 
@@ -182,16 +185,16 @@ QWidget* TFrame1View::CreateWidget(int index) {
                                control.width);
             if (control.kind == ControlKind::Hint) {
                 label->setCursor(Qt::PointingHandCursor);
-                label->onClick = [this, tag = control.tag] {
+                label->SetAction([this, tag = control.tag] {
                     if (detached_ || !onHint || tag < 0) return;
                     const auto& hints = page_.HintTexts();
                     if (static_cast<std::size_t>(tag) < hints.size()) onHint(hints[static_cast<std::size_t>(tag)]);
-                };
+                });
             } else if (control.kind == ControlKind::Link) {
                 label->setCursor(Qt::PointingHandCursor);
-                label->onClick = [this, target = ToQt(control.target)] {
+                label->SetAction([this, target = ToQt(control.target)] {
                     if (!target.trimmed().isEmpty() && onOpenLink) onOpenLink(target);
-                };
+                });
             }
             widget = label;
             break;
@@ -234,9 +237,10 @@ QWidget* TFrame1View::CreateWidget(int index) {
         case ControlKind::Chooser:
         case ControlKind::Clear: {
             auto* button = new QPushButton(parent);
+            // Enter presses a focused button here as in a dialog, not only Space.
+            button->setAutoDefault(true);
             button->setCursor(control.kind == ControlKind::Button && control.action >= 0 ? Qt::ArrowCursor
                                                                                          : Qt::PointingHandCursor);
-            if (control.kind == ControlKind::Plus) button->setFocusPolicy(Qt::NoFocus);
             connect(button, &QPushButton::clicked, this, [this, index, kind = control.kind] {
                 Act([&] {
                     if (kind == ControlKind::Button) page_.PressButton(index, parser_);
@@ -260,6 +264,15 @@ QWidget* TFrame1View::CreateWidget(int index) {
                 if (!detached_) page_.EnterField(index);
             };
             amount->onLeft = [this, index] { Act([&] { page_.LeaveField(index); }); };
+            // The "+" of the field is made right after it.
+            const auto& controls = page_.Controls();
+            if (static_cast<std::size_t>(index) + 1 < controls.size() &&
+                controls[static_cast<std::size_t>(index) + 1].kind == ControlKind::Plus) {
+                amount->SetOpenHelper([this, index] {
+                    auto* plus = qobject_cast<QPushButton*>(WidgetOf(index + 1));
+                    if (plus && plus->isEnabled()) plus->click();
+                });
+            }
             GreyWhenDisabled(amount);
             widget = amount;
             break;

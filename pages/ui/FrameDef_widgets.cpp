@@ -1,6 +1,7 @@
 // Field widgets of the page view.
 #include "pages/ui/FrameDef_widgets.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QCalendarWidget>
 #include <QClipboard>
@@ -16,6 +17,17 @@
 #include "pages/ui/QtBridge.h"
 
 namespace zeznik::pages::ui {
+
+bool IsHelperKey(const QKeyEvent& event) {
+    const Qt::KeyboardModifiers modifiers = event.modifiers() & ~Qt::KeypadModifier;
+    return (event.key() == Qt::Key_F4 && modifiers == Qt::NoModifier) ||
+           (event.key() == Qt::Key_Down && modifiers == Qt::AltModifier);
+}
+
+void ClickLabel::SetAction(std::function<void()> action) {
+    onClick = std::move(action);
+    setFocusPolicy(Qt::StrongFocus);
+}
 
 void ClickLabel::mouseReleaseEvent(QMouseEvent* event) {
     QLabel::mouseReleaseEvent(event);
@@ -36,6 +48,15 @@ void ClickLabel::focusOutEvent(QFocusEvent* event) {
         return;
     }
     QLabel::focusOutEvent(event);
+}
+
+void ClickLabel::keyPressEvent(QKeyEvent* event) {
+    const bool press = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter || event->key() == Qt::Key_Space;
+    if (press && onClick && isEnabled() && (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+        onClick();
+        return;
+    }
+    QLabel::keyPressEvent(event);
 }
 
 void ClickLabel::paintEvent(QPaintEvent* event) {
@@ -89,7 +110,16 @@ void AmountEdit::SetValue(double value, const QString& displayText) {
     }
 }
 
+void AmountEdit::SetOpenHelper(std::function<void()> open) {
+    openHelper_ = std::move(open);
+    setAccessibleDescription(QStringLiteral("F4 lub Alt+Strza\u0142ka w d\u00F3\u0142 otwiera sumator"));
+}
+
 void AmountEdit::keyPressEvent(QKeyEvent* event) {
+    if (openHelper_ && IsHelperKey(*event)) {
+        if (!isReadOnly()) openHelper_();
+        return;
+    }
     const QString typed = event->text();
     const bool shortcut = event->modifiers() & (Qt::ControlModifier | Qt::AltModifier);
     if (typed.size() != 1 || shortcut || typed.front().unicode() < 0x20 || typed.front().unicode() == 0x7F) {
@@ -241,9 +271,19 @@ void MaskedEdit::focusOutEvent(QFocusEvent* event) {
 DateEdit::DateEdit(QWidget* parent) : MaskedEdit("!99-99-9999;1;", parent), button_(new QToolButton(this)) {
     button_->setText(QStringLiteral("…"));
     button_->setCursor(Qt::PointingHandCursor);
-    button_->setFocusPolicy(Qt::NoFocus);
+    button_->setFocusPolicy(Qt::TabFocus);
     button_->setToolTip(QStringLiteral("Kalendarz"));
+    button_->setAccessibleName(QStringLiteral("Kalendarz"));
+    setAccessibleDescription(QStringLiteral("F4 lub Alt+Strza\u0142ka w d\u00F3\u0142 otwiera kalendarz"));
     connect(button_, &QToolButton::clicked, this, &DateEdit::OpenCalendar);
+}
+
+void DateEdit::keyPressEvent(QKeyEvent* event) {
+    if (IsHelperKey(*event)) {
+        if (!isReadOnly() && isEnabled()) OpenCalendar();
+        return;
+    }
+    MaskedEdit::keyPressEvent(event);
 }
 
 void DateEdit::resizeEvent(QResizeEvent* event) {
@@ -265,13 +305,19 @@ void DateEdit::OpenCalendar() {
     calendar->setObjectName(QStringLiteral("calendar"));
     const QDate shown = QDate::fromString(text(), QStringLiteral("dd-MM-yyyy"));
     if (shown.isValid()) calendar->setSelectedDate(shown);
-    connect(calendar, &QCalendarWidget::clicked, this, [this, calendar](QDate date) {
+    const auto pick = [this, calendar](QDate date) {
         setText(date.toString(QStringLiteral("dd-MM-yyyy")));
         if (onEdited) onEdited(text());
         calendar->close();
-    });
+        setFocus(Qt::PopupFocusReason);
+    };
+    // A click picks a day; so does Enter on the day the arrows moved to.
+    connect(calendar, &QCalendarWidget::clicked, this, pick);
+    connect(calendar, &QCalendarWidget::activated, this, pick);
     calendar->move(mapToGlobal(QPoint(0, height())));
     calendar->show();
+    // The arrows move over the days at once, from the field's date.
+    if (QWidget* days = calendar->findChild<QAbstractItemView*>()) days->setFocus(Qt::PopupFocusReason);
 }
 
 // ---- bevel ----

@@ -14,14 +14,23 @@
 
 namespace zeznik::pages::ui {
 
-// A label that answers a click (links and hint links).
+// The key that opens a field's helper window (the adding machine of an amount, the
+// calendar of a date) without the mouse: F4 or Alt+Down, as for a drop-down list. Neither
+// types anything, so they never collide with what the field takes.
+bool IsHelperKey(const QKeyEvent& event);
+
+// A label that answers a click (links and hint links). One that answers is also a
+// stop of the Tab chain and answers Enter and Space, as a link does.
 class ClickLabel final : public QLabel {
 public:
     using QLabel::QLabel;
+    // Sets the action and makes the label a focusable link.
+    void SetAction(std::function<void()> action);
     std::function<void()> onClick;
 
 protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
     // A label that the Tab reaches shows a dotted frame while it has the focus.
     void paintEvent(QPaintEvent* event) override;
     // A plain text keeps laying itself out while it has the focus (QLabel would switch to
@@ -52,6 +61,9 @@ public:
     // Called when the field takes the focus, and when the focus leaves it.
     std::function<void()> onEntered;
     std::function<void()> onLeft;
+    // Opens the field's adding machine; set for a field that has one (the helper key
+    // then reaches it and the field's description names the key).
+    void SetOpenHelper(std::function<void()> open);
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
@@ -60,6 +72,7 @@ protected:
 
 private:
     void Edited(const QString& text);
+    std::function<void()> openHelper_;
     double value_ = 0;       // what the text reads as
     double modelValue_ = 0;  // the model's value the text stands for
     QString display_;
@@ -92,7 +105,8 @@ private:
 };
 
 // The date field: the mask "!99-99-9999;1;" and a button inside its right edge that
-// opens a calendar; a picked day is written as dd-mm-yyyy.
+// opens a calendar, also reached by Tab and by the helper key in the field; a day picked
+// with a click or with Enter is written as dd-mm-yyyy, Esc closes the calendar.
 class DateEdit final : public MaskedEdit {
 public:
     explicit DateEdit(QWidget* parent = nullptr);
@@ -103,6 +117,7 @@ public:
 protected:
     void resizeEvent(QResizeEvent* event) override;
     void changeEvent(QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     QToolButton* button_;

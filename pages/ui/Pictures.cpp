@@ -1,7 +1,9 @@
 // Pictures in labels and picture buttons.
 #include "pages/ui/Pictures.h"
 
+#include <QKeyEvent>
 #include <QPainter>
+#include <QPointer>
 #include <QStyleOptionButton>
 
 #include "platform/PictureResources.h"
@@ -68,6 +70,42 @@ void PictureButton::paintEvent(QPaintEvent*) {
         painter.setPen(QPen(QColor(255, 255, 255, 160), 1, Qt::DotLine));
         painter.drawRect(rect().adjusted(3, 3, -4, -4));
     }
+}
+
+void PictureButton::keyPressEvent(QKeyEvent* event) {
+    const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+    if (enter && (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier && isEnabled()) {
+        click();
+        return;
+    }
+    QAbstractButton::keyPressEvent(event);
+}
+
+namespace {
+
+class DefaultButtonFilter final : public QObject {
+public:
+    DefaultButtonFilter(QWidget* window, QAbstractButton* button) : QObject(window), button_(button) {}
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() != QEvent::KeyPress || button_ == nullptr) return false;
+        const auto* key = static_cast<QKeyEvent*>(event);
+        const bool enter = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
+        if (!enter || (key->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier) return false;
+        if (!button_->isVisible() || !button_->isEnabled()) return false;
+        button_->click();
+        return true;
+    }
+
+private:
+    QPointer<QAbstractButton> button_;
+};
+
+}  // namespace
+
+void SetDefaultButton(QWidget* window, QAbstractButton* button) {
+    window->installEventFilter(new DefaultButtonFilter(window, button));
 }
 
 void PictureButton::enterEvent(QEnterEvent* event) {

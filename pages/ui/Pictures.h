@@ -29,6 +29,8 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    // A focused picture button takes Enter as well as Space, as a dialog's push button does.
+    void keyPressEvent(QKeyEvent* event) override;
     void enterEvent(QEnterEvent* event) override;
     void leaveEvent(QEvent* event) override;
 
@@ -40,5 +42,10 @@ private:
 
 // The round close button of the borderless windows (34 x 34).
 PictureButton* NewCloseButton(QWidget* parent);
+
+// Makes the button its window's default: an Enter that no control in the window took
+// (a field, a list) clicks it, as Enter presses a dialog's default push button. The
+// picture buttons are no push buttons, so the dialog's own default does not reach them.
+void SetDefaultButton(QWidget* window, QAbstractButton* button);
 
 }  // namespace zeznik::pages::ui

@@ -1,7 +1,10 @@
 // Text, fonts and colours between the page model and Qt.
 #include "pages/ui/QtBridge.h"
 
+#include <QGuiApplication>
 #include <QStringList>
+#include <algorithm>
+#include <cmath>
 
 #include "engine/CodePage.h"
 
@@ -30,9 +33,21 @@ QString PageDisplayText(std::string_view cp1250) {
 
 int PointsToPixels(int points) { return (points * 96 + 36) / 72; }
 
+namespace {
+constexpr double kDesignPoints = 9;
+}
+
+double DesktopTextPoints() {
+    const QFont desktop = QGuiApplication::font();
+    const double points = desktop.pointSizeF() > 0 ? desktop.pointSizeF() : desktop.pixelSize() * 72.0 / 96.0;
+    return std::max(kDesignPoints, points);
+}
+
 QFont ToQFont(const Font& font) {
     QFont qfont(ToQt(font.face));
-    qfont.setPixelSize(std::max(1, PointsToPixels(font.size)));
+    // Page notes of 8 points are hard to read, and the desktop may ask for more.
+    const double points = std::max<double>(font.size, DesktopTextPoints());
+    qfont.setPixelSize(std::max(1, static_cast<int>(std::lround(points * 96.0 / 72.0))));
     qfont.setBold(font.bold);
     qfont.setItalic(font.italic);
     qfont.setUnderline(font.underline);

@@ -25,8 +25,14 @@ QString PageDisplayText(std::string_view cp1250);
 // Pixel size of a point size at the pages' 96 dpi, rounded as the original layout did.
 int PointsToPixels(int points);
 
+// The size the desktop wants its texts in, in points: the application font's, 9 at
+// least (the size the pages were designed around).
+double DesktopTextPoints();
+
 // The model's font as a QFont: the family as the page names it (resolved through the
-// substitutes below), the size in pixels so that layout does not depend on the screen.
+// substitutes below). The size is the design's or the desktop's, whichever is larger (a
+// heading already larger keeps its size), in pixels of the pages' 96 dpi, so that the
+// layout measures the text it shows.
 QFont ToQFont(const Font& font);
 // A font of the windows, given in pixels as their designs give it.
 QFont WindowFont(const char* face, int pixels, bool bold = false);

@@ -33,7 +33,7 @@ int QtTextMeasurer::HtmlHeight(std::string_view html, int width) const {
 }
 
 void ConfigureHtmlDocument(QTextDocument& document) {
-    document.setDefaultFont(WindowFont("Arial", PointsToPixels(10)));
+    document.setDefaultFont(ToQFont(Font{"Arial", 10}));
     document.setDocumentMargin(2);
 }
 

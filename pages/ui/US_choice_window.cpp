@@ -113,7 +113,7 @@ TForm5::TForm5(std::string programFolder, QWidget* parent)
     note_->setObjectName(QStringLiteral("Label10"));
     note_->setGeometry(96, 378, 241, 47);
     note_->setFont(WindowFont("Arial", 9));
-    note_->setStyleSheet(QStringLiteral("color: rgb(177, 177, 177); background: transparent;"));
+    note_->setStyleSheet(QStringLiteral("color: rgb(195, 195, 195); background: transparent;"));
     QStringList note;
     for (const std::string& line : TForm5Model::PortalNoteLines())
         note << ToQt(line);
@@ -171,6 +171,7 @@ TForm5::TForm5(std::string programFolder, QWidget* parent)
     });
     connect(list_, &QListWidget::itemDoubleClicked, this, [this] { Choose(); });
     connect(choose_, &QAbstractButton::clicked, this, [this] { Choose(); });
+    SetDefaultButton(this, choose_);
     connect(web_, &QAbstractButton::clicked, this, [this] {
         if (const auto target = model_.sBitBtn3Click(); target && onOpenLink) onOpenLink(ToQt(*target));
     });
@@ -227,6 +228,13 @@ void TForm5::showEvent(QShowEvent* event) {
 }
 
 bool TForm5::eventFilter(QObject* watched, QEvent* event) {
+    // Down from the search field goes on into the list of what it found.
+    if (watched == search_ && event->type() == QEvent::KeyPress &&
+        static_cast<QKeyEvent*>(event)->key() == Qt::Key_Down && list_->count() > 0) {
+        list_->setFocus(Qt::TabFocusReason);
+        if (list_->currentRow() < 0) list_->setCurrentRow(0);
+        return true;
+    }
     if (watched == search_ && event->type() == QEvent::KeyRelease) {
         model_.sEdit1KeyUp(FromQt(search_->text()));
         timer_->start();

@@ -43,6 +43,7 @@ TForm18::TForm18(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::FramelessWi
     ok_->setFont(WindowFont("Calibri", 18, true));
     ok_->setGeometry(153, 283, 163, 46);
     connect(ok_, &QAbstractButton::clicked, this, &TForm18::sBitBtn1Click);
+    SetDefaultButton(this, ok_);
     close_ = NewCloseButton(this);
     close_->setObjectName(QStringLiteral("closeBtn1"));
     close_->move(418, 25);

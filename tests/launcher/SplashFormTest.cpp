@@ -141,6 +141,34 @@ private slots:
         QTRY_COMPARE(logos->cursor().shape(), Qt::ArrowCursor);
     }
 
+    // The guide picture and the logos are reached with Tab and opened with Enter or Space.
+    void picturesOpenFromTheKeyboard() {
+        Fixture fixture;
+        auto form = fixture.Form({QStringLiteral("-noupdate")});
+        QVERIFY(ShowOffline(*form));
+        QApplication::setActiveWindow(form.get());
+        QVERIFY(QTest::qWaitForWindowActive(form.get()));
+        const auto tabTo = [&](const QString& name) {
+            for (int i = 0; i < 30; ++i) {
+                QWidget* focus = QApplication::focusWidget();
+                if (focus && focus->accessibleName() == name) return true;
+                QTest::keyClick(focus ? focus : form.get(), Qt::Key_Tab);
+            }
+            return false;
+        };
+        QVERIFY(tabTo(QStringLiteral("Poradnik PIT 2016")));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QVERIFY(tabTo(QStringLiteral("Organizacje pozarządowe")));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+        QVERIFY(tabTo(QStringLiteral("Kwerda – strona gazety")));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QCOMPARE(fixture.opened.size(), 3);
+        QCOMPARE(fixture.opened[0].toString(), QStringLiteral("https://www.example.com/poradnik-pit-2016"));
+        QCOMPARE(fixture.opened[1].toString(), QStringLiteral("https://www.example.net/"));
+        QCOMPARE(fixture.opened[2].toString(), QStringLiteral("https://www.example.com/"));
+        form->grab().save(QStringLiteral(ZEZNIK_SCREENSHOT_DIR "/launcher-keyboard-focus.png"));
+    }
+
     void updateEventRunsTheUpdate() {
         Fixture fixture;
         auto form = fixture.Form({QStringLiteral("-noupdate")});

@@ -454,7 +454,8 @@ void PageViewTest::addingMachineSetsTheAmount() {
     ShownPage shown("page-ui", "wszystko");
     auto* plus = static_cast<QPushButton*>(shown.Widget(ControlKind::Plus, "KWOTA"));
     QCOMPARE(plus->text(), QStringLiteral("+"));
-    QCOMPARE(plus->focusPolicy(), Qt::NoFocus);
+    // The "+" is a stop of the Tab chain: the keyboard reaches the adding machine.
+    QVERIFY(plus->focusPolicy() & Qt::TabFocus);
     QString sum;
     WhenShown(QStringLiteral("TForm7"), [&](QWidget* window) {
         auto* grid = window->findChild<QTableWidget*>(QStringLiteral("StringGrid1"));

@@ -42,9 +42,18 @@ void WindowsTest::fontsResolveToInstalledFamilies() {
                           Case{"MS Sans Serif", "Liberation Sans"}}) {
         QCOMPARE(QFontInfo(QFont(QString::fromLatin1(c.face))).family(), QString::fromLatin1(c.family));
     }
-    // Point sizes of the pages become the pixel sizes of a 96-dpi screen.
-    QCOMPARE(pages::ui::ToQFont(pages::Font{}).pixelSize(), 11);
+    // Point sizes of the pages become the pixel sizes of a 96-dpi screen, 9 points at
+    // least; a larger desktop font grows the texts below its size to it.
+    QCOMPARE(pages::ui::ToQFont(pages::Font{}).pixelSize(), 12);
     QCOMPARE(pages::ui::ToQFont(pages::Font{"Arial", 12}).pixelSize(), 16);
+    const QFont desktop = QApplication::font();
+    QFont larger = desktop;
+    larger.setPointSizeF(13.5);
+    QApplication::setFont(larger);
+    QCOMPARE(pages::ui::ToQFont(pages::Font{}).pixelSize(), 18);
+    QCOMPARE(pages::ui::ToQFont(pages::Font{"Arial", 12}).pixelSize(), 18);
+    QCOMPARE(pages::ui::ToQFont(pages::Font{"Arial", 18}).pixelSize(), 24);
+    QApplication::setFont(desktop);
 }
 
 void WindowsTest::messageWindowForms() {

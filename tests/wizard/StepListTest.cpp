@@ -93,9 +93,9 @@ TEST(StepList, LookOfAnEntryFollowsVisitsSelectionAndTheReturnMark) {
     }
     // Windows colour values: red in the low byte.
     const auto rgb = [](unsigned r, unsigned g, unsigned b) { return r | g << 8 | b << 16; };
-    EXPECT_EQ(ColourOf(EntryColour::Unvisited), rgb(232, 115, 115));
-    EXPECT_EQ(ColourOf(EntryColour::Done), rgb(115, 128, 232));
-    EXPECT_EQ(ColourOf(EntryColour::Ahead), rgb(155, 155, 156));
+    EXPECT_EQ(ColourOf(EntryColour::Unvisited), rgb(238, 149, 149));
+    EXPECT_EQ(ColourOf(EntryColour::Done), rgb(160, 169, 239));
+    EXPECT_EQ(ColourOf(EntryColour::Ahead), rgb(172, 172, 173));
 
     const EntryLook current = LookOfEntry(step, 3, true, returnMark, 59, 24, "");
     EXPECT_EQ(current.markerY, 59 / 2 - 12);

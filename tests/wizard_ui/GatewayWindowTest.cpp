@@ -170,13 +170,14 @@ TEST_F(GatewayWindow, ThePlikMenuFilesEveryReturnWithItsOwnSignersData) {
     Activate();
     QMenuBar* bar = window->menuBar();
     QAction* plik = bar->actions().front();
-    ASSERT_EQ(plik->text(), QStringLiteral("Plik"));
+    ASSERT_EQ(plik->text(), QStringLiteral("&Plik"));
     QTest::mouseClick(bar, Qt::LeftButton, Qt::NoModifier, bar->actionGeometry(plik).center());
     Settle(2);
     QMenu* menu = plik->menu();
     QAction* file = nullptr;
     for (QAction* action : menu->actions())
-        if (action->text() == QStringLiteral("Wyślij przez bramkę e-Deklaracji")) file = action;
+        if (action->text().remove(QLatin1Char('&')) == QStringLiteral("Wyślij przez bramkę e-Deklaracji"))
+            file = action;
     ASSERT_NE(file, nullptr);
     ASSERT_TRUE(file->isEnabled());
     QTest::mouseClick(menu, Qt::LeftButton, Qt::NoModifier, menu->actionGeometry(file).center());

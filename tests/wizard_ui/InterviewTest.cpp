@@ -199,14 +199,14 @@ protected:
         QMenuBar* bar = window.menuBar();
         QAction* menuAction = nullptr;
         for (QAction* action : bar->actions())
-            if (action->text() == menuCaption) menuAction = action;
+            if (action->text().remove(QLatin1Char('&')) == menuCaption) menuAction = action;
         ASSERT_NE(menuAction, nullptr);
         QTest::mouseClick(bar, Qt::LeftButton, Qt::NoModifier, bar->actionGeometry(menuAction).center());
         Settle(2);
         QMenu* menu = menuAction->menu();
         ASSERT_TRUE(menu->isVisible());
         for (QAction* action : menu->actions()) {
-            if (action->text() != itemCaption) continue;
+            if (action->text().remove(QLatin1Char('&')) != itemCaption) continue;
             QTest::mouseClick(menu, Qt::LeftButton, Qt::NoModifier, menu->actionGeometry(action).center());
             Settle();
             return;

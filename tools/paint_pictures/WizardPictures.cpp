@@ -18,6 +18,16 @@ const QColor kPanelDark(0x3A, 0x3A, 0x3C);
 const QColor kAccent(0x89, 0xCA, 0x14);
 const QColor kAccentDark(0x5E, 0x8F, 0x0A);
 const QColor kGrey(0x9B, 0x9B, 0x9C);
+// Faces that carry white text are dark enough for it to read (4.5:1 at least); the
+// pointed-at face is a shade darker still.
+const QColor kButtonGreen(88, 129, 13);
+const QColor kButtonGreenOver(70, 105, 8);
+const QColor kButtonGrey(116, 116, 117);
+const QColor kButtonGreyOver(100, 100, 101);
+// The step list is a shade darker than the panel around it, so that its coloured
+// step texts read on it.
+const QColor kListTop(50, 50, 52);
+const QColor kListBottom(38, 38, 40);
 
 QPixmap Blank(int width, int height) {
     QPixmap pixmap(width, height);
@@ -33,19 +43,19 @@ QFont Face(int pixelSize, bool bold = false) {
 }
 
 // A dark panel with a soft vertical gradient and a thin accent line at the top.
-QPixmap Panel(int width, int height, bool accentLine) {
+QPixmap Panel(int width, int height, bool accentLine, const QColor& top = kPanel, const QColor& bottom = kPanelDark) {
     QPixmap pixmap = Blank(width, height);
     QPainter painter(&pixmap);
     QLinearGradient gradient(0, 0, 0, height);
-    gradient.setColorAt(0, kPanel);
-    gradient.setColorAt(1, kPanelDark);
+    gradient.setColorAt(0, top);
+    gradient.setColorAt(1, bottom);
     painter.fillRect(pixmap.rect(), gradient);
     if (accentLine) painter.fillRect(0, 0, width, 4, kAccent);
     return pixmap;
 }
 
 QPixmap ListBackground() {
-    QPixmap pixmap = Panel(197, 1030, false);
+    QPixmap pixmap = Panel(197, 1030, false, kListTop, kListBottom);
     QPainter painter(&pixmap);
     painter.setPen(QColor(255, 255, 255, 18));
     for (int y = 39; y < 1030; y += 39)
@@ -132,7 +142,7 @@ QPixmap About() {
     const QList<QRect> areas = {QRect(74, 503, 126, 31), QRect(223, 503, 70, 31), QRect(355, 503, 45, 31)};
     for (int i = 0; i < areas.size(); ++i) {
         painter.setPen(Qt::NoPen);
-        painter.setBrush(kAccentDark);
+        painter.setBrush(kButtonGreen);
         painter.drawRoundedRect(areas[i], 4, 4);
         painter.setPen(Qt::white);
         painter.drawText(areas[i], Qt::AlignCenter, links[i]);
@@ -165,18 +175,18 @@ std::vector<Picture> WizardPictures() {
         {"GAUGE_2_OFF", [] { return Marker(kGrey, 19, false); }},
         {"GAUGE_3_ON", [] { return Marker(kAccent, 19, false); }},
         {"GAUGE_3_OFF", [] { return Marker(kGrey, 19, false); }},
-        {"BTN_NEXT", [] { return Button(100, 46, QStringLiteral("Dalej \u203A"), kAccentDark, 16); }},
-        {"BTN_BACK", [] { return Button(100, 46, QStringLiteral("\u2039 Wstecz"), kGrey, 16); }},
+        {"BTN_NEXT", [] { return Button(100, 46, QStringLiteral("Dalej \u203A"), kButtonGreen, 16); }},
+        {"BTN_BACK", [] { return Button(100, 46, QStringLiteral("\u2039 Wstecz"), kButtonGrey, 16); }},
         {"BTN_PREVIEW", [] { return Button(241, 46, QStringLiteral("Podgląd wydruku"), kPanel, 16); }},
         {"KONIEC", Question},
-        {"YES_CLOSE_NORMAL", [] { return Button(288, 80, QStringLiteral("Zapisz i zakończ"), kAccentDark, 18); }},
-        {"YES_CLOSE_OVER", [] { return Button(288, 80, QStringLiteral("Zapisz i zakończ"), kAccent, 18); }},
-        {"NO_CLOSE_NORMAL", [] { return Button(292, 80, QStringLiteral("Zakończ bez zapisu"), kGrey, 18); }},
-        {"NO_CLOSE_OVER", [] { return Button(292, 80, QStringLiteral("Zakończ bez zapisu"), kGrey.lighter(115), 18); }},
-        {"YES_BTN_NORMAL", [] { return Button(288, 80, QStringLiteral("Zapisz"), kAccentDark, 18); }},
-        {"YES_BTN_OVER", [] { return Button(288, 80, QStringLiteral("Zapisz"), kAccent, 18); }},
-        {"NO_BTN_NORMAL", [] { return Button(292, 80, QStringLiteral("Nie zapisuj"), kGrey, 18); }},
-        {"NO_BTN_OVER", [] { return Button(292, 80, QStringLiteral("Nie zapisuj"), kGrey.lighter(115), 18); }},
+        {"YES_CLOSE_NORMAL", [] { return Button(288, 80, QStringLiteral("Zapisz i zakończ"), kButtonGreen, 18); }},
+        {"YES_CLOSE_OVER", [] { return Button(288, 80, QStringLiteral("Zapisz i zakończ"), kButtonGreenOver, 18); }},
+        {"NO_CLOSE_NORMAL", [] { return Button(292, 80, QStringLiteral("Zakończ bez zapisu"), kButtonGrey, 18); }},
+        {"NO_CLOSE_OVER", [] { return Button(292, 80, QStringLiteral("Zakończ bez zapisu"), kButtonGreyOver, 18); }},
+        {"YES_BTN_NORMAL", [] { return Button(288, 80, QStringLiteral("Zapisz"), kButtonGreen, 18); }},
+        {"YES_BTN_OVER", [] { return Button(288, 80, QStringLiteral("Zapisz"), kButtonGreenOver, 18); }},
+        {"NO_BTN_NORMAL", [] { return Button(292, 80, QStringLiteral("Nie zapisuj"), kButtonGrey, 18); }},
+        {"NO_BTN_OVER", [] { return Button(292, 80, QStringLiteral("Nie zapisuj"), kButtonGreyOver, 18); }},
         {"ABOUT", About},
         {"EDEKLARACJE_BG", [] { return Window(591, 426, QString(), QString()); }},
         {"OPINIA_BG", [] { return Window(464, 386, QString(), QString()); }},
@@ -187,7 +197,7 @@ std::vector<Picture> WizardPictures() {
          }},
         {"FUNDACJA_KRESKO",
          [] {
-             return Banner(172, 152, QStringLiteral("Fundacja"), QStringLiteral("Przekaż 1% podatku"), kAccentDark);
+             return Banner(172, 152, QStringLiteral("Fundacja"), QStringLiteral("Przekaż 1% podatku"), kButtonGreen);
          }},
         {"NGO_KRESKO",
          [] {
@@ -197,7 +207,7 @@ std::vector<Picture> WizardPictures() {
         {"FUNDACJA_KRESKO2",
          [] {
              return Banner(172, 152, QStringLiteral("1% dla potrzebujących"),
-                           QStringLiteral("Wystarczy wpisać numer KRS"), kAccentDark);
+                           QStringLiteral("Wystarczy wpisać numer KRS"), kButtonGreen);
          }},
     };
     std::vector<Picture> pictures;

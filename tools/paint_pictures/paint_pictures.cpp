@@ -23,6 +23,9 @@ namespace {
 const QColor kPanel(79, 79, 81);
 const QColor kPanelDark(62, 62, 64);
 const QColor kGreen(137, 202, 20);
+// The faces of the buttons with white text: dark enough for 4.5:1 at their lightest.
+const QColor kButtonGreen(80, 118, 12);
+const QColor kButtonGrey(104, 104, 108);
 const QColor kEdge(104, 104, 107);
 
 // A window background: the dark panel colour with a soft gradient, a thin edge and a
@@ -66,7 +69,7 @@ QImage ButtonFace(int width, int height, const QColor& colour) {
     QPainter painter(&image);
     painter.setRenderHint(QPainter::Antialiasing);
     QLinearGradient gradient(0, 0, 0, height);
-    gradient.setColorAt(0, colour.lighter(118));
+    gradient.setColorAt(0, colour.lighter(108));
     gradient.setColorAt(1, colour.darker(112));
     painter.setBrush(gradient);
     painter.setPen(QPen(colour.darker(140), 1));
@@ -86,9 +89,9 @@ std::vector<Picture> PagePictures() {
         {"LOADING", Background(353, 89, 0)},
         {"CLOSE_BTN", CloseButton(false)},
         {"CLOSE_BTN_OVER", CloseButton(true)},
-        {"OK_BTN", ButtonFace(163, 46, kGreen)},
-        {"SMALL_BTN", ButtonFace(100, 46, kGreen)},
-        {"SMALL_BTN_GREY", ButtonFace(100, 46, QColor(120, 120, 124))},
+        {"OK_BTN", ButtonFace(163, 46, kButtonGreen)},
+        {"SMALL_BTN", ButtonFace(100, 46, kButtonGreen)},
+        {"SMALL_BTN_GREY", ButtonFace(100, 46, kButtonGrey)},
     };
 }
 

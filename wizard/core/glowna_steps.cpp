@@ -70,17 +70,19 @@ int MeasureEntry(const THotpoint& entry, const pages::TextMeasurer& measurer, in
 }
 
 pages::Colour ColourOf(EntryColour colour) {
-    // Windows colour values, red in the low byte.
+    // Windows colour values, red in the low byte. The red, grey and blue are a little
+    // lighter than the classic ones so that they read on the list's dark background
+    // (4.5:1 at least against its lightest pixel).
     switch (colour) {
         case EntryColour::Unvisited:
-            return 0x7373E8;  // RGB 232, 115, 115
+            return 0x9595EE;  // RGB 238, 149, 149
         case EntryColour::Selected:
         case EntryColour::RootWhite:
             return pages::kWhite;
         case EntryColour::Ahead:
-            return 0x9C9B9B;  // RGB 155, 155, 156
+            return 0xADACAC;  // RGB 172, 172, 173
         case EntryColour::Done:
-            return 0xE88073;  // RGB 115, 128, 232
+            return 0xEFA9A0;  // RGB 160, 169, 239
     }
     return pages::kBlack;
 }

@@ -64,6 +64,7 @@ TForm3::TForm3(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::FramelessWind
     closeLabel->setFont(pages::ui::WindowFont("Calibri", 14, true));
     closeLabel->setGeometry(272, 384, 60, 20);
     connect(closeLabel, &QAbstractButton::clicked, this, &QDialog::reject);
+    pages::ui::SetDefaultButton(this, closeLabel);
     auto* panel = new QWidget(this);
     panel->setGeometry(18, 82, 556, 277);
     panel->setStyleSheet(QStringLiteral("background: white;"));

@@ -62,6 +62,8 @@ TForm19::TForm19(QWidget* parent, std::string programFolder, const TParser* valu
     close->setGeometry(530, 25, 34, 34);
     close->setAccessibleName(QStringLiteral("Zamknij"));
     connect(close, &QAbstractButton::clicked, this, &QDialog::reject);
+    // Enter in the instructions closes them; starting the application is a choice of its own.
+    pages::ui::SetDefaultButton(this, close);
 }
 
 void TForm19::showEvent(QShowEvent* event) {

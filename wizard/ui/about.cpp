@@ -1,6 +1,7 @@
 // TForm11 (about) and TForm12 (opinion).
 #include "wizard/ui/about.h"
 
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
 
@@ -19,11 +20,24 @@ QFont CalibriPixels(int size, bool bold = false) {
     return font;
 }
 
-void AddCloseButton(QDialog* dialog, int x, int y) {
+QAbstractButton* AddCloseButton(QDialog* dialog, int x, int y) {
     auto* close = pages::ui::NewCloseButton(dialog);
     close->setGeometry(x, y, 34, 34);
     close->setAccessibleName(QStringLiteral("Zamknij"));
     QObject::connect(close, &QAbstractButton::clicked, dialog, &QDialog::reject);
+    pages::ui::SetDefaultButton(dialog, close);
+    return close;
+}
+
+// A link painted in a picture: a button without a face over it, so that Tab reaches it
+// and Enter or Space opens it; the focus frame shows where it is.
+void AddPictureLink(QDialog* dialog, const QRect& area, const QString& address) {
+    auto* link = new pages::ui::PictureButton(QPixmap(), QPixmap(), dialog);
+    link->setGeometry(area);
+    link->setAccessibleName(address);
+    // The dialog's own click handling keeps the mouse; this is the keyboard's way in.
+    link->setAttribute(Qt::WA_TransparentForMouseEvents);
+    QObject::connect(link, &QAbstractButton::clicked, dialog, [address] { platform::OpenLink(address); });
 }
 
 }  // namespace
@@ -40,6 +54,8 @@ TForm11::TForm11(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::FramelessWi
     links_ = {{QRect(QPoint(74, 503), QPoint(199, 533)), kPartnerAddress},
               {QRect(QPoint(223, 503), QPoint(292, 533)), kTaxGuideAddress},
               {QRect(QPoint(355, 503), QPoint(399, 533)), kPortalAddress}};
+    for (const LinkArea& link : links_)
+        AddPictureLink(this, link.area, link.address);
 }
 
 QString TForm11::LinkAt(const QPoint& point) const {
@@ -70,6 +86,9 @@ TForm12::TForm12(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::FramelessWi
     logo_->setCursor(Qt::PointingHandCursor);
     logo_->setToolTip(kAuditAddress);
     logo_->installEventFilter(this);
+    logo_->setFocusPolicy(Qt::StrongFocus);
+    logo_->setStyleSheet(QStringLiteral("QLabel:focus { border: 1px dotted white; }"));
+    logo_->setAccessibleName(kAuditAddress);
     auto* title = new QLabel(QStringLiteral("Opinia Kwerda"), this);
     title->setGeometry(30, 35, 400, 30);
     title->setFont(CalibriPixels(17));
@@ -90,7 +109,8 @@ TForm12::TForm12(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::FramelessWi
     closeLabel_->setStyleSheet(QStringLiteral("color: white; background: transparent;"));
     closeLabel_->setCursor(Qt::PointingHandCursor);
     closeLabel_->installEventFilter(this);
-    AddCloseButton(this, 406, 25);
+    // The window opens with the focus on closing it, not on the logo's link.
+    AddCloseButton(this, 406, 25)->setFocus();
     background_->lower();
     LoadPictures();
 }
@@ -99,6 +119,14 @@ bool TForm12::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::MouseButtonRelease) {
         if (watched == logo_) platform::OpenLink(logo_->toolTip());
         if (watched == closeLabel_) reject();
+    }
+    // The logo is a link: Enter or Space on it opens it, as a click does.
+    if (event->type() == QEvent::KeyPress && watched == logo_) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Space) {
+            platform::OpenLink(logo_->toolTip());
+            return true;
+        }
     }
     return QDialog::eventFilter(watched, event);
 }

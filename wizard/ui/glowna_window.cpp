@@ -97,39 +97,42 @@ TForm1::~TForm1() {
 
 QAction* TForm1::Action(const QString& caption) const {
     for (QAction* action : findChildren<QAction*>()) {
-        if (action->text() == caption) return action;
+        if (QString(action->text()).remove(QLatin1Char('&')) == caption) return action;
     }
     return nullptr;
 }
 
 void TForm1::BuildMenus() {
-    QMenu* file = menuBar()->addMenu(QStringLiteral("Plik"));
+    // Every menu and item has an Alt key: Alt with a letter opens a menu from anywhere,
+    // also from a field, where the letter would otherwise be typed.
+    QMenu* file = menuBar()->addMenu(QStringLiteral("&Plik"));
     const auto add = [this](QMenu* menu, const QString& caption, const QKeySequence& keys, auto handler) {
         QAction* action = menu->addAction(caption);
         if (!keys.isEmpty()) action->setShortcut(keys);
         connect(action, &QAction::triggered, this, [this, handler] { Guarded(handler); });
         return action;
     };
-    add(file, QStringLiteral("Nowy"), QKeySequence(Qt::CTRL | Qt::Key_N), [this] { wizard_->NewDeclaration(); });
-    add(file, QStringLiteral("Otwórz ..."), QKeySequence(Qt::CTRL | Qt::Key_O), [this] { wizard_->OpenDeclaration(); });
-    saveAction_ = add(file, QStringLiteral("Zapisz"), QKeySequence(Qt::CTRL | Qt::Key_S), [this] { wizard_->Save(); });
+    add(file, QStringLiteral("&Nowy"), QKeySequence(Qt::CTRL | Qt::Key_N), [this] { wizard_->NewDeclaration(); });
+    add(file, QStringLiteral("&Otwórz ..."), QKeySequence(Qt::CTRL | Qt::Key_O),
+        [this] { wizard_->OpenDeclaration(); });
+    saveAction_ = add(file, QStringLiteral("&Zapisz"), QKeySequence(Qt::CTRL | Qt::Key_S), [this] { wizard_->Save(); });
     saveAction_->setEnabled(false);
-    add(file, QStringLiteral("Zapisz jako ..."), {}, [this] { wizard_->SaveAs(); });
+    add(file, QStringLiteral("Zapisz &jako ..."), {}, [this] { wizard_->SaveAs(); });
     file->addSeparator();
-    printAction_ = add(file, QStringLiteral("Drukuj zeznanie"), QKeySequence(Qt::CTRL | Qt::Key_P),
+    printAction_ = add(file, QStringLiteral("&Drukuj zeznanie"), QKeySequence(Qt::CTRL | Qt::Key_P),
                        [this] { PostWizardCommand(pages::kCommandPrintAll, 0); });
     printAction_->setEnabled(false);
     pdfAction_ =
-        add(file, QStringLiteral("Zapisz jako PDF"), {}, [this] { PostWizardCommand(pages::kCommandSavePdf, 0); });
+        add(file, QStringLiteral("Zapisz jako &PDF"), {}, [this] { PostWizardCommand(pages::kCommandSavePdf, 0); });
     pdfAction_->setEnabled(false);
     pdfAction_->setVisible(false);
-    add(file, QStringLiteral("Wyślij internetem"), {}, [this] {
+    add(file, QStringLiteral("Wyślij &internetem"), {}, [this] {
         PostWizardCommand(pages::kCommandSend, 0);
     })->setVisible(false);
-    gatewayAction_ = add(file, QStringLiteral("Wyślij przez bramkę e-Deklaracji"), {},
+    gatewayAction_ = add(file, QStringLiteral("Wyślij przez &bramkę e-Deklaracji"), {},
                          [this] { PostWizardCommand(pages::kCommandFileWithGateway, 0); });
     gatewayAction_->setEnabled(false);
-    add(file, QStringLiteral("Wysyłki przez bramkę ..."), {}, [this] {
+    add(file, QStringLiteral("W&ysyłki przez bramkę ..."), {}, [this] {
         if (wizard_->DeclarationPath().empty()) {
             ShowMessage("Informacja", Utf8ToCp1250("Wysyłki są zapisywane obok pliku zeznania: otwórz zeznanie."),
                         false);
@@ -138,21 +141,21 @@ void TForm1::BuildMenus() {
         ShowFilings(wizard_->DeclarationPath());
     });
     file->addSeparator();
-    add(file, QStringLiteral("Zamknij"), {}, [this] { close(); });
+    add(file, QStringLiteral("Za&mknij"), {}, [this] { close(); });
 
-    QMenu* info = menuBar()->addMenu(QStringLiteral("Informacje"));
-    add(info, QStringLiteral("Umowa licencyjna"), {}, [this] { ShowLicence(this, programFolder_); });
-    add(info, QStringLiteral("Opinia Kwerda"), {}, [this] {
+    QMenu* info = menuBar()->addMenu(QStringLiteral("&Informacje"));
+    add(info, QStringLiteral("&Umowa licencyjna"), {}, [this] { ShowLicence(this, programFolder_); });
+    add(info, QStringLiteral("O&pinia Kwerda"), {}, [this] {
         TForm12 opinion(this);
         opinion.LoadPictures();
         opinion.exec();
     });
     info->addSeparator();
-    add(info, QStringLiteral("O programie..."), {}, [this] {
+    add(info, QStringLiteral("O p&rogramie..."), {}, [this] {
         TForm11 about(this);
         about.exec();
     });
-    QAction* help = menuBar()->addAction(QStringLiteral("Pomoc"));
+    QAction* help = menuBar()->addAction(QStringLiteral("P&omoc"));
     connect(help, &QAction::triggered, this, [this] {
         // The help window: the information window's look with the questions and answers.
         Guarded([this] {

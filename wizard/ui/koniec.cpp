@@ -41,6 +41,8 @@ TForm9::TForm9(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::FramelessWind
         answer_ = LeaveAnswer::Discard;
         accept();
     });
+    // Enter saves: the answer that loses nothing.
+    pages::ui::SetDefaultButton(this, save_);
     SetKind(LeaveKind::CloseProgram);
 }
 

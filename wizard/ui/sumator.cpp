@@ -1,6 +1,7 @@
 // The adding machine.
 #include "wizard/ui/sumator.h"
 
+#include <QCoreApplication>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -58,17 +59,29 @@ public:
         line->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9,.]*")), line));
         return line;
     }
-    // Tab in the last cell leaves the grid for OK instead of starting over at the top,
-    // so that the keyboard reaches OK.
+    // Tab in the last cell, and Ctrl+Tab in any, leave the grid for OK instead of
+    // starting over at the top, so that the keyboard reaches OK. A cell is always being
+    // edited, so Esc in it is the window's Esc: the window is cancelled at once.
     bool eventFilter(QObject* object, QEvent* event) override {
         auto* editor = qobject_cast<QWidget*>(object);
-        if (editor != nullptr && event->type() == QEvent::KeyPress &&
-            static_cast<QKeyEvent*>(event)->key() == Qt::Key_Tab &&
-            static_cast<QKeyEvent*>(event)->modifiers() == Qt::NoModifier && editor->property("lastCell").toBool()) {
+        if (editor == nullptr || event->type() != QEvent::KeyPress)
+            return QStyledItemDelegate::eventFilter(object, event);
+        const auto* key = static_cast<QKeyEvent*>(event);
+        const Qt::KeyboardModifiers modifiers = key->modifiers() & ~Qt::KeypadModifier;
+        const bool leave =
+            key->key() == Qt::Key_Tab && ((modifiers == Qt::NoModifier && editor->property("lastCell").toBool()) ||
+                                          modifiers == Qt::ControlModifier);
+        if (leave) {
             emit commitData(editor);
             emit closeEditor(editor, QAbstractItemDelegate::NoHint);
             if (QWidget* ok = editor->window()->findChild<QWidget*>(QStringLiteral("OkButton")))
                 ok->setFocus(Qt::TabFocusReason);
+            return true;
+        }
+        if (key->key() == Qt::Key_Escape && modifiers == Qt::NoModifier) {
+            QDialog* window = qobject_cast<QDialog*>(editor->window());
+            emit closeEditor(editor, QAbstractItemDelegate::RevertModelCache);
+            if (window) window->reject();
             return true;
         }
         return QStyledItemDelegate::eventFilter(object, event);
@@ -150,6 +163,7 @@ TForm7::TForm7(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::FramelessWind
 void TForm7::keyPressEvent(QKeyEvent* event) {
     // A cell editor takes Enter for itself (the cell is committed and the sum shown);
     // an Enter that reaches the window confirms it, as the default button would.
+    // (A focused picture button, OK or close, takes Enter itself.)
     if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
         Accept();
         return;
@@ -175,8 +189,28 @@ void TForm7::showEvent(QShowEvent* event) {
 
 bool TForm7::eventFilter(QObject* watched, QEvent* event) {
     if (watched == grid_ && event->type() == QEvent::KeyPress) {
-        const int key = static_cast<QKeyEvent*>(event)->key();
+        const auto* press = static_cast<QKeyEvent*>(event);
+        const int key = press->key();
         if (key == Qt::Key_Tab || key == Qt::Key_Return || key == Qt::Key_Enter) ShowSum();
+        // The grid between its cells (a cell just taken with Enter) leaves for OK as a
+        // cell's editor does: Ctrl+Tab anywhere, Tab from the last cell.
+        const Qt::KeyboardModifiers modifiers = press->modifiers() & ~Qt::KeypadModifier;
+        const bool lastCell =
+            grid_->currentRow() == grid_->rowCount() - 1 && grid_->currentColumn() == grid_->columnCount() - 1;
+        if (key == Qt::Key_Tab && (modifiers == Qt::ControlModifier || (modifiers == Qt::NoModifier && lastCell))) {
+            ok_->setFocus(Qt::TabFocusReason);
+            return true;
+        }
+        // The current cell's editor may have opened while the window had no focus to
+        // give it; what is typed then goes to the editor instead of being dropped.
+        QWidget* editor = grid_->indexWidget(grid_->currentIndex());
+        const QString text = press->text();
+        if (editor != nullptr && !text.isEmpty() && text.front().isPrint() &&
+            (modifiers & ~Qt::ShiftModifier) == Qt::NoModifier) {
+            editor->setFocus(Qt::OtherFocusReason);
+            QCoreApplication::sendEvent(editor, event);
+            return true;
+        }
     }
     return QDialog::eventFilter(watched, event);
 }
