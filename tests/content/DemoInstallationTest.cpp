@@ -810,15 +810,15 @@ TEST(DemoPrint, SavesTheFormsAsPdfWithTheValuesInTheirBoxes) {
         {"15-malzonek-pit38-do-zaplaty", "PIT-38 małżonka.pdf", 1, "Mazur", {10, 90, 80, 10}},
         {"15-malzonek-pit38-do-zaplaty", "Przelew PIT-38 małżonka.pdf", 1, "1 140,00", {49, 56.5, 60, 6.5}},
         {"15-malzonek-pit38-do-zaplaty", "Przelew PIT-38 małżonka.pdf", 1, "PAWEŁ MAZUR", {24, 89.5, 140, 7}},
-        {"17-wolny-zawod-wspolnie-z-malzonkiem", "PIT-36.pdf", 1, "Krawczyk", {10, 111.5, 80, 10}},      // 11 surname
-        {"17-wolny-zawod-wspolnie-z-malzonkiem", "PIT-36.pdf", 2, "96 000,00", {65, 51.5, 27, 9}},       // 69 revenue
-        {"17-wolny-zawod-wspolnie-z-malzonkiem", "PIT-36.pdf", 2, "9 000,00", {173, 51.5, 27, 9}},       // 73 advances
-        {"17-wolny-zawod-wspolnie-z-malzonkiem", "PIT-36.pdf", 3, "3 000,00", {120, 16.5, 40, 9}},       // 145 loss
-        {"17-wolny-zawod-wspolnie-z-malzonkiem", "PIT-36.pdf", 3, "9 730,00", {160, 186.5, 40, 9}},      // 206 tax due
-        {"17-wolny-zawod-wspolnie-z-malzonkiem", "PIT-36.pdf", 4, "2 370,00", {160, 52.5, 40, 9}},       // 225
-        {"18-praca-w-norwegii-i-niemczech", "PIT-36.pdf", 3, "21,94", {160, 106, 40, 9}},       // 193 rate
-        {"18-praca-w-norwegii-i-niemczech", "PIT-36.pdf", 3, "9 164,00", {160, 168.5, 40, 9}},  // 201
-        {"18-praca-w-norwegii-i-niemczech", "PIT-36.pdf", 4, "1 380,00", {160, 43.5, 40, 9}},   // 224
+        {"17-wolny-zawod-wspolnie-z-malzonkiem", "PIT-36.pdf", 1, "Krawczyk", {10, 111.5, 80, 10}},  // 11 surname
+        {"17-wolny-zawod-wspolnie-z-malzonkiem", "PIT-36.pdf", 2, "96 000,00", {65, 51.5, 27, 9}},   // 69 revenue
+        {"17-wolny-zawod-wspolnie-z-malzonkiem", "PIT-36.pdf", 2, "9 000,00", {173, 51.5, 27, 9}},   // 73 advances
+        {"17-wolny-zawod-wspolnie-z-malzonkiem", "PIT-36.pdf", 3, "3 000,00", {120, 16.5, 40, 9}},   // 145 loss
+        {"17-wolny-zawod-wspolnie-z-malzonkiem", "PIT-36.pdf", 3, "9 730,00", {160, 186.5, 40, 9}},  // 206 tax due
+        {"17-wolny-zawod-wspolnie-z-malzonkiem", "PIT-36.pdf", 4, "2 370,00", {160, 52.5, 40, 9}},   // 225
+        {"18-praca-w-norwegii-i-niemczech", "PIT-36.pdf", 3, "21,94", {160, 106, 40, 9}},            // 193 rate
+        {"18-praca-w-norwegii-i-niemczech", "PIT-36.pdf", 3, "9 164,00", {160, 168.5, 40, 9}},       // 201
+        {"18-praca-w-norwegii-i-niemczech", "PIT-36.pdf", 4, "1 380,00", {160, 43.5, 40, 9}},        // 224
         {"18-praca-w-norwegii-i-niemczech", "PIT-ZG do PIT-36.pdf", 1, "NO", {10, 64, 60, 10}},
         {"18-praca-w-norwegii-i-niemczech", "PIT-ZG do PIT-36.pdf", 1, "60 000,00", {160, 90.5, 40, 9}},
         {"18-praca-w-norwegii-i-niemczech", "PIT-ZG do PIT-36.pdf", 1, "4 000,00", {160, 99.5, 40, 9}},

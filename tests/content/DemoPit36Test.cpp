@@ -136,8 +136,8 @@ TEST(DemoPit36, FiguresAsWorkedOutByHand) {
         // abolition (art. 27g): the tax with the Norwegian income exempt, 33181 * 16,95 % = 5624,18, against
         // 9016,56 - 3073,91 = 5942,65: 318,47. 5942,65 - 2674,99 - 318,47 = 2949,19 -> 2949, as exempt.
         {"credit capped by the country's share, abolition relief to the exemption's tax",
-         Join(Wages40000(), {"--num", "P_ZAGR=1", "--set", "ZP1_KRAJ=NO – Norwegia", "--num", "ZP1_PROG=0",
-                             "--num", "ZP1_PROP=1", "--num", "ZP1_PRZYCH=20000", "--num", "ZP1_PODATEK=5000"}),
+         Join(Wages40000(), {"--num", "P_ZAGR=1", "--set", "ZP1_KRAJ=NO – Norwegia", "--num", "ZP1_PROG=0", "--num",
+                             "ZP1_PROP=1", "--num", "ZP1_PRZYCH=20000", "--num", "ZP1_PODATEK=5000"}),
          {{"PIT36_83", "20000"},
           {"PIT36_191", "9016,56"},
           {"PIT36_195", "9016,56"},
@@ -151,8 +151,8 @@ TEST(DemoPit36, FiguresAsWorkedOutByHand) {
         // credited in full; without the Norwegian income there is no tax, so the abolition relief takes the
         // remaining 5443,98 and nothing is due (as the relief was meant in 2016).
         {"income from a credit country alone",
-         {"--num", "P_ZAGR=1", "--set", "ZP1_KRAJ=NO – Norwegia", "--num", "ZP1_PROG=0", "--num", "ZP1_PROP=1",
-          "--num", "ZP1_PRZYCH=50000", "--num", "ZP1_PODATEK=3000"},
+         {"--num", "P_ZAGR=1", "--set", "ZP1_KRAJ=NO – Norwegia", "--num", "ZP1_PROG=0", "--num", "ZP1_PROP=1", "--num",
+          "ZP1_PRZYCH=50000", "--num", "ZP1_PODATEK=3000"},
          {{"PIT_36", "1"},
           {"PIT36_195", "8443,98"},
           {"PIT36_198", "3000"},
@@ -206,12 +206,10 @@ TEST(DemoPit36, FiguresAsWorkedOutByHand) {
         // with the foreign income exempt: 24552 * 17,34 % (14663,34 / 84552) = 4257,32; abolition 4406,02;
         // 8663,34 - 2005,78 - 4406,02 = 2251,54 -> 2252; advances 2200 -> 52 to pay.
         {"second derivation: credit and abolition",
-         {"--num", "P_PRACA=1",        "--num", "P_PRZYCH=30000",
-          "--num", "P_KOSZTY=1335",    "--num", "P_SPOL=4113",
-          "--num", "P_ZDROW=2005.78",  "--num", "P_ZALICZKA=2200",
-          "--num", "P_ZAGR=1",         "--set", "ZP1_KRAJ=NO – Norwegia",
-          "--num", "ZP1_PROG=0",       "--num", "ZP1_PROP=1",
-          "--num", "ZP1_PRZYCH=60000", "--num", "ZP1_PODATEK=6000"},
+         {"--num", "P_PRACA=1",   "--num", "P_PRZYCH=30000",         "--num", "P_KOSZTY=1335",
+          "--num", "P_SPOL=4113", "--num", "P_ZDROW=2005.78",        "--num", "P_ZALICZKA=2200",
+          "--num", "P_ZAGR=1",    "--set", "ZP1_KRAJ=NO – Norwegia", "--num", "ZP1_PROG=0",
+          "--num", "ZP1_PROP=1",  "--num", "ZP1_PRZYCH=60000",       "--num", "ZP1_PODATEK=6000"},
          {{"PIT36_191", "14663,34"},
           {"PIT36_198", "6000"},
           {"PIT36_201", "4406,02"},

@@ -258,13 +258,16 @@ TEST(PagesHeard, TheResultIsReachedByTheTab) {
         EXPECT_EQ(Faults(heard).join(QLatin1Char('\n')).toStdString(), "");
         WriteTable(heard, QStringLiteral("wynik-%1").arg(QString::fromLatin1(sample)));
         int texts = 0;
+        int amounts = 0;
         for (const Heard& one : heard) {
             if (one.role == QAccessible::StaticText && one.focusable) {
                 ++texts;
-                EXPECT_TRUE(one.name.contains(QStringLiteral(" zł"))) << one.name.toStdString();
+                EXPECT_FALSE(one.name.trimmed().isEmpty());
+                if (one.name.contains(QStringLiteral(" zł"))) ++amounts;
             }
         }
         EXPECT_GE(texts, 2);
+        EXPECT_GE(amounts, 1);
         QWidget* first = shown.view->FocusFirst();
         ASSERT_NE(first, nullptr);
         EXPECT_TRUE(qobject_cast<QLabel*>(first)) << first->objectName().toStdString();

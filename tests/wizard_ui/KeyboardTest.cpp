@@ -391,8 +391,11 @@ TEST_F(Keyboard, FromTheFirstPageToASavedDeclarationWithoutTheMouse) {
 TEST_F(Keyboard, TheResultIsReadByTab) {
     Start(QStringLiteral(ZEZNIK_DEMO_SOURCE "/examples/02-dwoch-pracodawcow.dpit"));
     ASSERT_EQ(Page(), "koniec");
-    // Up the step list, which has the focus after opening, to the result's step.
+    // The page has the focus after opening; Tab goes past Wstecz, Podgląd and Dalej to the step
+    // list, and up the list to the result's step.
     Activate();
+    for (int guard = 0; guard < 60 && !qobject_cast<QListWidget*>(QApplication::focusWidget()); ++guard)
+        Key(Qt::Key_Tab);
     ASSERT_NE(qobject_cast<QListWidget*>(QApplication::focusWidget()), nullptr);
     for (int guard = 0; guard < 8 && Page() != "wynik"; ++guard) {
         const std::string before = Page();

@@ -182,8 +182,9 @@ sample 24-korekta-po-drugim-pit11 --set PIT36_1P=85031201240 --set PIT36_11=Wój
     --set PIT36_13=12-03-1985 --num P_PRACA=1 --num P_PRZYCH=50000 --num P_KOSZTY=2670 --num P_KOSZT_5=0 \
     --num P_KOSZT_2=1 --num P_ZALICZKA=3386 --num P_SPOL=6855 --num P_ZDROW=3343.74 \
     --set "US_RACHUNEK=59101010100123456789012345" --num CEL_ZLOZENIE=0 --num CEL_KOREKTA=1 \
-    --set "ORDZU_1=Po złożeniu zeznania otrzymałam drugą informację PIT-11 (druga umowa o pracę, cały 2016 r.)." \
-    --set "ORDZU_2=Korekta dodaje przychód 10 000,00 zł, składki i zaliczkę 644,00 zł; koszty razem 2 002,05 zł."
+    --set "ORDZU_1=Po złożeniu zeznania otrzymałam drugą informację PIT-11 (druga umowa o pracę," \
+    --set "ORDZU_2=cały 2016 r.). Korekta dodaje przychód 10 000,00 zł, składki i zaliczkę" \
+    --set "ORDZU_3=644,00 zł; koszty razem 2 002,05 zł."
 
 # The interest relief of PIT/D: a joint return, a loan of 2005 for a house completed in 2006, above
 # the limit of that year, the interest paid by both spouses.
