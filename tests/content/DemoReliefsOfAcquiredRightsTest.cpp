@@ -99,6 +99,82 @@ TEST(DemoInterestRelief, DeductsTheInterestWithinTheLimitFromIncome) {
     }
 }
 
+// A landlord without PIT-37 or PIT-36 deducts the interest from the PIT-28 revenue, after the PIT/O
+// deductions (the Ministry's brochure to PIT/D: PIT/D goes with PIT-28, deductions "od dochodu
+// (przychodu)"); the lump-sum calculation takes it from the revenue at 20 % first. Revenue 30 000:
+// 16 974,80 at 8,5 %, 13 025,20 at 20 %. Loan 150 000 within the limit 189 000.
+TEST(DemoInterestRelief, ALandlordDeductsItFromTheLumpSumRevenue) {
+    const InterestCase cases[] = {
+        // 13 025,20 - 5 000 = 8 025,20 -> 8 025 at 20 % = 1 605,00; 16 975 at 8,5 % = 1 442,88;
+        // 3 047,88 -> 3 048 (1 000 less than without the relief); advances 3 000: 48 to pay.
+        {"landlord alone",
+         {"--num", "P_PRACA=0", "--num", "N1_PRZ=30000"},
+         {{"PITD_10", "5000"},
+          {"PIT_D", "1"},
+          {"PIT28_140", "1"},
+          {"PIT_O", "0"},
+          {"PIT28_49", "5000"},
+          {"PIT28_55", "8025"},
+          {"PIT28_95", "3048"},
+          {"PIT28_114", "48"}}},
+        // Revenue 4 000 only: 4 000 deducted at 8,5 %, nothing left to tax; 1 000 is lost.
+        {"interest above the revenue",
+         {"--num", "P_PRACA=0", "--num", "N1_PRZ=4000"},
+         {{"PITD_10", "4000"}, {"PITD_NIEODLICZONE", "1000"}, {"PIT28_48", "4000"}, {"PIT28_95", "0"}}},
+        // With wages the relief goes to PIT-37 (58 665 - 8 226 - 5 000 = 45 439) and PIT-28 keeps
+        // its revenue whole: 16 975 * 8,5 % + 13 025 * 20 % = 1 442,88 + 2 605,00 = 4 047,88 -> 4 048.
+        {"landlord with wages",
+         {"--num", "P_PRACA=1", "--num", "P_PRZYCH=60000", "--num", "P_KOSZTY=1335", "--num", "P_SPOL=8226", "--num",
+          "N1_PRZ=30000"},
+         {{"PITD_10", "5000"}, {"PIT28_140", "0"}, {"PIT28_53", "0"}, {"PIT28_95", "4048"}, {"PIT37_103", "45439"}}},
+    };
+    for (const InterestCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<std::string> args = {"replay",
+                                         kPacked.string(),
+                                         "--steps",
+                                         "60",
+                                         "--trace",
+                                         "--set",
+                                         "PIT36_1P=80010112357",
+                                         "--set",
+                                         "PIT36_11=Kaczmarek",
+                                         "--set",
+                                         "PIT36_12=Adam",
+                                         "--set",
+                                         "PIT36_15=mazowieckie",
+                                         "--set",
+                                         "PIT36_21=Warszawa",
+                                         "--set",
+                                         "US_WYBOR=URZĄD SKARBOWY WARSZAWA-MOKOTÓW",
+                                         "--num",
+                                         "P_RENTA=0",
+                                         "--num",
+                                         "P_NAJEM=1",
+                                         "--set",
+                                         "N1_OPIS=Warszawa, ul. Puławska 10 m. 5",
+                                         "--num",
+                                         "NAJEM_ZAL=3000",
+                                         "--num",
+                                         "U_ODSETKI=1",
+                                         "--num",
+                                         "OD_KREDYT=150000",
+                                         "--num",
+                                         "OD_LIMIT=189000",
+                                         "--num",
+                                         "OD_ODS_P=5000"};
+        args.insert(args.end(), c.answers.begin(), c.answers.end());
+        const test::ProgramRun run = Tool(args);
+        ASSERT_EQ(run.status, 0) << run.err;
+        const std::string trace = run.out.substr(0, run.out.find("values:\n"));
+        EXPECT_EQ(trace.find("error "), std::string::npos) << trace;
+        EXPECT_NE(trace.find("page odsetki editable\n"), std::string::npos) << trace;
+        const auto values = Values(run.out);
+        for (const auto& [name, value] : c.expected)
+            EXPECT_EQ(values.at(name), value) << name;
+    }
+}
+
 // The page asks the loan and the limit once there is interest, and nothing without it.
 TEST(DemoInterestRelief, ThePageWantsTheLoanAndTheLimitWithInterest) {
     const test::ProgramRun without = Tool({"page", kPacked.string(), "odsetki", "--check", ""});
