@@ -42,6 +42,7 @@ inline constexpr auto kDemoSamples = std::to_array<const char*>({
     "23-spadek-mieszkanie-za-granica",
     "24-korekta-po-drugim-pit11",
     "25-malzonkowie-ulga-odsetkowa",
+    "26-dochody-dziecka-pit-m",
 });
 
 }  // namespace zeznik::test

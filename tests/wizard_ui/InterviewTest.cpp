@@ -871,5 +871,39 @@ TEST_F(Interview, TheSellerOfAFlatIsToldWhenTheSaleIsFreeOfTax) {
     EXPECT_EQ(tabs(), QStringList({QStringLiteral("PIT-37"), QStringLiteral("PIT-39")}));
 }
 
+// A single employee (sample 01) answers "Tak" to the children's income on the sources page: the
+// step follows, the rent typed there is shared, and PIT-36 with PIT/M takes the place of PIT-37.
+TEST_F(Interview, TheChildrensRentMovesTheReturnToPit36WithPitM) {
+    zeznik::test::TempFolder folder;
+    const std::filesystem::path copy = folder.Path() / "kowalska.dpit";
+    std::filesystem::copy_file(ZEZNIK_DEMO_SOURCE "/examples/01-jeden-pracodawca.dpit", copy);
+    Start(QString::fromStdString(copy.string()));
+    ASSERT_EQ(Page(), "koniec");
+    ClickStep(QStringLiteral("Źródła dochodów"));
+    ASSERT_EQ(Page(), "zrodla");
+    ClickButton(Field<QRadioButton>("P_DZIECI_DOCH"));
+    Screenshot(&window, QStringLiteral("interview-zrodla-dzieci"));
+    for (int guard = 0; guard < 5 && Page() != "dochody_dzieci"; ++guard)
+        Next();
+    ASSERT_EQ(Page(), "dochody_dzieci");
+    Fill("DZM_PRZYCH", QStringLiteral("12000"));
+    Screenshot(&window, QStringLiteral("interview-dochody-dzieci"));
+    for (int guard = 0; guard < 20 && window.Wizard().NextEnabled() && Page() != "koniec"; ++guard)
+        Next();
+    ASSERT_EQ(Page(), "koniec");
+    const std::vector<QString> shown = answers.Take();
+    EXPECT_TRUE(shown.empty()) << shown.front().toStdString();
+    // Half of 12 000 is hers: 50 439 + 6 000 = 56 439; 10 159,02 - 556,02 - 4 012,48 = 5 590,52 -> 5 591.
+    TParser& parser = window.Wizard().Parser();
+    EXPECT_EQ(Cp1250ToUtf8(parser.GetValueOrEmpty("PIT36_190").ToText()), "56439");
+    EXPECT_EQ(Cp1250ToUtf8(parser.GetValueOrEmpty("PIT36_206").ToText()), "5591");
+    QStringList tabs;
+    for (int i = 1; i < window.Pages()->count(); ++i)
+        tabs << window.Pages()->tabText(i);
+    EXPECT_TRUE(tabs.contains(QStringLiteral("PIT-36"))) << tabs.join(u',').toStdString();
+    EXPECT_TRUE(tabs.contains(QStringLiteral("PIT/M"))) << tabs.join(u',').toStdString();
+    EXPECT_FALSE(tabs.contains(QStringLiteral("PIT-37"))) << tabs.join(u',').toStdString();
+}
+
 }  // namespace
 }  // namespace zeznik::wizard::ui

@@ -218,3 +218,14 @@ sample 23-spadek-mieszkanie-za-granica --set PIT36_1P=65090808620 --set PIT36_11
     --set "P39_KRAJ=US – Stany Zjednoczone Ameryki" --num P39_PODATEK_ZAGR=60000 --num OPP_TAK=1 \
     --set "OPP_WYBOR=Fundacja Wielka Orkiestra Świątecznej Pomocy KRS:0000030897" --num OPP_ZGODA=1 \
     --set "US_RACHUNEK=59101010100123456789012345"
+
+# PIT/M: a joint return whose minor daughter lets a flat she owns; half of her income is added
+# to each parent's, so the couple files PIT-36 with a PIT/M for each of them.
+sample 26-dochody-dziecka-pit-m --set PIT36_1P=79061201242 --set PIT36_11=Zielińska --set PIT36_12=Ewa \
+    --set PIT36_13=12-06-1979 --num PIT37_6_1=0 --num PIT37_6_2=1 \
+    --set PIT36_2P=77030804579 --set PIT36_24=Zieliński --set PIT36_25=Piotr --set PIT36_26=08-03-1977 \
+    --num M_ADRES_TEN_SAM=1 \
+    --num P_PRACA=1 --num P_PRZYCH=60000 --num P_KOSZTY=1335 --num P_ZALICZKA=5000 --num P_SPOL=8226 \
+    --num P_ZDROW=4012.48 --num M_PRACA=1 --num M_PRZYCH=40000 --num M_KOSZTY=1335 --num M_ZALICZKA=2800 \
+    --num M_SPOL=5484 --num M_ZDROW=2674.99 --num P_DZIECI_DOCH=1 --num DZM_PRZYCH=24000 --num DZM_KOSZTY=4000 \
+    --num DZM_ZAL=3600 --set "US_RACHUNEK=59101010100123456789012345"

@@ -57,6 +57,8 @@ DERIVED_PATTERNS = {
     "ORDZU36L": ("ORDZU38", [("PIT-38", "PIT-36L")]),
     "PRZELEW39": ("PRZELEW", [("PRZ_KWOTA", "PRZ39_KWOTA"), ("PRZ_SLOWNIE", "PRZ39_SLOWNIE"), ("PRZ_TYTUL", "PRZ39_TYTUL")]),
     "ORDZU39": ("ORDZU38", [("PIT-38", "PIT-39")]),
+    "PITMM": ("PITM", [("PITM_", "PITMM_"), ("PESEL podatnika", "PESEL małżonka"), ("PODATNIKA", "MAŁŻONKA"),
+                       ("Podpis podatnika", "Podpis małżonka")]),
     "PRZELEW38M": ("PRZELEW", [(f"PRZ_{n}", f"PRZ38M_{n}") for n in ("KWOTA", "SLOWNIE", "TYTUL", "ZLECAJACY", "ADRES", "INICJAL")]),
 }
 
