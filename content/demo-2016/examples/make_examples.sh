@@ -217,3 +217,10 @@ sample 23-spadek-mieszkanie-za-granica --set PIT36_1P=65090808620 --set PIT36_11
     --set "P39_KRAJ=US – Stany Zjednoczone Ameryki" --num P39_PODATEK_ZAGR=60000 --num OPP_TAK=1 \
     --set "OPP_WYBOR=Fundacja Wielka Orkiestra Świątecznej Pomocy KRS:0000030897" --num OPP_ZGODA=1 \
     --set "US_RACHUNEK=59101010100123456789012345"
+
+# A hairdresser on the lump sum: services at 8,5 %, cosmetics sold at 3 %; PIT-28 with PIT-28/A.
+sample 27-fryzjerka-ryczalt --set PIT36_1P=86070712340 --set PIT36_11=Mazur --set PIT36_12=Ewa \
+    --set PIT36_13=07-07-1986 --num P_PRACA=0 --num P_RENTA=0 --num P_RYCZ=1 \
+    --set "PIT28A_6=usługi fryzjerskie, sprzedaż kosmetyków" --set "PIT28A_7=Warszawa, ul. Puławska 10" \
+    --num RG_PRZ_85=62401 --num RG_PRZ_3=4500 --num RG_ZUS=9286.80 --num RG_ZDROW=3467.40 \
+    --num RG_ZDROW_PODST=38527.08 --num RG_ZAL=1500 --set "US_RACHUNEK=59101010100123456789012345"
