@@ -128,6 +128,24 @@ TEST(DemoPit28A, TheLumpSumOfTheBusinessAsComputedByHand) {
           {"PIT28_95", "7048"},
           {"PIT28_104", "5000"},
           {"PIT28_114", "2048"}}},
+        // A partner of 50 % in a partnership with 100001 at 8,5 % and 10000 at 3 %: 50000,50 and
+        // 5000,00 are the partner's (to the grosz); contributions 9286,80 from 8,5 %: 40713,70 ->
+        // 40714 * 8,5% = 3460,69; 5000 * 3% = 150,00; 3610,69 -> 3611. No own business: no PIT-28/A.
+        {"partnership share only",
+         {"--set", "PIT28A_6=", "--num", "P_RYCZ_SPOLKA=1", "--set", "PIT28B1_7=Salon s.c.", "--set",
+          "PIT28B1_8=5260250995", "--num", "PIT28B1_9=50", "--num", "RS_PRZ_85=100001", "--num", "RS_PRZ_3=10000",
+          "--num", "RG_ZUS=9286.80"},
+         {{"PIT28B1_13", "100001"},
+          {"PIT28B1_19", "50000,5"},
+          {"PIT28B1_17", "5000"},
+          {"PIT28_29", "50000,5"},
+          {"PIT28_33", "55000,5"},
+          {"PIT28_54", "40714"},
+          {"PIT28_60", "3460,69"},
+          {"PIT28_62", "150"},
+          {"PIT28_95", "3611"},
+          {"PIT28_142", "0"},
+          {"PIT28_143", "1"}}},
     };
     for (const BusinessCase& c : cases) {
         const test::ProgramRun run = NewBusiness(c.answers);
@@ -135,8 +153,9 @@ TEST(DemoPit28A, TheLumpSumOfTheBusinessAsComputedByHand) {
         const std::string trace = run.out.substr(0, run.out.find("values:\n"));
         EXPECT_NE(trace.find("page ryczalt editable\n"), std::string::npos) << c.what << "\n" << trace;
         EXPECT_NE(trace.find("page koniec editable\n"), std::string::npos) << c.what << "\n" << trace;
-        EXPECT_NE(trace.find("tab+ T28A PIT-28/A\n"), std::string::npos) << c.what;
         const auto values = ReplayValues(run.out);
+        EXPECT_EQ(trace.find("tab+ T28A PIT-28/A\n") != std::string::npos, values.at("PIT28_142") == "1") << c.what;
+        EXPECT_EQ(trace.find("tab+ T28B PIT-28/B\n") != std::string::npos, values.at("PIT28_143") == "1") << c.what;
         for (const auto& [name, value] : c.expected) {
             ASSERT_EQ(values.count(name), 1U) << c.what << ": " << name;
             EXPECT_EQ(values.at(name), value) << c.what << ": " << name;
@@ -169,6 +188,50 @@ TEST(DemoPit28A, TheDocumentCarriesPit28A) {
           "<z28a:P_10>62401</z28a:P_10>"})
         EXPECT_NE(run.out.find(line), std::string::npos) << line;
     EXPECT_EQ(run.out.find("Zalacznik_PIT-28_B"), std::string::npos);
+}
+
+// The partnership's attachment: its NIP without dashes, the share and the revenue per rate.
+TEST(DemoPit28A, TheDocumentCarriesPit28BForAPartnership) {
+    const test::ProgramRun run = Tool({"xml",
+                                       kSource.string(),
+                                       "--steps",
+                                       "60",
+                                       "PIT-28",
+                                       "--set",
+                                       "PIT36_1P=86070712340",
+                                       "--set",
+                                       "PIT36_11=Mazur",
+                                       "--set",
+                                       "PIT36_12=Ewa",
+                                       "--set",
+                                       "PIT36_13=07-07-1986",
+                                       "--set",
+                                       "US_WYBOR=URZĄD SKARBOWY WARSZAWA-MOKOTÓW",
+                                       "--num",
+                                       "P_PRACA=0",
+                                       "--num",
+                                       "P_RENTA=0",
+                                       "--num",
+                                       "P_RYCZ=1",
+                                       "--num",
+                                       "P_RYCZ_SPOLKA=1",
+                                       "--set",
+                                       "PIT28B1_7=Salon s.c.",
+                                       "--set",
+                                       "PIT28B1_8=526-025-09-95",
+                                       "--num",
+                                       "PIT28B1_9=50",
+                                       "--num",
+                                       "RS_PRZ_85=100001"});
+    ASSERT_EQ(run.status, 0) << run.err;
+    test::TempFolder temp;
+    const test::ProgramRun lint = test::RunProgram("xmllint", {"--noout", temp.Write("pit28.xml", run.out).string()});
+    EXPECT_EQ(lint.status, 0) << lint.err;
+    for (const char* line : {"<P_29>50000.5</P_29>", "<P_143>1</P_143>", "<z28b:P_7>Salon s.c.</z28b:P_7>",
+                             "<z28b:P_8>5260250995</z28b:P_8>", "<z28b:P_9>50</z28b:P_9>",
+                             "<z28b:P_13>100001</z28b:P_13>", "<z28b:P_19>50000.5</z28b:P_19>"})
+        EXPECT_NE(run.out.find(line), std::string::npos) << line << "\n" << run.out;
+    EXPECT_EQ(run.out.find("Zalacznik_PIT-28_A"), std::string::npos);
 }
 
 TEST(DemoPit28A, PrintedOnAPageOfItsOwn) {
