@@ -902,8 +902,8 @@ TEST_F(Interview, TheLumpSumFollowsACorrectedBusinessRevenue) {
     QStringList tabs;
     for (int i = 1; i < window.Pages()->count(); ++i)
         tabs << window.Pages()->tabText(i);
-    EXPECT_EQ(tabs,
-              QStringList({QStringLiteral("PIT-28"), QStringLiteral("PIT-28/A"), QStringLiteral("Przelew PIT-28")}));
+    EXPECT_EQ(tabs, QStringList({QStringLiteral("PIT-28"), QStringLiteral("PIT-28 działalność"),
+                                 QStringLiteral("PIT-28/A"), QStringLiteral("Przelew PIT-28")}));
 }
 
 }  // namespace
