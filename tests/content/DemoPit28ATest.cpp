@@ -206,6 +206,10 @@ TEST(DemoPit28A, TheDocumentCarriesPit28BForAPartnership) {
                                        "--set",
                                        "PIT36_13=07-07-1986",
                                        "--set",
+                                       "PIT36_15=mazowieckie",
+                                       "--set",
+                                       "PIT36_21=Warszawa",
+                                       "--set",
                                        "US_WYBOR=URZĄD SKARBOWY WARSZAWA-MOKOTÓW",
                                        "--num",
                                        "P_PRACA=0",
@@ -230,7 +234,7 @@ TEST(DemoPit28A, TheDocumentCarriesPit28BForAPartnership) {
     for (const char* line : {"<P_29>50000.5</P_29>", "<P_143>1</P_143>", "<z28b:P_7>Salon s.c.</z28b:P_7>",
                              "<z28b:P_8>5260250995</z28b:P_8>", "<z28b:P_9>50</z28b:P_9>",
                              "<z28b:P_13>100001</z28b:P_13>", "<z28b:P_19>50000.5</z28b:P_19>"})
-        EXPECT_NE(run.out.find(line), std::string::npos) << line << "\n" << run.out;
+        EXPECT_NE(run.out.find(line), std::string::npos) << std::string(line) << "\n" << run.out;
     EXPECT_EQ(run.out.find("Zalacznik_PIT-28_A"), std::string::npos);
 }
 
