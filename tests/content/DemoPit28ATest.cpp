@@ -12,6 +12,7 @@ namespace {
 
 const std::filesystem::path kSource = ZEZNIK_DEMO_SOURCE;
 const std::filesystem::path kPacked = ZEZNIK_DEMO_PACKED;
+const std::filesystem::path kSharedData = ZEZNIK_SHARED_DATA;
 
 test::ProgramRun Tool(const std::vector<std::string>& args) { return test::RunProgram(ZEZNIK_TOOL_PATH, args); }
 
@@ -175,6 +176,31 @@ TEST(DemoPit28A, ThePageRefusesA2015RevenueAboveTheLimit) {
     }
 }
 
+std::string Between(const std::string& text, const std::string& open, const std::string& close) {
+    const std::size_t begin = text.find(open);
+    if (begin == std::string::npos) return "";
+    const std::size_t end = text.find(close, begin + open.size());
+    return end == std::string::npos ? "" : text.substr(begin + open.size(), end - begin - open.size());
+}
+
+// "" when `fragment` is valid as an element of the published 2016 type `type`.
+std::string ValidateAsPublishedType(const std::string& fragment, const std::string& type) {
+    const std::string definitions = "http://crd.gov.pl/xml/schematy/dziedzinowe/mf/2016/01/25/eD/DefinicjeTypy/";
+    const std::filesystem::path types = kSharedData / "xsd-definicje-2016-01-25" / "StrukturyDanych_v4-0E.xsd";
+    const std::string schema =
+        "<xsd:schema xmlns:xsd=\"http://www.w3.org/2001/XMLSchema\" xmlns:etd=\"" + definitions +
+        "\" targetNamespace=\"urn:check\" elementFormDefault=\"qualified\">\n<xsd:import namespace=\"" + definitions +
+        "\" schemaLocation=\"" + types.string() + "\"/>\n<xsd:element name=\"Blok\" type=\"etd:" + type +
+        "\"/>\n</xsd:schema>\n";
+    const std::string document =
+        "<c:Blok xmlns:c=\"urn:check\" xmlns:etd=\"" + definitions + "\">\n" + fragment + "\n</c:Blok>\n";
+    test::TempFolder folder;
+    const auto xsd = folder.Write("check.xsd", schema);
+    const auto xml = folder.Write("block.xml", document);
+    const test::ProgramRun run = test::RunProgram("xmllint", {"--noout", "--schema", xsd.string(), xml.string()});
+    return run.status == 0 ? std::string() : run.err;
+}
+
 TEST(DemoPit28A, TheDocumentCarriesPit28A) {
     const test::ProgramRun run = Tool({"xml", kPacked.string(), Sample(), "PIT-28"});
     ASSERT_EQ(run.status, 0) << run.err;
@@ -188,6 +214,11 @@ TEST(DemoPit28A, TheDocumentCarriesPit28A) {
           "<z28a:P_10>62401</z28a:P_10>"})
         EXPECT_NE(run.out.find(line), std::string::npos) << line;
     EXPECT_EQ(run.out.find("Zalacznik_PIT-28_B"), std::string::npos);
+    if (!std::filesystem::exists(kSharedData)) GTEST_SKIP() << "published definitions not found at " << kSharedData;
+    const std::string person = Between(run.out, "<etd:OsobaFizyczna>", "</etd:OsobaFizyczna>");
+    EXPECT_EQ(ValidateAsPublishedType(person, "TIdentyfikatorOsobyFizycznej1"), "") << person;
+    const std::string address = Between(run.out, "<etd:AdresPol>", "</etd:AdresPol>");
+    EXPECT_EQ(ValidateAsPublishedType(address, "TAdresPolski"), "") << address;
 }
 
 // The partnership's attachment: its NIP without dashes, the share and the revenue per rate.
