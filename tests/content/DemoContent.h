@@ -13,7 +13,7 @@ inline constexpr auto kDemoPages = std::to_array<const char*>({
     "koniec",        "pit38",       "straty38",       "zagranica38",   "porownanie",  "pit38_m",       "straty38_m",
     "zagranica38_m", "autoryzacja", "gosp",           "gosp_m",        "zagranica36", "zagranica36_m", "najem",
     "korekta",       "odsetki",     "dochody_dzieci", "spolka",        "spolka_m",    "zagranica36l",  "pit39",
-    "pit39_ulga",
+    "pit39_ulga",    "ryczalt",     "ryczalt_spolka",
 });
 
 inline constexpr auto kDemoSamples = std::to_array<const char*>({
@@ -43,6 +43,7 @@ inline constexpr auto kDemoSamples = std::to_array<const char*>({
     "24-korekta-po-drugim-pit11",
     "25-malzonkowie-ulga-odsetkowa",
     "26-dochody-dziecka-pit-m",
+    "27-fryzjerka-ryczalt",
 });
 
 }  // namespace zeznik::test

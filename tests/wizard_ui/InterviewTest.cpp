@@ -905,5 +905,40 @@ TEST_F(Interview, TheChildrensRentMovesTheReturnToPit36WithPitM) {
     EXPECT_FALSE(tabs.contains(QStringLiteral("PIT-37"))) << tabs.join(u',').toStdString();
 }
 
+// The hairdresser's sample: the business page opened from the step list, the revenue at 8,5 %
+// corrected by typing, and the lump sum recomputed with PIT-28/A among the tabs.
+TEST_F(Interview, TheLumpSumFollowsACorrectedBusinessRevenue) {
+    zeznik::test::TempFolder folder;
+    const std::filesystem::path copy = folder.Path() / "mazur.dpit";
+    std::filesystem::copy_file(ZEZNIK_DEMO_SOURCE "/examples/27-fryzjerka-ryczalt.dpit", copy);
+    Start(QString::fromStdString(copy.string()));
+    ASSERT_EQ(Page(), "koniec");
+
+    ClickStep(QStringLiteral("Działalność na ryczałcie"));
+    ASSERT_EQ(Page(), "ryczalt");
+    Fill("RG_PRZ_85", QStringLiteral("70001"));
+    Screenshot(&window, QStringLiteral("interview-ryczalt"));
+    for (int guard = 0; guard < 20 && window.Wizard().NextEnabled() && Page() != "koniec"; ++guard) {
+        if (Page() == "wynik") Screenshot(&window, QStringLiteral("interview-wynik-ryczalt"));
+        Next();
+    }
+    ASSERT_EQ(Page(), "koniec");
+    const std::vector<QString> shown = answers.Take();
+    EXPECT_TRUE(shown.empty()) << shown.front().toStdString();
+
+    // 70001 - 9286,80 = 60714,20 -> 60714 * 8,5% = 5160,69; + 4500 * 3% = 135,00 = 5295,69;
+    // less the health contribution's 2985,84: 2309,85 -> 2310; paid 1500: 810 to pay.
+    TParser& parser = window.Wizard().Parser();
+    EXPECT_EQ(Cp1250ToUtf8(parser.GetValueOrEmpty("PIT28A_10").ToText()), "70001");
+    EXPECT_EQ(Cp1250ToUtf8(parser.GetValueOrEmpty("PIT28_60").ToText()), "5160,69");
+    EXPECT_EQ(Cp1250ToUtf8(parser.GetValueOrEmpty("PIT28_95").ToText()), "2310");
+    EXPECT_EQ(Cp1250ToUtf8(parser.GetValueOrEmpty("PIT28_114").ToText()), "810");
+    QStringList tabs;
+    for (int i = 1; i < window.Pages()->count(); ++i)
+        tabs << window.Pages()->tabText(i);
+    EXPECT_EQ(tabs, QStringList({QStringLiteral("PIT-28"), QStringLiteral("PIT-28 działalność"),
+                                 QStringLiteral("PIT-28/A"), QStringLiteral("Przelew PIT-28")}));
+}
+
 }  // namespace
 }  // namespace zeznik::wizard::ui

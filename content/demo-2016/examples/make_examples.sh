@@ -229,3 +229,10 @@ sample 26-dochody-dziecka-pit-m --set PIT36_1P=79061201242 --set PIT36_11=Zieli�
     --num P_ZDROW=4012.48 --num M_PRACA=1 --num M_PRZYCH=40000 --num M_KOSZTY=1335 --num M_ZALICZKA=2800 \
     --num M_SPOL=5484 --num M_ZDROW=2674.99 --num P_DZIECI_DOCH=1 --num DZM_PRZYCH=24000 --num DZM_KOSZTY=4000 \
     --num DZM_ZAL=3600 --set "US_RACHUNEK=59101010100123456789012345"
+
+# A hairdresser on the lump sum: services at 8,5 %, cosmetics sold at 3 %; PIT-28 with PIT-28/A.
+sample 27-fryzjerka-ryczalt --set PIT36_1P=86070712340 --set PIT36_11=Mazur --set PIT36_12=Ewa \
+    --set PIT36_13=07-07-1986 --num P_PRACA=0 --num P_RENTA=0 --num P_RYCZ=1 \
+    --set "PIT28A_6=usługi fryzjerskie, sprzedaż kosmetyków" --set "PIT28A_7=Warszawa, ul. Puławska 10" \
+    --num RG_PRZ_85=62401 --num RG_PRZ_3=4500 --num RG_ZUS=9286.80 --num RG_ZDROW=3467.40 \
+    --num RG_ZDROW_PODST=38527.08 --num RG_ZAL=1500 --set "US_RACHUNEK=59101010100123456789012345"
