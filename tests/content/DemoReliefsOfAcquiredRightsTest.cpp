@@ -205,6 +205,135 @@ TEST(DemoInterestRelief, PrintsPitDWithBothSpousesInterest) {
         EXPECT_NE(text.out.find(shown), std::string::npos) << shown << text.out;
 }
 
+// PIT-2K (8) is the one-off statement on the investment and the loan that goes with PIT/D in the
+// first year the interest is deducted (money.pl, "PIT-2K"): attached then and only when PIT/D is,
+// never in a later year. The interest of 5 000 on a loan of 150 000 within the limit 189 000 is
+// deducted whole, so PIT/D carries it and PIT-2K follows it.
+std::vector<std::string> Pit2KRun(std::vector<std::string> answers) {
+    std::vector<std::string> args = {"--steps", "60",
+                                     "--set",   "PIT36_1P=84051401355",
+                                     "--set",   "PIT36_11=Nowak",
+                                     "--set",   "PIT36_12=Jan",
+                                     "--set",   "PIT36_15=mazowieckie",
+                                     "--set",   "PIT36_21=Warszawa",
+                                     "--set",   "US_WYBOR=URZĄD SKARBOWY WARSZAWA-MOKOTÓW",
+                                     "--num",   "P_PRACA=1",
+                                     "--num",   "P_PRZYCH=80000",
+                                     "--num",   "P_KOSZTY=1335",
+                                     "--num",   "P_ZALICZKA=6126",
+                                     "--num",   "P_SPOL=10968",
+                                     "--num",   "P_ZDROW=3342.97",
+                                     "--num",   "U_ODSETKI=1",
+                                     "--num",   "OD_KREDYT=150000",
+                                     "--num",   "OD_LIMIT=189000",
+                                     "--num",   "PIT2K_9_1=0",
+                                     "--num",   "PIT2K_9_3=1",
+                                     "--num",   "OD_2K_KWOTA=160000",
+                                     "--set",   "OD_2K_DATA=14-05-2005",
+                                     "--set",   "OD_2K_BANK=Bank Przykładowy S.A.",
+                                     "--set",   "OD_2K_ADRES=Warszawa, ul. Puławska 10 m. 5"};
+    args.insert(args.end(), answers.begin(), answers.end());
+    return args;
+}
+
+TEST(DemoInterestRelief, AttachesPit2KWithTheFirstPitDOnly) {
+    const InterestCase cases[] = {
+        {"first year",
+         {"--num", "OD_ODS_P=5000", "--num", "OD_PIERWSZY=1"},
+         {{"PIT_D", "1"},
+          {"PIT_2K", "1"},
+          {"PIT2K_10", "160000"},
+          {"PIT2K_11", "150000"},
+          {"PIT2K_15", "189000"},
+          {"PIT2K_12", "Bank Przykładowy S.A."},
+          {"PIT2K_13", "14-05-2005"}}},
+        {"a later year",
+         {"--num", "OD_ODS_P=5000", "--num", "OD_PIERWSZY=0"},
+         {{"PIT_D", "1"}, {"PIT_2K", "0"}, {"PIT2K_10", "0"}, {"PIT2K_12", ""}}},
+        // No interest paid: no PIT/D, so no statement either.
+        {"first year without interest",
+         {"--num", "OD_ODS_P=0", "--num", "OD_PIERWSZY=1"},
+         {{"PIT_D", "0"}, {"PIT_2K", "0"}}},
+        // A landlord without a scale return: PIT-28 counts its PIT-2K at 141 next to PIT/D at 140.
+        {"landlord alone",
+         {"--num", "OD_ODS_P=5000", "--num", "OD_PIERWSZY=1", "--num", "P_PRACA=0", "--num", "P_RENTA=0", "--num",
+          "P_NAJEM=1", "--set", "N1_OPIS=Warszawa, ul. Puławska 10 m. 5", "--num", "N1_PRZ=30000", "--num",
+          "NAJEM_ZAL=3000"},
+         {{"PIT28_140", "1"}, {"PIT28_141", "1"}, {"PIT_2K", "1"}}},
+    };
+    for (const InterestCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<std::string> args = {"replay", kPacked.string(), "--trace"};
+        const std::vector<std::string> rest = Pit2KRun(c.answers);
+        args.insert(args.end(), rest.begin(), rest.end());
+        const test::ProgramRun run = Tool(args);
+        ASSERT_EQ(run.status, 0) << run.err;
+        const std::string trace = run.out.substr(0, run.out.find("values:\n"));
+        EXPECT_EQ(trace.find("error "), std::string::npos) << trace;
+        const auto values = Values(run.out);
+        EXPECT_EQ(trace.find("tab+ T2K PIT-2K\n") != std::string::npos, values.at("PIT_2K") == "1") << trace;
+        for (const auto& [name, value] : c.expected)
+            EXPECT_EQ(values.at(name), value) << name;
+    }
+}
+
+// PIT-37 writes the statement as its attachment, well-formed, and prints it on a page of its own.
+TEST(DemoInterestRelief, WritesAndPrintsPit2K) {
+    std::vector<std::string> args = {"xml", kPacked.string()};
+    const std::vector<std::string> rest = Pit2KRun({"--num", "OD_ODS_P=5000", "--num", "OD_PIERWSZY=1"});
+    args.insert(args.end(), rest.begin(), rest.begin() + 2);
+    args.push_back("PIT-37");
+    args.insert(args.end(), rest.begin() + 2, rest.end());
+    const test::ProgramRun xml = Tool(args);
+    ASSERT_EQ(xml.status, 0) << xml.err;
+    test::TempFolder temp;
+    const test::ProgramRun lint = test::RunProgram("xmllint", {"--noout", temp.Write("pit37.xml", xml.out).string()});
+    EXPECT_EQ(lint.status, 0) << lint.err;
+    const std::size_t open = xml.out.find("<z2k:Zalacznik_PIT-2K xmlns:z2k=");
+    ASSERT_NE(open, std::string::npos) << xml.out;
+    const std::string statement = xml.out.substr(open);
+    for (const char* shown :
+         {"<z2k:P_9>3</z2k:P_9>", "<z2k:P_10>160000", "<z2k:P_11>150000", "<z2k:P_12>Bank Przykładowy S.A.</z2k:P_12>",
+          "<z2k:P_13>14-05-2005</z2k:P_13>", "<z2k:P_14>Warszawa, ul. Puławska 10 m. 5</z2k:P_14>", "<z2k:P_15>189000"})
+        EXPECT_NE(statement.find(shown), std::string::npos) << shown << statement;
+
+    std::vector<std::string> save = {"replay", kPacked.string()};
+    save.insert(save.end(), rest.begin(), rest.end());
+    const std::filesystem::path dpit = temp.Path() / "pit2k.dpit";
+    save.insert(save.end(), {"--save", dpit.string()});
+    ASSERT_EQ(Tool(save).status, 0);
+    const test::ProgramRun pdf = Tool({"pdf", kPacked.string(), dpit.string(), temp.Path().string()});
+    ASSERT_EQ(pdf.status, 0) << pdf.err;
+    const std::filesystem::path page = temp.Path() / "PIT-2K.pdf";
+    ASSERT_TRUE(std::filesystem::exists(page)) << pdf.out;
+    const test::ProgramRun text = test::RunProgram("pdftotext", {"-layout", page.string(), "-"});
+    for (const char* shown : {"PIT-2K", "160 000,00", "150 000,00", "189 000,00", "Bank Przykładowy S.A.", "14-05-2005",
+                              "Warszawa, ul. Puławska 10 m. 5", "Nowak"})
+        EXPECT_NE(text.out.find(shown), std::string::npos) << shown << text.out;
+}
+
+// The statement's data are required once the first year is ticked.
+TEST(DemoInterestRelief, ThePageWantsTheStatementDataInTheFirstYear) {
+    const std::vector<std::string> loan = {
+        "page",  kPacked.string(),  "odsetki", "--num",        "OD_ODS_P=5000", "--num", "OD_KREDYT=150000",
+        "--num", "OD_LIMIT=189000", "--num",   "OD_PIERWSZY=1"};
+    std::vector<std::string> empty = loan;
+    empty.insert(empty.end(), {"--check", ""});
+    const test::ProgramRun none = Tool(empty);
+    EXPECT_NE(none.out.find("Wpisz kwotę kredytu według umowy"), std::string::npos) << none.out;
+    EXPECT_NE(none.out.find("result: false"), std::string::npos) << none.out;
+    std::vector<std::string> whole = loan;
+    whole.insert(whole.end(), {"--num", "OD_2K_KWOTA=160000", "--set", "OD_2K_DATA=14-05-2005", "--set",
+                               "OD_2K_BANK=Bank", "--set", "OD_2K_ADRES=Warszawa", "--check", ""});
+    const test::ProgramRun filled = Tool(whole);
+    EXPECT_NE(filled.out.find("result: true"), std::string::npos) << filled.out;
+    std::vector<std::string> badDate = loan;
+    badDate.insert(badDate.end(), {"--num", "OD_2K_KWOTA=160000", "--set", "OD_2K_DATA=31-02-2005", "--set",
+                                   "OD_2K_BANK=Bank", "--set", "OD_2K_ADRES=Warszawa", "--check", ""});
+    const test::ProgramRun wrong = Tool(badDate);
+    EXPECT_NE(wrong.out.find("Data zawarcia umowy kredytu nie istnieje"), std::string::npos) << wrong.out;
+}
+
 // PIT/M, art. 7 ust. 1: a minor child's rental income 12 000 (no costs, advances 1 081) goes half
 // to each parent who may draw its fruits (prawo.pl, "Zobacz, jak rozliczyć w PIT dochody dzieci"),
 // each in an own PIT/M; to one parent alone, all of it. Advances in whole zloty: 540,50 -> 541,

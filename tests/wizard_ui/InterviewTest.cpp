@@ -905,6 +905,50 @@ TEST_F(Interview, TheChildrensRentMovesTheReturnToPit36WithPitM) {
     EXPECT_FALSE(tabs.contains(QStringLiteral("PIT-37"))) << tabs.join(u',').toStdString();
 }
 
+// The couple of sample 25 deduct the loan's interest for the first time: ticking the first year on
+// the interest page opens the statement's fields, typed there, and PIT-2K joins PIT/D among the tabs.
+TEST_F(Interview, TheFirstYearOfTheInterestReliefAddsPit2K) {
+    zeznik::test::TempFolder folder;
+    const std::filesystem::path copy = folder.Path() / "kaczmarek.dpit";
+    std::filesystem::copy_file(ZEZNIK_DEMO_SOURCE "/examples/25-malzonkowie-ulga-odsetkowa.dpit", copy);
+    Start(QString::fromStdString(copy.string()));
+    ASSERT_EQ(Page(), "koniec");
+    ClickStep(QStringLiteral("Ulga odsetkowa"));
+    ASSERT_EQ(Page(), "odsetki");
+    auto* first = Field<QCheckBox>("OD_PIERWSZY");
+    ASSERT_NE(first, nullptr);
+    auto* bank = Field<QLineEdit>("OD_2K_BANK");
+    ASSERT_NE(bank, nullptr);
+    EXPECT_FALSE(bank->isEnabled());
+    ClickButton(first);
+    EXPECT_TRUE(bank->isEnabled());
+    ClickButton(Field<QRadioButton>("PIT2K_9_2"));
+    Fill("OD_2K_KWOTA", QStringLiteral("200000"));
+    ClickInto("OD_2K_DATA");
+    Type(QStringLiteral("12032004"));
+    Fill("OD_2K_BANK", QStringLiteral("Bank Spółdzielczy w Radomiu"));
+    Fill("OD_2K_ADRES", QStringLiteral("Radom, ul. Słowackiego 7 m. 12"));
+    Screenshot(&window, QStringLiteral("interview-odsetki-pit2k"));
+    for (int guard = 0; guard < 20 && window.Wizard().NextEnabled() && Page() != "koniec"; ++guard)
+        Next();
+    ASSERT_EQ(Page(), "koniec");
+    const std::vector<QString> shown = answers.Take();
+    EXPECT_TRUE(shown.empty()) << shown.front().toStdString();
+    TParser& parser = window.Wizard().Parser();
+    EXPECT_EQ(Cp1250ToUtf8(parser.GetValueOrEmpty("PIT_2K").ToText()), "1");
+    EXPECT_EQ(Cp1250ToUtf8(parser.GetValueOrEmpty("PIT2K_9_2").ToText()), "1");
+    EXPECT_EQ(Cp1250ToUtf8(parser.GetValueOrEmpty("PIT2K_9_1").ToText()), "0");
+    EXPECT_EQ(Cp1250ToUtf8(parser.GetValueOrEmpty("PIT2K_10").ToText()), "200000");
+    EXPECT_EQ(Cp1250ToUtf8(parser.GetValueOrEmpty("PIT2K_12").ToText()), "Bank Spółdzielczy w Radomiu");
+    EXPECT_EQ(Cp1250ToUtf8(parser.GetValueOrEmpty("PIT2K_13").ToText()), "12-03-2004");
+    EXPECT_EQ(Cp1250ToUtf8(parser.GetValueOrEmpty("PIT2K_14").ToText()), "Radom, ul. Słowackiego 7 m. 12");
+    QStringList tabs;
+    for (int i = 1; i < window.Pages()->count(); ++i)
+        tabs << window.Pages()->tabText(i);
+    EXPECT_TRUE(tabs.contains(QStringLiteral("PIT/D"))) << tabs.join(u',').toStdString();
+    EXPECT_TRUE(tabs.contains(QStringLiteral("PIT-2K"))) << tabs.join(u',').toStdString();
+}
+
 // The hairdresser's sample: the business page opened from the step list, the revenue at 8,5 %
 // corrected by typing, and the lump sum recomputed with PIT-28/A among the tabs.
 TEST_F(Interview, TheLumpSumFollowsACorrectedBusinessRevenue) {
