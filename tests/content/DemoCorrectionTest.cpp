@@ -8,18 +8,13 @@
 #include <string>
 #include <vector>
 
+#include "tests/content/DemoTestSupport.h"
 #include "tests/support/TestSupport.h"
 
 namespace zeznik {
 namespace {
 
-const std::filesystem::path kSource = ZEZNIK_DEMO_SOURCE;
-const std::filesystem::path kPacked = ZEZNIK_DEMO_PACKED;
-const std::filesystem::path kData = zeznik::test::TestsFolder() / "content" / "data";
-
-test::ProgramRun Tool(const std::vector<std::string>& args) { return test::RunProgram(ZEZNIK_TOOL_PATH, args); }
-
-std::string SamplePath(const std::string& sample) { return (kSource / "examples" / (sample + ".dpit")).string(); }
+using namespace test::demo;
 
 // The answers that turn a filed sample into its correction: the purpose and three lines of
 // justification, the second left empty (it must not leave a double space), with the

@@ -11,6 +11,7 @@
 #include <sstream>
 
 #include "tests/content/DemoContent.h"
+#include "tests/content/DemoTestSupport.h"
 #include "tests/efiling/EfilingTestSupport.h"
 #include "tests/printing/PrintingTestSupport.h"
 #include "tests/support/TestSupport.h"
@@ -18,28 +19,9 @@
 namespace zeznik {
 namespace {
 
-const std::filesystem::path kSource = ZEZNIK_DEMO_SOURCE;
-const std::filesystem::path kPacked = ZEZNIK_DEMO_PACKED;
-const std::filesystem::path kData = zeznik::test::TestsFolder() / "content" / "data";
-const std::filesystem::path kSharedData = ZEZNIK_SHARED_DATA;
+using namespace test::demo;
 
 const std::vector<std::string> kSamples(test::kDemoSamples.begin(), test::kDemoSamples.end());
-
-test::ProgramRun Tool(const std::vector<std::string>& args) { return test::RunProgram(ZEZNIK_TOOL_PATH, args); }
-
-std::string SamplePath(const std::string& sample) { return (kSource / "examples" / (sample + ".dpit")).string(); }
-
-// "name = value" lines after the "values:" line of a replay.
-std::map<std::string, std::string> ReplayValues(const std::string& out) {
-    std::map<std::string, std::string> values;
-    std::istringstream lines(out.substr(out.find("values:\n")));
-    std::string line;
-    while (std::getline(lines, line)) {
-        const std::size_t eq = line.find(" = ");
-        if (eq != std::string::npos) values.emplace(line.substr(0, eq), line.substr(eq + 3));
-    }
-    return values;
-}
 
 std::vector<std::pair<std::string, std::string>> Expected(const std::string& sample) {
     std::ifstream file(kData / (sample + ".expected"));
@@ -130,25 +112,6 @@ TEST_P(DemoSample, WritesAWellFormedPit37WithItsAttachment) {
     for (const auto& [name, value] : Expected(sample))
         withAttachment = withAttachment || (name == "PIT_O" && value == "1");
     EXPECT_EQ(run.out.find("<zo3x:Zalacznik_PIT_O") != std::string::npos, withAttachment) << run.out;
-}
-
-// Validates `fragment` as an element of the published type `type`, its elements in the
-// namespace of the 2016 definitions; "" when it is valid, else xmllint's complaint.
-std::string ValidateAsPublishedType(const std::string& fragment, const std::string& type) {
-    const std::string definitions = "http://crd.gov.pl/xml/schematy/dziedzinowe/mf/2016/01/25/eD/DefinicjeTypy/";
-    const std::filesystem::path types = kSharedData / "xsd-definicje-2016-01-25" / "StrukturyDanych_v4-0E.xsd";
-    const std::string schema =
-        "<xsd:schema xmlns:xsd=\"http://www.w3.org/2001/XMLSchema\" xmlns:etd=\"" + definitions +
-        "\" targetNamespace=\"urn:check\" elementFormDefault=\"qualified\">\n<xsd:import namespace=\"" + definitions +
-        "\" schemaLocation=\"" + types.string() + "\"/>\n<xsd:element name=\"Blok\" type=\"etd:" + type +
-        "\"/>\n</xsd:schema>\n";
-    const std::string document =
-        "<c:Blok xmlns:c=\"urn:check\" xmlns:etd=\"" + definitions + "\">\n" + fragment + "\n</c:Blok>\n";
-    test::TempFolder folder;
-    const auto xsd = folder.Write("check.xsd", schema);
-    const auto xml = folder.Write("block.xml", document);
-    const test::ProgramRun run = test::RunProgram("xmllint", {"--noout", "--schema", xsd.string(), xml.string()});
-    return run.status == 0 ? std::string() : run.err;
 }
 
 // The text strictly between `open` and `close`.
@@ -716,37 +679,6 @@ TEST(DemoInterview, IdentificationIsRequiredBeforeGoingOn) {
     ASSERT_EQ(run.status, 0) << run.err;
     EXPECT_NE(run.err.find("Uwaga: Wpisz numer PESEL."), std::string::npos) << run.err;
     EXPECT_EQ(run.out.find("page osoba"), std::string::npos) << run.out;
-}
-
-// A box of a print pattern description, in millimetres from the page's top-left corner.
-struct PatternBox {
-    double x, y, w, h;
-};
-
-// The printer layout stretches the A4 pattern page to 181 x 267 mm, 13 mm right and 10 mm down.
-constexpr double kPointsPerMm = 72 / 25.4;
-double PrintedX(double mm) { return (13 + mm * 181 / 210) * kPointsPerMm; }
-double PrintedY(double mm) { return (10 + mm * 267 / 297) * kPointsPerMm; }
-
-// True when the words of `text`, one after another on the page, lie inside the box (1 mm slack).
-bool ShownInBox(const test::PdfText& pdf, int page, const std::string& text, const PatternBox& box) {
-    const double slack = kPointsPerMm;
-    for (std::size_t first = 0; first < pdf.words.size(); ++first) {
-        std::string joined;
-        for (std::size_t last = first; last < pdf.words.size() && pdf.words[last].page == page; ++last) {
-            joined += (last > first ? " " : "") + pdf.words[last].text;
-            if (joined.size() > text.size()) break;
-            if (joined != text) continue;
-            bool inside = true;
-            for (std::size_t i = first; i <= last; ++i) {
-                const test::PdfWord& w = pdf.words[i];
-                inside = inside && w.xMin >= PrintedX(box.x) - slack && w.xMax <= PrintedX(box.x + box.w) + slack &&
-                         w.yMin >= PrintedY(box.y) - slack && w.yMax <= PrintedY(box.y + box.h) + slack;
-            }
-            if (inside) return true;
-        }
-    }
-    return false;
 }
 
 struct PrintedValue {

@@ -7,6 +7,7 @@
 #include <regex>
 #include <sstream>
 
+#include "tests/content/DemoTestSupport.h"
 #include "tests/efiling/EfilingTestSupport.h"
 #include "tests/printing/PrintingTestSupport.h"
 #include "tests/support/TestSupport.h"
@@ -14,25 +15,9 @@
 namespace zeznik {
 namespace {
 
-const std::filesystem::path kSource = ZEZNIK_DEMO_SOURCE;
-const std::filesystem::path kPacked = ZEZNIK_DEMO_PACKED;
-const std::filesystem::path kSharedData = ZEZNIK_SHARED_DATA;
+using namespace test::demo;
+
 const std::string kSample = (kSource / "examples" / "19-liniowy-ze-spolka.dpit").string();
-
-test::ProgramRun Tool(const std::vector<std::string>& args) { return test::RunProgram(ZEZNIK_TOOL_PATH, args); }
-
-std::map<std::string, std::string> ReplayValues(const std::string& out) {
-    std::map<std::string, std::string> values;
-    const std::size_t start = out.find("values:\n");
-    if (start == std::string::npos) return values;
-    std::istringstream lines(out.substr(start));
-    std::string line;
-    while (std::getline(lines, line)) {
-        const std::size_t eq = line.find(" = ");
-        if (eq != std::string::npos) values.emplace(line.substr(0, eq), line.substr(eq + 3));
-    }
-    return values;
-}
 
 // A new interview with the identification every return needs, Next pressed to the end.
 test::ProgramRun NewInterview(const std::vector<std::string>& answers) {
@@ -334,35 +319,6 @@ TEST(DemoLinear, SampleHandsOffAPit36LDraft) {
     ASSERT_EQ(documents.size(), 1U);
     for (const char* part : {"PIT36L (12)", "<zb36l:Zalacznik_PIT_B", "<zg36l:P_7>DE</zg36l:P_7>"})
         EXPECT_NE(documents[0].find(part), std::string::npos) << part;
-}
-
-// A box of a print pattern description, in millimetres from the page's top-left corner; the
-// printer layout stretches the A4 page to 181 x 267 mm, 13 mm right and 10 mm down.
-struct PatternBox {
-    double x, y, w, h;
-};
-constexpr double kPointsPerMm = 72 / 25.4;
-double PrintedX(double mm) { return (13 + mm * 181 / 210) * kPointsPerMm; }
-double PrintedY(double mm) { return (10 + mm * 267 / 297) * kPointsPerMm; }
-
-bool ShownInBox(const test::PdfText& pdf, int page, const std::string& text, const PatternBox& box) {
-    const double slack = kPointsPerMm;
-    for (std::size_t first = 0; first < pdf.words.size(); ++first) {
-        std::string joined;
-        for (std::size_t last = first; last < pdf.words.size() && pdf.words[last].page == page; ++last) {
-            joined += (last > first ? " " : "") + pdf.words[last].text;
-            if (joined.size() > text.size()) break;
-            if (joined != text) continue;
-            bool inside = true;
-            for (std::size_t i = first; i <= last; ++i) {
-                const test::PdfWord& w = pdf.words[i];
-                inside = inside && w.xMin >= PrintedX(box.x) - slack && w.xMax <= PrintedX(box.x + box.w) + slack &&
-                         w.yMin >= PrintedY(box.y) - slack && w.yMax <= PrintedY(box.y + box.h) + slack;
-            }
-            if (inside) return true;
-        }
-    }
-    return false;
 }
 
 TEST(DemoLinear, SampleSavesPit36LPitBAndPitZgAsPdf) {

@@ -5,30 +5,15 @@
 #include <map>
 #include <sstream>
 
+#include "tests/content/DemoTestSupport.h"
 #include "tests/support/TestSupport.h"
 
 namespace zeznik {
 namespace {
 
-const std::filesystem::path kSource = ZEZNIK_DEMO_SOURCE;
-const std::filesystem::path kPacked = ZEZNIK_DEMO_PACKED;
-const std::filesystem::path kSharedData = ZEZNIK_SHARED_DATA;
-
-test::ProgramRun Tool(const std::vector<std::string>& args) { return test::RunProgram(ZEZNIK_TOOL_PATH, args); }
+using namespace test::demo;
 
 std::string Sample() { return (kSource / "examples" / "27-fryzjerka-ryczalt.dpit").string(); }
-
-std::map<std::string, std::string> ReplayValues(const std::string& out) {
-    std::map<std::string, std::string> values;
-    const std::size_t start = out.find("values:\n");
-    std::istringstream lines(start == std::string::npos ? std::string() : out.substr(start));
-    std::string line;
-    while (std::getline(lines, line)) {
-        const std::size_t eq = line.find(" = ");
-        if (eq != std::string::npos) values.emplace(line.substr(0, eq), line.substr(eq + 3));
-    }
-    return values;
-}
 
 // A new interview of a business owner on the lump sum, no PIT-11 or PIT-40A, Next pressed to the end.
 test::ProgramRun NewBusiness(const std::vector<std::string>& answers) {
@@ -181,24 +166,6 @@ std::string Between(const std::string& text, const std::string& open, const std:
     if (begin == std::string::npos) return "";
     const std::size_t end = text.find(close, begin + open.size());
     return end == std::string::npos ? "" : text.substr(begin + open.size(), end - begin - open.size());
-}
-
-// "" when `fragment` is valid as an element of the published 2016 type `type`.
-std::string ValidateAsPublishedType(const std::string& fragment, const std::string& type) {
-    const std::string definitions = "http://crd.gov.pl/xml/schematy/dziedzinowe/mf/2016/01/25/eD/DefinicjeTypy/";
-    const std::filesystem::path types = kSharedData / "xsd-definicje-2016-01-25" / "StrukturyDanych_v4-0E.xsd";
-    const std::string schema =
-        "<xsd:schema xmlns:xsd=\"http://www.w3.org/2001/XMLSchema\" xmlns:etd=\"" + definitions +
-        "\" targetNamespace=\"urn:check\" elementFormDefault=\"qualified\">\n<xsd:import namespace=\"" + definitions +
-        "\" schemaLocation=\"" + types.string() + "\"/>\n<xsd:element name=\"Blok\" type=\"etd:" + type +
-        "\"/>\n</xsd:schema>\n";
-    const std::string document =
-        "<c:Blok xmlns:c=\"urn:check\" xmlns:etd=\"" + definitions + "\">\n" + fragment + "\n</c:Blok>\n";
-    test::TempFolder folder;
-    const auto xsd = folder.Write("check.xsd", schema);
-    const auto xml = folder.Write("block.xml", document);
-    const test::ProgramRun run = test::RunProgram("xmllint", {"--noout", "--schema", xsd.string(), xml.string()});
-    return run.status == 0 ? std::string() : run.err;
 }
 
 TEST(DemoPit28A, TheDocumentCarriesPit28A) {

@@ -7,6 +7,7 @@
 #include <regex>
 #include <sstream>
 
+#include "tests/content/DemoTestSupport.h"
 #include "tests/efiling/EfilingTestSupport.h"
 #include "tests/printing/PrintingTestSupport.h"
 #include "tests/support/TestSupport.h"
@@ -14,25 +15,7 @@
 namespace zeznik {
 namespace {
 
-const std::filesystem::path kSource = ZEZNIK_DEMO_SOURCE;
-const std::filesystem::path kPacked = ZEZNIK_DEMO_PACKED;
-const std::filesystem::path kSharedData = ZEZNIK_SHARED_DATA;
-
-test::ProgramRun Tool(const std::vector<std::string>& args) { return test::RunProgram(ZEZNIK_TOOL_PATH, args); }
-
-std::string SamplePath(const std::string& sample) { return (kSource / "examples" / (sample + ".dpit")).string(); }
-
-std::map<std::string, std::string> ReplayValues(const std::string& out) {
-    std::map<std::string, std::string> values;
-    const std::size_t start = out.find("values:\n");
-    std::istringstream lines(start == std::string::npos ? std::string() : out.substr(start));
-    std::string line;
-    while (std::getline(lines, line)) {
-        const std::size_t eq = line.find(" = ");
-        if (eq != std::string::npos) values.emplace(line.substr(0, eq), line.substr(eq + 3));
-    }
-    return values;
-}
+using namespace test::demo;
 
 // A new interview of a landlord with no PIT-11 or PIT-40A, Next pressed to the end.
 test::ProgramRun NewLandlord(const std::vector<std::string>& answers) {
@@ -186,24 +169,6 @@ std::string Between(const std::string& text, const std::string& open, const std:
     return end == std::string::npos ? "" : text.substr(begin + open.size(), end - begin - open.size());
 }
 
-// "" when `fragment` is valid as an element of the published 2016 type `type`.
-std::string ValidateAsPublishedType(const std::string& fragment, const std::string& type) {
-    const std::string definitions = "http://crd.gov.pl/xml/schematy/dziedzinowe/mf/2016/01/25/eD/DefinicjeTypy/";
-    const std::filesystem::path types = kSharedData / "xsd-definicje-2016-01-25" / "StrukturyDanych_v4-0E.xsd";
-    const std::string schema =
-        "<xsd:schema xmlns:xsd=\"http://www.w3.org/2001/XMLSchema\" xmlns:etd=\"" + definitions +
-        "\" targetNamespace=\"urn:check\" elementFormDefault=\"qualified\">\n<xsd:import namespace=\"" + definitions +
-        "\" schemaLocation=\"" + types.string() + "\"/>\n<xsd:element name=\"Blok\" type=\"etd:" + type +
-        "\"/>\n</xsd:schema>\n";
-    const std::string document =
-        "<c:Blok xmlns:c=\"urn:check\" xmlns:etd=\"" + definitions + "\">\n" + fragment + "\n</c:Blok>\n";
-    test::TempFolder folder;
-    const auto xsd = folder.Write("check.xsd", schema);
-    const auto xml = folder.Write("block.xml", document);
-    const test::ProgramRun run = test::RunProgram("xmllint", {"--noout", "--schema", xsd.string(), xml.string()});
-    return run.status == 0 ? std::string() : run.err;
-}
-
 TEST(DemoPit28, WellFormedWithItsPitOAndThePublishedSubjectTypes) {
     if (!std::filesystem::exists(kSharedData)) GTEST_SKIP() << "published definitions not found at " << kSharedData;
     const struct {
@@ -287,35 +252,6 @@ TEST(DemoPit28, FiledWithTheGatewayAfterPit37) {
     EXPECT_NE(gateway.SentText(2).find("<P_95>2848</P_95>"), std::string::npos);
 }
 
-// The printer layout stretches the A4 pattern page to 181 x 267 mm, 13 mm right and 10 mm down.
-constexpr double kPointsPerMm = 72 / 25.4;
-double PrintedX(double mm) { return (13 + mm * 181 / 210) * kPointsPerMm; }
-double PrintedY(double mm) { return (10 + mm * 267 / 297) * kPointsPerMm; }
-
-struct Box {
-    double x, y, w, h;
-};
-
-bool ShownInBox(const test::PdfText& pdf, int page, const std::string& text, const Box& box) {
-    const double slack = kPointsPerMm;
-    for (std::size_t first = 0; first < pdf.words.size(); ++first) {
-        std::string joined;
-        for (std::size_t last = first; last < pdf.words.size() && pdf.words[last].page == page; ++last) {
-            joined += (last > first ? " " : "") + pdf.words[last].text;
-            if (joined.size() > text.size()) break;
-            if (joined != text) continue;
-            bool inside = true;
-            for (std::size_t i = first; i <= last; ++i) {
-                const test::PdfWord& w = pdf.words[i];
-                inside = inside && w.xMin >= PrintedX(box.x) - slack && w.xMax <= PrintedX(box.x + box.w) + slack &&
-                         w.yMin >= PrintedY(box.y) - slack && w.yMax <= PrintedY(box.y + box.h) + slack;
-            }
-            if (inside) return true;
-        }
-    }
-    return false;
-}
-
 TEST(DemoPit28, PrintsTheLumpSumInItsBoxes) {
     test::TempFolder out;
     std::filesystem::create_directories(out.Path() / "pdf");
@@ -335,7 +271,7 @@ TEST(DemoPit28, PrintsTheLumpSumInItsBoxes) {
     const struct {
         int page;
         const char* text;
-        Box box;
+        PatternBox box;
     } shown[] = {
         {1, "Kaczmarek", {10, 90, 80, 10}},     // surname
         {1, "16 974,80", {160, 137.5, 40, 9}},  // 38 at 8,5 %

@@ -7,32 +7,14 @@
 #include <map>
 #include <sstream>
 
+#include "tests/content/DemoTestSupport.h"
 #include "tests/efiling/EfilingTestSupport.h"
 #include "tests/support/TestSupport.h"
 
 namespace zeznik {
 namespace {
 
-const std::filesystem::path kSource = ZEZNIK_DEMO_SOURCE;
-const std::filesystem::path kPacked = ZEZNIK_DEMO_PACKED;
-const std::filesystem::path kSharedData = ZEZNIK_SHARED_DATA;
-
-test::ProgramRun Tool(const std::vector<std::string>& args) { return test::RunProgram(ZEZNIK_TOOL_PATH, args); }
-
-std::string SamplePath(const std::string& sample) { return (kSource / "examples" / (sample + ".dpit")).string(); }
-
-std::map<std::string, std::string> ReplayValues(const std::string& out) {
-    std::map<std::string, std::string> values;
-    const std::size_t start = out.find("values:\n");
-    if (start == std::string::npos) return values;
-    std::istringstream lines(out.substr(start));
-    std::string line;
-    while (std::getline(lines, line)) {
-        const std::size_t eq = line.find(" = ");
-        if (eq != std::string::npos) values.emplace(line.substr(0, eq), line.substr(eq + 3));
-    }
-    return values;
-}
+using namespace test::demo;
 
 // A new interview with the identification every return needs, Next pressed to the end.
 test::ProgramRun NewInterview(const std::vector<std::string>& answers) {
@@ -288,24 +270,6 @@ TEST(DemoPit36, ThePagesRefuseWhatCannotBeFiled) {
             << c.page << ": " << run.out;
         if (!message.empty()) EXPECT_NE(run.out.find(message), std::string::npos) << c.page << ": " << run.out;
     }
-}
-
-// Validates `fragment` as an element of the published type `type` (2016 definitions).
-std::string ValidateAsPublishedType(const std::string& fragment, const std::string& type) {
-    const std::string definitions = "http://crd.gov.pl/xml/schematy/dziedzinowe/mf/2016/01/25/eD/DefinicjeTypy/";
-    const std::filesystem::path types = kSharedData / "xsd-definicje-2016-01-25" / "StrukturyDanych_v4-0E.xsd";
-    const std::string schema =
-        "<xsd:schema xmlns:xsd=\"http://www.w3.org/2001/XMLSchema\" xmlns:etd=\"" + definitions +
-        "\" targetNamespace=\"urn:check\" elementFormDefault=\"qualified\">\n<xsd:import namespace=\"" + definitions +
-        "\" schemaLocation=\"" + types.string() + "\"/>\n<xsd:element name=\"Blok\" type=\"etd:" + type +
-        "\"/>\n</xsd:schema>\n";
-    const std::string document =
-        "<c:Blok xmlns:c=\"urn:check\" xmlns:etd=\"" + definitions + "\">\n" + fragment + "\n</c:Blok>\n";
-    test::TempFolder folder;
-    const auto xsd = folder.Write("check.xsd", schema);
-    const auto xml = folder.Write("block.xml", document);
-    const test::ProgramRun run = test::RunProgram("xmllint", {"--noout", "--schema", xsd.string(), xml.string()});
-    return run.status == 0 ? std::string() : run.err;
 }
 
 // Every text strictly between `open` and `close`, in order.

@@ -8,6 +8,7 @@
 #include <regex>
 #include <sstream>
 
+#include "tests/content/DemoTestSupport.h"
 #include "tests/efiling/EfilingTestSupport.h"
 #include "tests/printing/PrintingTestSupport.h"
 #include "tests/support/TestSupport.h"
@@ -15,26 +16,10 @@
 namespace zeznik {
 namespace {
 
-const std::filesystem::path kSource = ZEZNIK_DEMO_SOURCE;
-const std::filesystem::path kPacked = ZEZNIK_DEMO_PACKED;
-const std::filesystem::path kSharedData = ZEZNIK_SHARED_DATA;
+using namespace test::demo;
+
 const std::string kWithNewFlat = "22-sprzedaz-mieszkania-nowe-mieszkanie";
 const std::string kInheritedAbroad = "23-spadek-mieszkanie-za-granica";
-
-test::ProgramRun Tool(const std::vector<std::string>& args) { return test::RunProgram(ZEZNIK_TOOL_PATH, args); }
-
-std::string SamplePath(const std::string& sample) { return (kSource / "examples" / (sample + ".dpit")).string(); }
-
-std::map<std::string, std::string> ReplayValues(const std::string& out) {
-    std::map<std::string, std::string> values;
-    std::istringstream lines(out.substr(out.find("values:\n")));
-    std::string line;
-    while (std::getline(lines, line)) {
-        const std::size_t eq = line.find(" = ");
-        if (eq != std::string::npos) values.emplace(line.substr(0, eq), line.substr(eq + 3));
-    }
-    return values;
-}
 
 // A new interview of a seller with no other income, Next pressed to the end.
 test::ProgramRun Seller(const std::vector<std::string>& answers) {
@@ -214,25 +199,6 @@ TEST(DemoPit39, TheOneChildLimitCountsTheTaxedIncomeOfTheSale) {
     }
 }
 
-// Validates `fragment` as an element of the published type `type` of the 2016 definitions;
-// "" when it is valid, else xmllint's complaint.
-std::string ValidateAsPublishedType(const std::string& fragment, const std::string& type) {
-    const std::string definitions = "http://crd.gov.pl/xml/schematy/dziedzinowe/mf/2016/01/25/eD/DefinicjeTypy/";
-    const std::filesystem::path types = kSharedData / "xsd-definicje-2016-01-25" / "StrukturyDanych_v4-0E.xsd";
-    const std::string schema =
-        "<xsd:schema xmlns:xsd=\"http://www.w3.org/2001/XMLSchema\" xmlns:etd=\"" + definitions +
-        "\" targetNamespace=\"urn:check\" elementFormDefault=\"qualified\">\n<xsd:import namespace=\"" + definitions +
-        "\" schemaLocation=\"" + types.string() + "\"/>\n<xsd:element name=\"Blok\" type=\"etd:" + type +
-        "\"/>\n</xsd:schema>\n";
-    const std::string document =
-        "<c:Blok xmlns:c=\"urn:check\" xmlns:etd=\"" + definitions + "\">\n" + fragment + "\n</c:Blok>\n";
-    test::TempFolder folder;
-    const auto xsd = folder.Write("check.xsd", schema);
-    const auto xml = folder.Write("block.xml", document);
-    const test::ProgramRun run = test::RunProgram("xmllint", {"--noout", "--schema", xsd.string(), xml.string()});
-    return run.status == 0 ? std::string() : run.err;
-}
-
 std::string Between(const std::string& text, const std::string& open, const std::string& close) {
     const std::size_t begin = text.find(open);
     if (begin == std::string::npos) return "";
@@ -323,37 +289,6 @@ TEST(DemoPit39, FiledWithTheGatewayWithItsAttachment) {
     EXPECT_NE(document.find("PIT-39 (7)"), std::string::npos) << document;
     EXPECT_NE(document.find("<zg39:P_33>440000</zg39:P_33>"), std::string::npos) << document;
     EXPECT_NE(document.find("<P_36>23600</P_36>"), std::string::npos) << document;
-}
-
-// A box of a print pattern description, in millimetres from the page's top-left corner.
-struct PatternBox {
-    double x, y, w, h;
-};
-
-// The printer layout stretches the A4 pattern page to 181 x 267 mm, 13 mm right and 10 mm down.
-constexpr double kPointsPerMm = 72 / 25.4;
-double PrintedX(double mm) { return (13 + mm * 181 / 210) * kPointsPerMm; }
-double PrintedY(double mm) { return (10 + mm * 267 / 297) * kPointsPerMm; }
-
-// True when the words of `text`, one after another on the page, lie inside the box (1 mm slack).
-bool ShownInBox(const test::PdfText& pdf, int page, const std::string& text, const PatternBox& box) {
-    const double slack = kPointsPerMm;
-    for (std::size_t first = 0; first < pdf.words.size(); ++first) {
-        std::string joined;
-        for (std::size_t last = first; last < pdf.words.size() && pdf.words[last].page == page; ++last) {
-            joined += (last > first ? " " : "") + pdf.words[last].text;
-            if (joined.size() > text.size()) break;
-            if (joined != text) continue;
-            bool inside = true;
-            for (std::size_t i = first; i <= last; ++i) {
-                const test::PdfWord& w = pdf.words[i];
-                inside = inside && w.xMin >= PrintedX(box.x) - slack && w.xMax <= PrintedX(box.x + box.w) + slack &&
-                         w.yMin >= PrintedY(box.y) - slack && w.yMax <= PrintedY(box.y + box.h) + slack;
-            }
-            if (inside) return true;
-        }
-    }
-    return false;
 }
 
 struct PrintedValue {

@@ -9,15 +9,13 @@
 #include <string>
 #include <vector>
 
+#include "tests/content/DemoTestSupport.h"
 #include "tests/support/TestSupport.h"
 
 namespace zeznik {
 namespace {
 
-const std::filesystem::path kSource = ZEZNIK_DEMO_SOURCE;
-const std::filesystem::path kPacked = ZEZNIK_DEMO_PACKED;
-
-test::ProgramRun Tool(const std::vector<std::string>& args) { return test::RunProgram(ZEZNIK_TOOL_PATH, args); }
+using namespace test::demo;
 
 // "name = value" lines of a run or replay (after "values:" when there is one).
 std::map<std::string, std::string> Values(const std::string& out) {
