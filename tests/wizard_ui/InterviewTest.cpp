@@ -180,6 +180,13 @@ protected:
         Settle();
     }
     void Next() { ClickButton(window.NextButton()); }
+    // Presses Next up to the last page, taking the named screenshot of each page listed on the way.
+    void NextToTheEnd(const std::map<std::string, QString>& shots = {}) {
+        for (int guard = 0; guard < 20 && window.Wizard().NextEnabled() && Page() != "koniec"; ++guard) {
+            if (const auto shot = shots.find(Page()); shot != shots.end()) Screenshot(&window, shot->second);
+            Next();
+        }
+    }
     // Picks an item of a drop-down list by clicking it in the opened list.
     void Pick(const char* key, int row) {
         auto* combo = Field<QComboBox>(key);
@@ -408,11 +415,8 @@ TEST_F(Interview, TheCapitalPagesAreCorrectedAndRecomputed) {
     ASSERT_EQ(Page(), "zagranica38");
     Screenshot(&window, QStringLiteral("interview-zagranica38"));
     // On to the hand-off page (the gateway's page follows it).
-    for (int guard = 0; guard < 20 && window.Wizard().NextEnabled() && Page() != "koniec"; ++guard) {
-        if (Page() == "porownanie" || Page() == "wynik")
-            Screenshot(&window, QStringLiteral("interview-") + QString::fromStdString(Page()));
-        Next();
-    }
+    NextToTheEnd(
+        {{"porownanie", QStringLiteral("interview-porownanie")}, {"wynik", QStringLiteral("interview-wynik")}});
     ASSERT_EQ(Page(), "koniec");
     const std::vector<QString> shown = answers.Take();
     EXPECT_TRUE(shown.empty()) << shown.front().toStdString();
@@ -670,8 +674,7 @@ TEST_F(Interview, TheBusinessPageIsCorrectedAndPit36Recomputed) {
     ASSERT_EQ(Page(), "gosp");
     Fill("GOSP_KOSZT", QStringLiteral("20000"));
     Screenshot(&window, QStringLiteral("interview-gosp"));
-    for (int guard = 0; guard < 20 && window.Wizard().NextEnabled() && Page() != "koniec"; ++guard)
-        Next();
+    NextToTheEnd();
     ASSERT_EQ(Page(), "koniec");
     const std::vector<QString> shown = answers.Take();
     EXPECT_TRUE(shown.empty()) << shown.front().toStdString();
@@ -700,10 +703,7 @@ TEST_F(Interview, MoreTaxPaidAbroadIsCreditedAndTheAbolitionReliefEvensItOut) {
     EXPECT_TRUE(Field<QRadioButton>("ZP2_PROG")->isChecked());
     Fill("ZP1_PODATEK", QStringLiteral("5000"));
     Screenshot(&window, QStringLiteral("interview-zagranica36"));
-    for (int guard = 0; guard < 20 && window.Wizard().NextEnabled() && Page() != "koniec"; ++guard) {
-        if (Page() == "wynik") Screenshot(&window, QStringLiteral("interview-wynik-pit36"));
-        Next();
-    }
+    NextToTheEnd({{"wynik", QStringLiteral("interview-wynik-pit36")}});
     ASSERT_EQ(Page(), "koniec");
     const std::vector<QString> shown = answers.Take();
     EXPECT_TRUE(shown.empty()) << shown.front().toStdString();
@@ -738,10 +738,7 @@ TEST_F(Interview, TheRentedFlatIsSplitWhenTheStatementIsTakenBack) {
     EXPECT_FALSE(statement->isChecked());
     Fill("N1_PRZ", QStringLiteral("30000"));
     Screenshot(&window, QStringLiteral("interview-najem"));
-    for (int guard = 0; guard < 20 && window.Wizard().NextEnabled() && Page() != "koniec"; ++guard) {
-        if (Page() == "wynik") Screenshot(&window, QStringLiteral("interview-wynik-najem"));
-        Next();
-    }
+    NextToTheEnd({{"wynik", QStringLiteral("interview-wynik-najem")}});
     ASSERT_EQ(Page(), "koniec");
     const std::vector<QString> shown = answers.Take();
     EXPECT_TRUE(shown.empty()) << shown.front().toStdString();
@@ -782,11 +779,8 @@ TEST_F(Interview, TheLinearReturnFollowsACorrectedPartnershipShare) {
     Next();
     ASSERT_EQ(Page(), "zagranica36l");
     Screenshot(&window, QStringLiteral("interview-zagranica36l"));
-    for (int guard = 0; guard < 20 && window.Wizard().NextEnabled() && Page() != "koniec"; ++guard) {
-        if (Page() == "wynik" || Page() == "procent")
-            Screenshot(&window, QStringLiteral("interview-linear-") + QString::fromStdString(Page()));
-        Next();
-    }
+    NextToTheEnd(
+        {{"wynik", QStringLiteral("interview-linear-wynik")}, {"procent", QStringLiteral("interview-linear-procent")}});
     ASSERT_EQ(Page(), "koniec");
     const std::vector<QString> shown = answers.Take();
     EXPECT_TRUE(shown.empty()) << shown.front().toStdString();
@@ -844,8 +838,7 @@ TEST_F(Interview, TheSellerOfAFlatIsToldWhenTheSaleIsFreeOfTax) {
         << (shown.empty() ? std::string() : shown.front().toStdString());
     ASSERT_EQ(Page(), "pit39_ulga");
     Screenshot(&window, QStringLiteral("interview-pit39-ulga-wolna"));
-    for (int guard = 0; guard < 20 && window.Wizard().NextEnabled() && Page() != "koniec"; ++guard)
-        Next();
+    NextToTheEnd();
     ASSERT_EQ(Page(), "koniec");
     EXPECT_EQ(tabs(), QStringList({QStringLiteral("PIT-37")}));
 
@@ -863,10 +856,7 @@ TEST_F(Interview, TheSellerOfAFlatIsToldWhenTheSaleIsFreeOfTax) {
     TParser& parser = window.Wizard().Parser();
     EXPECT_EQ(Cp1250ToUtf8(parser.GetValueOrEmpty("PIT39_24").ToText()), "65853,66");
     EXPECT_EQ(Cp1250ToUtf8(parser.GetValueOrEmpty("PIT39_36").ToText()), "4588");
-    for (int guard = 0; guard < 20 && window.Wizard().NextEnabled() && Page() != "koniec"; ++guard) {
-        if (Page() == "wynik") Screenshot(&window, QStringLiteral("interview-pit39-wynik"));
-        Next();
-    }
+    NextToTheEnd({{"wynik", QStringLiteral("interview-pit39-wynik")}});
     ASSERT_EQ(Page(), "koniec");
     EXPECT_EQ(tabs(), QStringList({QStringLiteral("PIT-37"), QStringLiteral("PIT-39")}));
 }
@@ -888,8 +878,7 @@ TEST_F(Interview, TheChildrensRentMovesTheReturnToPit36WithPitM) {
     ASSERT_EQ(Page(), "dochody_dzieci");
     Fill("DZM_PRZYCH", QStringLiteral("12000"));
     Screenshot(&window, QStringLiteral("interview-dochody-dzieci"));
-    for (int guard = 0; guard < 20 && window.Wizard().NextEnabled() && Page() != "koniec"; ++guard)
-        Next();
+    NextToTheEnd();
     ASSERT_EQ(Page(), "koniec");
     const std::vector<QString> shown = answers.Take();
     EXPECT_TRUE(shown.empty()) << shown.front().toStdString();
@@ -929,8 +918,7 @@ TEST_F(Interview, TheFirstYearOfTheInterestReliefAddsPit2K) {
     Fill("OD_2K_BANK", QStringLiteral("Bank Spółdzielczy w Radomiu"));
     Fill("OD_2K_ADRES", QStringLiteral("Radom, ul. Słowackiego 7 m. 12"));
     Screenshot(&window, QStringLiteral("interview-odsetki-pit2k"));
-    for (int guard = 0; guard < 20 && window.Wizard().NextEnabled() && Page() != "koniec"; ++guard)
-        Next();
+    NextToTheEnd();
     ASSERT_EQ(Page(), "koniec");
     const std::vector<QString> shown = answers.Take();
     EXPECT_TRUE(shown.empty()) << shown.front().toStdString();
@@ -962,10 +950,7 @@ TEST_F(Interview, TheLumpSumFollowsACorrectedBusinessRevenue) {
     ASSERT_EQ(Page(), "ryczalt");
     Fill("RG_PRZ_85", QStringLiteral("70001"));
     Screenshot(&window, QStringLiteral("interview-ryczalt"));
-    for (int guard = 0; guard < 20 && window.Wizard().NextEnabled() && Page() != "koniec"; ++guard) {
-        if (Page() == "wynik") Screenshot(&window, QStringLiteral("interview-wynik-ryczalt"));
-        Next();
-    }
+    NextToTheEnd({{"wynik", QStringLiteral("interview-wynik-ryczalt")}});
     ASSERT_EQ(Page(), "koniec");
     const std::vector<QString> shown = answers.Take();
     EXPECT_TRUE(shown.empty()) << shown.front().toStdString();
